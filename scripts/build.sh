@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Configures and builds orlend in build/ (the program is build/orlend).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --parallel "$(nproc)"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing orlend need,
+# skipping those already present. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+    cmake g++ make                     # build
+    qt6-base-dev qt6-serialport-dev    # Qt Widgets, Qt Test, Qt SerialPort
+    fonts-ipafont-gothic               # the window's Japanese gothic
+    clang-format                       # the style check
+    python3 xvfb xauth xdotool         # the end-to-end test drives a real X window
+    imagemagick                        # screenshots of that window
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,140 @@
+#include "FieldNumber.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Decodes one UTF-8 code point at the front of text and advances past it.
+// Malformed bytes decode as U+FFFD, which no rule below accepts.
+char32_t takeCodePoint(std::string_view& text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+    if (length == 0 || text.size() < static_cast<std::size_t>(length)) {
+        text.remove_prefix(1);
+        return U'\uFFFD';
+    }
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) {
+            text.remove_prefix(1);
+            return U'\uFFFD';
+        }
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    text.remove_prefix(length);
+    return codePoint;
+}
+
+bool isBlank(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\u3000' || c == U'\u00A0';
+}
+
+// Folds the full-width forms an input method produces into ASCII.
+char32_t foldWidth(char32_t c)
+{
+    if (c >= U'\uFF01' && c <= U'\uFF5E') {
+        return c - 0xFEE0;
+    }
+    if (c == U'\u2212') { // MINUS SIGN
+        return U'-';
+    }
+    return c;
+}
+
+std::optional<char> localeDecimalChar(std::string_view localeDecimalPoint)
+{
+    std::string_view rest = localeDecimalPoint;
+    if (rest.empty()) {
+        return std::nullopt;
+    }
+    const char32_t c = foldWidth(takeCodePoint(rest));
+    if (!rest.empty() || c >= 0x80) {
+        return std::nullopt;
+    }
+    return static_cast<char>(c);
+}
+
+// The text as plain ASCII "[sign]digits[.digits]", or nothing when it is not
+// a number of that form.
+std::optional<std::string> normalise(const std::vector<char32_t>& codePoints,
+                                     std::optional<char> decimalChar)
+{
+    std::string ascii;
+    bool seenDigit = false;
+    bool seenPoint = false;
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        const char32_t c = codePoints[i];
+        if (c >= U'0' && c <= U'9') {
+            ascii += static_cast<char>(c);
+            seenDigit = true;
+        } else if ((c == U'+' || c == U'-') && i == 0) {
+            if (c == U'-') {
+                ascii += '-';
+            }
+        } else if ((c == U'.' || (decimalChar && c == static_cast<char32_t>(*decimalChar))) &&
+                   !seenPoint) {
+            ascii += '.';
+            seenPoint = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!seenDigit) {
+        return std::nullopt;
+    }
+    return ascii;
+}
+
+double parseNormalised(const std::string& ascii)
+{
+    double value = 0.0;
+    const char* first = ascii.data();
+    const char* last = ascii.data() + ascii.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone on overflow and underflow alike.
+        const bool negative = ascii.front() == '-';
+        const auto integerPart = std::string_view(ascii).substr(0, ascii.find('.'));
+        const bool huge = integerPart.find_first_of("123456789") != std::string_view::npos;
+        value = huge ? HUGE_VAL : 0.0;
+        return negative ? -value : value;
+    }
+    return value;
+}
+
+} // namespace
+
+FieldNumber readFieldNumber(std::string_view utf8Text, std::string_view localeDecimalPoint)
+{
+    std::vector<char32_t> codePoints;
+    for (std::string_view rest = utf8Text; !rest.empty();) {
+        codePoints.push_back(foldWidth(takeCodePoint(rest)));
+    }
+    while (!codePoints.empty() && isBlank(codePoints.back())) {
+        codePoints.pop_back();
+    }
+    std::size_t start = 0;
+    while (start < codePoints.size() && isBlank(codePoints[start])) {
+        ++start;
+    }
+    codePoints.erase(codePoints.begin(), codePoints.begin() + static_cast<std::ptrdiff_t>(start));
+    if (codePoints.empty()) {
+        return {FieldNumber::Status::Empty, 0.0};
+    }
+    const auto ascii = normalise(codePoints, localeDecimalChar(localeDecimalPoint));
+    if (!ascii) {
+        return {FieldNumber::Status::NotANumber, 0.0};
+    }
+    return {FieldNumber::Status::Number, parseNormalised(*ascii)};
+}

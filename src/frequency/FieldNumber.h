@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+// What a field's text says as a number. The fields accept any text, so the
+// reading is strict: an optional sign, digits and at most one decimal point.
+struct FieldNumber
+{
+    enum class Status
+    {
+        Number,
+        Empty,
+        NotANumber,
+    };
+    Status status = Status::Empty;
+    double value = 0.0;
+};
+
+// Reads a field as a Japanese user may type it: full-width digits, sign and
+// decimal point count as their ASCII forms, and surrounding blanks (ASCII and
+// ideographic) are ignored. Both "." and the locale's decimal point are taken
+// as the decimal point. Values too large for a double read as infinity.
+FieldNumber readFieldNumber(std::string_view utf8Text, std::string_view localeDecimalPoint);

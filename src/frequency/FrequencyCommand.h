@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FrequencyFields.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The eight bytes that set the synthesizer: header 07 0C, then the 24-bit
+// frequency as six nibbles, least significant first.
+using CommandFrame = std::array<std::uint8_t, 8>;
+
+inline constexpr std::int32_t kHighestFrequencyHz = 0xFFFFFF;
+
+enum class FieldName
+{
+    MHz,
+    KHz,
+    Hz,
+};
+
+// A field that holds no number; the frequency cannot be computed.
+struct FieldNotANumber
+{
+    FieldName field;
+    bool empty;
+    std::string text;
+};
+
+// The fields are numbers, but their total leaves the signed 32-bit range.
+struct TotalOutOfRange
+{
+};
+
+using FrequencyResult = std::variant<std::int32_t, FieldNotANumber, TotalOutOfRange>;
+
+// MHz × 1,000,000 + kHz × 1000 + Hz in doubles, rounded half to even.
+FrequencyResult computeFrequency(const FrequencyFields& fields,
+                                 std::string_view localeDecimalPoint);
+
+struct EncodedCommand
+{
+    std::string hexDigits; // six upper-case digits, most significant first
+    CommandFrame frame;
+};
+
+// Nothing when the frequency has more than six hexadecimal digits, which is
+// every negative value and every value above kHighestFrequencyHz.
+std::optional<EncodedCommand> encodeCommand(std::int32_t frequencyHz);
+
+// One hexadecimal digit ("0"–"9", "A"–"F") as the one-character text whose
+// code is its value; anything else gives the character with code 0.
+std::string HexToNibble(std::string_view digit);
+
+// "10,000,000Hzを出力中": the value grouped in threes with the locale's group
+// separator, no digits at all for 0.
+std::string statusText(std::int32_t frequencyHz, std::string_view localeGroupSeparator);

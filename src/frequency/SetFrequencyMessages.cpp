@@ -1,0 +1,67 @@
+#include "SetFrequencyMessages.h"
+
+#include "PortFailure.h"
+
+namespace SetFrequencyMessages {
+
+namespace {
+
+const char* fieldLabel(FieldName field)
+{
+    switch (field) {
+    case FieldName::MHz:
+        return "MHz";
+    case FieldName::KHz:
+        return "kHz";
+    case FieldName::Hz:
+        return "Hz";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string fieldNotANumber(const FieldNotANumber& failure)
+{
+    const std::string field = std::string(fieldLabel(failure.field)) + " の欄";
+    if (failure.empty) {
+        return field + "が空です。\n数値を入力してください。";
+    }
+    return field + "の「" + failure.text +
+           "」は数値ではありません。\n数字、符号（＋−）と小数点だけで入力してください。";
+}
+
+std::string portNotOpened(const PortFailure& failure)
+{
+    const std::string port = "シリアルポート " + failure.device;
+    std::string text;
+    switch (failure.kind) {
+    case PortFailure::Kind::NotFound:
+        text =
+            port + " が見つかりません。\nDDSをつないだポートと、その装置の接続を確認してください。";
+        break;
+    case PortFailure::Kind::PermissionDenied:
+        text = port + " を開く権限がありません。\nユーザーを dialout グループに加え"
+                      "（sudo adduser $USER dialout）、ログインし直してください。";
+        break;
+    case PortFailure::Kind::InUse:
+        text = port + " はほかのプログラムが使用中です。\nそのプログラムを終了してから、"
+                      "もう一度実行してください。";
+        break;
+    case PortFailure::Kind::BadSettings:
+        text = port + " に通信条件を設定できません。";
+        break;
+    case PortFailure::Kind::Other:
+        text = port + " を開けません。";
+        break;
+    }
+    return text + "\n\n（システムの理由: " + failure.reason + "）";
+}
+
+std::string transmitQueueFull()
+{
+    return "送信バッファがいっぱいです。DDSがデータを受け取っていません。\n"
+           "周波数は送信していません。ケーブルとDDSの電源を確認してください。";
+}
+
+} // namespace SetFrequencyMessages

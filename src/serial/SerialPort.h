@@ -1,0 +1,38 @@
+#pragma once
+
+#include "PortFailure.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+// The serial port as the program uses it, under the communications
+// control's names. Only writes go out; whatever arrives is never read.
+class SerialPort
+{
+public:
+    virtual ~SerialPort() = default;
+
+    virtual void setCommPort(std::int16_t portNumber) = 0;
+    // "baud,parity,data bits,stop bits", e.g. "9600,n,8,1".
+    virtual void setSettings(std::string_view settings) = 0;
+    virtual void setRThreshold(std::int16_t count) = 0;
+    virtual void setSThreshold(std::int16_t count) = 0;
+
+    virtual bool PortOpen() const = 0;
+    // Opening says why it failed; closing cannot fail.
+    virtual std::optional<PortFailure> setPortOpen(bool open) = 0;
+
+    // Room in the transmit queue, so that a caller can put a whole command
+    // on the line or none of it.
+    virtual int OutBufferSize() const = 0;
+    virtual int OutBufferCount() const = 0;
+    // Queues the text's bytes, one byte per character, all or none.
+    virtual void setOutput(std::string_view bytes) = 0;
+
+    // OnComm: called on the window's thread for every line event; the
+    // event's code is CommEvent() while the handler runs.
+    virtual void setOnComm(std::function<void()> handler) = 0;
+    virtual std::int16_t CommEvent() const = 0;
+};

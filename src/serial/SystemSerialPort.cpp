@@ -1,0 +1,321 @@
+#include "SystemSerialPort.h"
+
+#include "CommEvents.h"
+#include "PortSettings.h"
+
+#include <QSerialPort>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The communications control's default queue sizes.
+constexpr int kOutBufferSize = 512;
+constexpr int kInBufferSize = 1024;
+
+std::optional<LineCounters> readLineCounters([[maybe_unused]] qintptr handle)
+{
+#ifdef Q_OS_LINUX
+    serial_icounter_struct counts{};
+    if (::ioctl(static_cast<int>(handle), TIOCGICOUNT, &counts) != 0) {
+        return std::nullopt;
+    }
+    auto count = [](int value) { return static_cast<std::uint64_t>(static_cast<unsigned>(value)); };
+    return LineCounters{count(counts.cts),    count(counts.dsr),   count(counts.dcd),
+                        count(counts.rng),    count(counts.frame), count(counts.overrun),
+                        count(counts.parity), count(counts.brk),   count(counts.buf_overrun)};
+#else
+    return std::nullopt;
+#endif
+}
+
+void applySettings(QSerialPort& serial, const PortSettings& settings)
+{
+    serial.setBaudRate(settings.baudRate);
+    serial.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
+    switch (settings.parity) {
+    case PortSettings::Parity::None:
+        serial.setParity(QSerialPort::NoParity);
+        break;
+    case PortSettings::Parity::Even:
+        serial.setParity(QSerialPort::EvenParity);
+        break;
+    case PortSettings::Parity::Odd:
+        serial.setParity(QSerialPort::OddParity);
+        break;
+    case PortSettings::Parity::Mark:
+        serial.setParity(QSerialPort::MarkParity);
+        break;
+    case PortSettings::Parity::Space:
+        serial.setParity(QSerialPort::SpaceParity);
+        break;
+    }
+    switch (settings.stopBits) {
+    case PortSettings::StopBits::One:
+        serial.setStopBits(QSerialPort::OneStop);
+        break;
+    case PortSettings::StopBits::OneAndHalf:
+        serial.setStopBits(QSerialPort::OneAndHalfStop);
+        break;
+    case PortSettings::StopBits::Two:
+        serial.setStopBits(QSerialPort::TwoStop);
+        break;
+    }
+}
+
+PortFailure failureFromErrno(const std::string& device, int error)
+{
+    const auto kind = error == ENOENT || error == ENODEV || error == ENXIO
+                          ? PortFailure::Kind::NotFound
+                      : error == EACCES || error == EPERM ? PortFailure::Kind::PermissionDenied
+                      : error == EBUSY                    ? PortFailure::Kind::InUse
+                                                          : PortFailure::Kind::Other;
+    return PortFailure{kind, device, std::strerror(error)};
+}
+
+} // namespace
+
+SystemSerialPort::SystemSerialPort(std::function<std::string(std::int16_t)> deviceOf)
+    : m_deviceOf(std::move(deviceOf)), m_serial(std::make_unique<QSerialPort>())
+{
+    connectSignals();
+}
+
+SystemSerialPort::~SystemSerialPort()
+{
+    close();
+}
+
+void SystemSerialPort::connectSignals()
+{
+    QSerialPort* serial = m_serial.get();
+    QObject::connect(serial, &QSerialPort::readyRead, serial, [this] { onReadyRead(); });
+    QObject::connect(serial, &QSerialPort::bytesWritten, serial, [this] { onBytesWritten(); });
+    QObject::connect(serial, &QSerialPort::errorOccurred, serial,
+                     [this](QSerialPort::SerialPortError error) {
+                         // A vanished device keeps raising read errors while
+                         // the port stays "open"; one report and a closed
+                         // port end that.
+                         if (error == QSerialPort::ResourceError ||
+                             error == QSerialPort::ReadError || error == QSerialPort::WriteError) {
+                             onDeviceLost();
+                         }
+                     });
+}
+
+void SystemSerialPort::setCommPort(std::int16_t portNumber)
+{
+    m_commPort = portNumber;
+}
+
+void SystemSerialPort::setSettings(std::string_view settings)
+{
+    m_settings = settings;
+}
+
+void SystemSerialPort::setRThreshold(std::int16_t count)
+{
+    m_rThreshold = count;
+}
+
+void SystemSerialPort::setSThreshold(std::int16_t count)
+{
+    m_sThreshold = count;
+}
+
+bool SystemSerialPort::PortOpen() const
+{
+    return m_serial->isOpen();
+}
+
+std::optional<PortFailure> SystemSerialPort::setPortOpen(bool open)
+{
+    if (open == PortOpen()) {
+        return std::nullopt;
+    }
+    if (open) {
+        return this->open();
+    }
+    close();
+    return std::nullopt;
+}
+
+std::optional<PortFailure> SystemSerialPort::open()
+{
+    const std::string device = m_deviceOf(m_commPort);
+    const std::optional<PortSettings> settings = parsePortSettings(m_settings);
+    if (!settings) {
+        return PortFailure{PortFailure::Kind::BadSettings, device, "\"" + m_settings + "\""};
+    }
+    // Qt names a missing device and a refused one alike in places; the
+    // system's own answer is clearer to the user.
+    struct stat status
+    {
+    };
+    if (::stat(device.c_str(), &status) != 0) {
+        return failureFromErrno(device, errno);
+    }
+    if (::access(device.c_str(), R_OK | W_OK) != 0) {
+        return failureFromErrno(device, errno);
+    }
+
+    m_serial->setPortName(QString::fromStdString(device));
+    applySettings(*m_serial, *settings);
+    if (!m_serial->open(QIODevice::ReadWrite)) {
+        const auto kind = m_serial->error() == QSerialPort::DeviceNotFoundError
+                              ? PortFailure::Kind::NotFound
+                          : m_serial->error() == QSerialPort::PermissionError
+                              ? PortFailure::Kind::InUse // access() allowed it: a lock or TIOCEXCL
+                              : PortFailure::Kind::Other;
+        PortFailure failure{kind, device, m_serial->errorString().toStdString()};
+        m_serial->clearError();
+        return failure;
+    }
+    m_inBuffer.clear();
+    m_inBufferOverflowed = false;
+    m_lineCounters = readLineCounters(m_serial->handle());
+    return std::nullopt;
+}
+
+void SystemSerialPort::close()
+{
+    if (!m_serial->isOpen()) {
+        return;
+    }
+    // Hand what is still queued to the driver, which sends it out even after
+    // the close.
+    m_serial->flush();
+    m_serial->close();
+    m_serial->clearError();
+}
+
+int SystemSerialPort::OutBufferSize() const
+{
+    return kOutBufferSize;
+}
+
+int SystemSerialPort::OutBufferCount() const
+{
+    return PortOpen() ? static_cast<int>(m_serial->bytesToWrite()) : 0;
+}
+
+void SystemSerialPort::setOutput(std::string_view bytes)
+{
+    if (!PortOpen() || bytes.empty()) {
+        return;
+    }
+    if (OutBufferCount() + static_cast<int>(bytes.size()) > OutBufferSize()) {
+        raise(CommEvents::comEventTxFull);
+        return;
+    }
+    m_serial->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void SystemSerialPort::setOnComm(std::function<void()> handler)
+{
+    m_onComm = std::move(handler);
+}
+
+std::int16_t SystemSerialPort::CommEvent() const
+{
+    return m_commEvent;
+}
+
+int SystemSerialPort::InBufferSize() const
+{
+    return kInBufferSize;
+}
+
+int SystemSerialPort::InBufferCount() const
+{
+    return static_cast<int>(m_inBuffer.size());
+}
+
+void SystemSerialPort::onReadyRead()
+{
+    const QByteArray received = m_serial->readAll();
+    const auto room = static_cast<qsizetype>(kInBufferSize - m_inBuffer.size());
+    const qsizetype kept = std::min(room, received.size());
+    m_inBuffer.append(received.constData(), static_cast<std::size_t>(kept));
+    if (kept > 0 && m_rThreshold > 0) {
+        raise(CommEvents::comEvReceive);
+    }
+    // The buffer is never read, so once full it stays full: one report.
+    if (kept < received.size() && !m_inBufferOverflowed) {
+        m_inBufferOverflowed = true;
+        raise(CommEvents::comEventRxOver);
+    }
+    checkLineCounters();
+}
+
+void SystemSerialPort::onBytesWritten()
+{
+    if (m_sThreshold > 0 && m_serial->bytesToWrite() == 0) {
+        raise(CommEvents::comEvSend);
+    }
+    checkLineCounters();
+}
+
+void SystemSerialPort::onDeviceLost()
+{
+    if (!m_serial->isOpen()) {
+        return;
+    }
+    // Nothing can be handed to a device that is gone; close without flushing.
+    m_serial->close();
+    m_serial->clearError();
+    raise(CommEvents::deviceLost);
+}
+
+void SystemSerialPort::checkLineCounters()
+{
+    if (!m_lineCounters || !m_serial->isOpen()) {
+        return;
+    }
+    const std::optional<LineCounters> now = readLineCounters(m_serial->handle());
+    if (!now) {
+        return;
+    }
+    const std::vector<std::int16_t> events = eventsBetween(*m_lineCounters, *now);
+    m_lineCounters = now;
+    for (const std::int16_t event : events) {
+        raise(event);
+    }
+}
+
+void SystemSerialPort::raise(std::int16_t event)
+{
+    // Bounded: an event already waiting is not queued twice.
+    if (std::find(m_pendingEvents.begin(), m_pendingEvents.end(), event) != m_pendingEvents.end()) {
+        return;
+    }
+    m_pendingEvents.push_back(event);
+    if (!m_deliveryPosted) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(
+            m_serial.get(), [this] { deliverEvents(); }, Qt::QueuedConnection);
+    }
+}
+
+void SystemSerialPort::deliverEvents()
+{
+    m_deliveryPosted = false;
+    // A handler may run a modal loop, in which this is called again for newer
+    // events: take each event off the queue before handing it over.
+    while (!m_pendingEvents.empty()) {
+        m_commEvent = m_pendingEvents.front();
+        m_pendingEvents.pop_front();
+        if (m_onComm) {
+            m_onComm();
+        }
+    }
+}

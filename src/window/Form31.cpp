@@ -1,0 +1,222 @@
+#include "Form31.h"
+
+#include "JapaneseFont.h"
+#include "SerialPort.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+NumberFormat userNumberFormat()
+{
+    const QLocale locale;
+    return NumberFormat{locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+struct Twips
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+void place(QWidget* control, const char* name, Twips at, qreal fontPoints)
+{
+    const qreal dpi = control->logicalDpiX();
+    control->setObjectName(QString::fromUtf8(name));
+    control->setGeometry(twipsToPixels(at.left, dpi), twipsToPixels(at.top, dpi),
+                         twipsToPixels(at.width, dpi), twipsToPixels(at.height, dpi));
+    if (fontPoints > 0) {
+        control->setFont(japaneseGothic(fontPoints));
+    }
+}
+
+QScrollBar* scrollBar(QWidget* parent, const char* name, Twips at, int maximum, int largeStep,
+                      const QString& accessibleName)
+{
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    place(bar, name, at, 0);
+    bar->setRange(0, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(largeStep);
+    // valueChanged only once a drag ends; sliderMoved follows the drag.
+    bar->setTracking(false);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setAccessibleName(accessibleName);
+    return bar;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, Twips at, const char* text,
+                   const QString& accessibleName)
+{
+    auto* box = new QLineEdit(QString::fromUtf8(text), parent);
+    place(box, name, at, 21.75);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, Twips at, const char* caption)
+{
+    auto* text = new QLabel(QString::fromUtf8(caption), parent);
+    place(text, name, at, 12);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return text;
+}
+
+QString threeDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+Form31::Form31(std::unique_ptr<SerialPort> port, MessageBoxService* messageBox, QWidget* parent)
+    : QWidget(parent), m_MSComm1(std::move(port)),
+      m_messageBox(messageBox ? *messageBox : m_ownMessageBox),
+      m_setFrequency(*m_MSComm1, *this, m_messageBox, userNumberFormat())
+{
+    setWindowTitle(QStringLiteral("DDSコントロールプログラム\u3000Ver3.1"));
+    setFont(japaneseGothic(9.75));
+    const qreal dpi = logicalDpiX();
+    setFixedSize(twipsToPixels(4680, dpi), twipsToPixels(4110, dpi));
+
+    createControls();
+    setTabOrder();
+    connectEvents();
+    Form_Load();
+}
+
+Form31::~Form31()
+{
+    Form_Unload();
+}
+
+void Form31::createControls()
+{
+    hsbHz = scrollBar(this, "hsbHz", {720, 2520, 3015, 255}, 999, 100, QStringLiteral("Hz の値"));
+    hsbKHz =
+        scrollBar(this, "hsbKHz", {720, 2160, 3015, 255}, 999, 100, QStringLiteral("kHz の値"));
+    hsbMHz = scrollBar(this, "hsbMHz", {720, 1800, 3015, 255}, 17, 2, QStringLiteral("MHz の値"));
+    txtHz = textBox(this, "txtHz", {2880, 960, 855, 495}, "000", QStringLiteral("設定周波数の Hz"));
+    txtKHz =
+        textBox(this, "txtKHz", {1680, 960, 855, 495}, "000", QStringLiteral("設定周波数の kHz"));
+    Command1 = new QPushButton(QStringLiteral("DDS設定の実行"), this);
+    place(Command1, "Command1", {2400, 3600, 2175, 375}, 9);
+    Command1->setAccessibleDescription(QStringLiteral("設定周波数をDDSへ送ります"));
+    txtMHz = textBox(this, "txtMHz", {600, 960, 615, 495}, "0", QStringLiteral("設定周波数の MHz"));
+    lblHz[1] = label(this, "lblHz(1)", {3840, 2520, 375, 255}, "Ｈｚ");
+    lblKHz[1] = label(this, "lblKHz(1)", {3840, 2160, 255, 255}, "ｋ");
+    lblMHz[1] = label(this, "lblMHz(1)", {3840, 1800, 255, 255}, "Ｍ");
+    lblOut = label(this, "lblOut", {600, 3000, 3495, 375}, "lblOut");
+    lblTitle2 = label(this, "lblTitle2", {1680, 480, 1215, 255}, "設定周波数");
+    lblHz[0] = label(this, "lblHz(0)", {3840, 1320, 375, 255}, "Ｈｚ");
+    lblKHz[0] = label(this, "lblKHz(0)", {2640, 1320, 255, 255}, "ｋ");
+    lblMHz[0] = label(this, "lblMHz(0)", {1440, 1320, 255, 255}, "Ｍ");
+}
+
+void Form31::setTabOrder()
+{
+    QWidget* const order[] = {txtMHz, Command1, txtKHz, txtHz, hsbMHz, hsbKHz, hsbHz};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+    txtMHz->setFocus();
+}
+
+void Form31::connectEvents()
+{
+    connect(hsbMHz, &QScrollBar::valueChanged, this, &Form31::hsbMHz_Change);
+    connect(hsbMHz, &QScrollBar::sliderMoved, this, &Form31::hsbMHz_Scroll);
+    connect(hsbKHz, &QScrollBar::valueChanged, this, &Form31::hsbKHz_Change);
+    connect(hsbKHz, &QScrollBar::sliderMoved, this, &Form31::hsbKHz_Scroll);
+    connect(hsbHz, &QScrollBar::valueChanged, this, &Form31::hsbHz_Change);
+    connect(hsbHz, &QScrollBar::sliderMoved, this, &Form31::hsbHz_Scroll);
+    connect(Command1, &QPushButton::clicked, this, &Form31::Command1_Click);
+    m_MSComm1->setOnComm([this] { MSComm1_OnComm(); });
+}
+
+FrequencyFields Form31::fields() const
+{
+    return {txtMHz->text().toStdString(), txtKHz->text().toStdString(),
+            txtHz->text().toStdString()};
+}
+
+void Form31::setStatusCaption(std::string_view caption)
+{
+    lblOut->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void Form31::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void Form31::Form_Load()
+{
+    m_MSComm1->setCommPort(1);
+    m_MSComm1->setSettings("9600,n,8,1");
+    m_MSComm1->setRThreshold(1);
+    m_MSComm1->setSThreshold(1);
+    lblOut->setText(QString());
+}
+
+void Form31::Form_Unload()
+{
+    if (m_unloaded) {
+        return;
+    }
+    m_unloaded = true;
+    if (m_MSComm1->PortOpen()) {
+        m_MSComm1->setPortOpen(false);
+    }
+}
+
+// While the thumb is dragged, sliderPosition leads value.
+void Form31::hsbMHz_Change()
+{
+    txtMHz->setText(QString::number(hsbMHz->value()));
+}
+
+void Form31::hsbMHz_Scroll()
+{
+    txtMHz->setText(QString::number(hsbMHz->sliderPosition()));
+}
+
+void Form31::hsbKHz_Change()
+{
+    txtKHz->setText(threeDigits(hsbKHz->value()));
+}
+
+void Form31::hsbKHz_Scroll()
+{
+    txtKHz->setText(threeDigits(hsbKHz->sliderPosition()));
+}
+
+void Form31::hsbHz_Change()
+{
+    txtHz->setText(threeDigits(hsbHz->value()));
+}
+
+void Form31::hsbHz_Scroll()
+{
+    txtHz->setText(threeDigits(hsbHz->sliderPosition()));
+}
+
+void Form31::Command1_Click()
+{
+    m_setFrequency.run();
+}
+
+void Form31::MSComm1_OnComm()
+{
+    m_commEventReporter.report(m_MSComm1->CommEvent());
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CommEventReporter.h"
+#include "FrequencyView.h"
+#include "QtMessageBoxService.h"
+#include "SetFrequencyAction.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class SerialPort;
+
+// The DDS control window: three frequency fields, each filled by its scroll
+// bar, the Set button and the status line. The window only wires events to
+// the Set action and the event reporter.
+class Form31 final : public QWidget, private FrequencyView
+{
+public:
+    // messageBox replaces the window's own modal boxes (for tests).
+    explicit Form31(std::unique_ptr<SerialPort> port, MessageBoxService* messageBox = nullptr,
+                    QWidget* parent = nullptr);
+    ~Form31() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void setTabOrder();
+    void connectEvents();
+
+    // FrequencyView
+    FrequencyFields fields() const override;
+    void setStatusCaption(std::string_view caption) override;
+
+    void Form_Load();
+    void Form_Unload();
+    void hsbMHz_Change();
+    void hsbMHz_Scroll();
+    void hsbKHz_Change();
+    void hsbKHz_Scroll();
+    void hsbHz_Change();
+    void hsbHz_Scroll();
+    void Command1_Click();
+    void MSComm1_OnComm();
+
+    QScrollBar* hsbHz = nullptr;
+    QScrollBar* hsbKHz = nullptr;
+    QScrollBar* hsbMHz = nullptr;
+    QLineEdit* txtHz = nullptr;
+    QLineEdit* txtKHz = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLineEdit* txtMHz = nullptr;
+    QLabel* lblHz[2] = {};
+    QLabel* lblKHz[2] = {};
+    QLabel* lblMHz[2] = {};
+    QLabel* lblOut = nullptr;
+    QLabel* lblTitle2 = nullptr;
+
+    std::unique_ptr<SerialPort> m_MSComm1;
+    QtMessageBoxService m_ownMessageBox{this};
+    MessageBoxService& m_messageBox;
+    SetFrequencyAction m_setFrequency;
+    CommEventReporter m_commEventReporter{m_messageBox};
+    bool m_unloaded = false;
+};

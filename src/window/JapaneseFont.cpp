@@ -1,0 +1,27 @@
+#include "JapaneseFont.h"
+
+#include <QStringList>
+
+namespace {
+const QString kFamily = QStringLiteral("ＭＳ Ｐゴシック");
+} // namespace
+
+QFont japaneseGothic(qreal pointSize)
+{
+    QFont font(kFamily);
+    font.setPointSizeF(pointSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void substituteJapaneseGothic()
+{
+    // IPAPGothic was drawn to the metrics of this typeface; the others are
+    // proportional gothics with the same coverage.
+    const QStringList closestFirst = {
+        QStringLiteral("IPAPGothic"),         QStringLiteral("IPAexGothic"),
+        QStringLiteral("VL PGothic"),         QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("Source Han Sans JP"), QStringLiteral("IPAGothic"),
+    };
+    QFont::insertSubstitutions(kFamily, closestFirst);
+}

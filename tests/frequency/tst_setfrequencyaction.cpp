@@ -1,0 +1,245 @@
+#include "FakeSerialPort.h"
+#include "FrequencyView.h"
+#include "RecordingMessageBoxes.h"
+#include "SetFrequencyAction.h"
+
+#include <QTest>
+
+namespace {
+
+const std::string kRangeText = "16.777216Hz以上は設定できません！";
+const std::string kTitle = "DDS周波数設定エラー";
+
+class FakeView final : public FrequencyView
+{
+public:
+    FrequencyFields typed{"0", "000", "000"};
+    std::vector<std::string> captions; // every caption set, in order
+
+    FrequencyFields fields() const override { return typed; }
+    void setStatusCaption(std::string_view caption) override { captions.emplace_back(caption); }
+};
+
+// One Set button with its port, window and message boxes.
+struct SetButton
+{
+    FakeSerialPort port;
+    FakeView view;
+    RecordingMessageBoxes boxes;
+    SetFrequencyAction action{port, view, boxes, NumberFormat{}};
+
+    void press(FrequencyFields fields)
+    {
+        view.typed = std::move(fields);
+        action.run();
+    }
+};
+
+const std::vector<std::string> kTenMegahertz = {
+    "Output 07", "Output 0C", "Output 00", "Output 08",
+    "Output 06", "Output 09", "Output 08", "Output 09",
+};
+
+} // namespace
+
+class SetFrequencyActionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstPressOpensThePortThenSendsEightSingleBytes()
+    {
+        SetButton set;
+        set.press({"10", "000", "000"});
+
+        std::vector<std::string> expected = {"PortOpen=true"};
+        expected.insert(expected.end(), kTenMegahertz.begin(), kTenMegahertz.end());
+        QCOMPARE(set.port.calls, expected);
+        QCOMPARE(set.view.captions, std::vector<std::string>{"10,000,000Hzを出力中"});
+        QVERIFY(set.boxes.shown.empty());
+    }
+
+    void laterPressesReuseTheOpenPortAndResendTheWholeFrame()
+    {
+        SetButton set;
+        set.press({"10", "000", "000"});
+        set.press({"10", "000", "000"});
+
+        QCOMPARE(set.port.openings(), 1);
+        std::vector<std::string> twice = kTenMegahertz;
+        twice.insert(twice.end(), kTenMegahertz.begin(), kTenMegahertz.end());
+        QCOMPARE(set.port.outputCalls(), twice);
+        QCOMPARE(set.view.captions,
+                 (std::vector<std::string>{"10,000,000Hzを出力中", "10,000,000Hzを出力中"}));
+    }
+
+    void allZeroSendsAZeroFrameAndABareStatus()
+    {
+        SetButton set;
+        set.press({"0", "000", "000"});
+
+        QCOMPARE(set.port.output(), std::string("\x07\x0C\0\0\0\0\0\0", 8));
+        QCOMPARE(set.view.captions, std::vector<std::string>{"Hzを出力中"});
+    }
+
+    void outOfRangeOpensThePortButSendsNothing_data()
+    {
+        QTest::addColumn<QString>("mhz");
+        QTest::addColumn<QString>("khz");
+        QTest::addColumn<QString>("hz");
+
+        QTest::newRow("16,777,216") << "16"
+                                    << "777"
+                                    << "216";
+        QTest::newRow("17 MHz, the scroll bar's end") << "17"
+                                                      << "000"
+                                                      << "000";
+        QTest::newRow("negative") << "-1"
+                                  << "000"
+                                  << "000";
+        QTest::newRow("beyond 32 bits") << "99999"
+                                        << "000"
+                                        << "000";
+    }
+
+    void outOfRangeOpensThePortButSendsNothing()
+    {
+        QFETCH(QString, mhz);
+        QFETCH(QString, khz);
+        QFETCH(QString, hz);
+
+        SetButton set;
+        set.press({mhz.toStdString(), khz.toStdString(), hz.toStdString()});
+
+        QCOMPARE(set.port.calls, std::vector<std::string>{"PortOpen=true"});
+        QVERIFY(set.port.open);
+        QCOMPARE(set.boxes.shown.size(), 1u);
+        QCOMPARE(set.boxes.shown[0].text, kRangeText);
+        QCOMPARE(set.boxes.shown[0].title, kTitle);
+        QVERIFY(set.view.captions.empty());
+    }
+
+    void refusedPressKeepsTheLastCaption()
+    {
+        SetButton set;
+        set.press({"1", "234", "567"});
+        set.press({"17", "000", "000"});
+
+        QCOMPARE(set.view.captions, std::vector<std::string>{"1,234,567Hzを出力中"});
+        QCOMPARE(set.port.outputCalls().size(), 8u);
+    }
+
+    void fieldThatIsNotANumberIsNamedAndNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("mhz");
+        QTest::addColumn<QString>("khz");
+        QTest::addColumn<QString>("hz");
+        QTest::addColumn<QString>("expectedText");
+
+        QTest::newRow("empty MHz") << ""
+                                   << "000"
+                                   << "000"
+                                   << "MHz の欄が空です。\n数値を入力してください。";
+        QTest::newRow("letters in kHz") << "1"
+                                        << "abc"
+                                        << "000"
+                                        << "kHz の欄の「abc」は数値ではありません。\n"
+                                           "数字、符号（＋−）と小数点だけで入力してください。";
+    }
+
+    void fieldThatIsNotANumberIsNamedAndNothingIsSent()
+    {
+        QFETCH(QString, mhz);
+        QFETCH(QString, khz);
+        QFETCH(QString, hz);
+        QFETCH(QString, expectedText);
+
+        SetButton set;
+        set.press({mhz.toStdString(), khz.toStdString(), hz.toStdString()});
+
+        QVERIFY(set.port.outputCalls().empty());
+        QCOMPARE(set.boxes.shown.size(), 1u);
+        QCOMPARE(QString::fromStdString(set.boxes.shown[0].text), expectedText);
+        QCOMPARE(set.boxes.shown[0].title, kTitle);
+        QVERIFY(set.view.captions.empty());
+    }
+
+    void portThatCannotOpenIsExplainedAndTriedAgainNextTime_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expectedStart");
+
+        QTest::newRow("no device") << static_cast<int>(PortFailure::Kind::NotFound)
+                                   << "シリアルポート /dev/ttyS0 が見つかりません。";
+        QTest::newRow("permission")
+            << static_cast<int>(PortFailure::Kind::PermissionDenied)
+            << "シリアルポート /dev/ttyS0 を開く権限がありません。\nユーザーを dialout "
+               "グループに加え";
+        QTest::newRow("held by another program")
+            << static_cast<int>(PortFailure::Kind::InUse)
+            << "シリアルポート /dev/ttyS0 はほかのプログラムが使用中です。";
+    }
+
+    void portThatCannotOpenIsExplainedAndTriedAgainNextTime()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expectedStart);
+
+        SetButton set;
+        set.port.nextOpenFailure =
+            PortFailure{static_cast<PortFailure::Kind>(kind), "/dev/ttyS0", "the reason"};
+        set.press({"10", "000", "000"});
+
+        QVERIFY(set.port.outputCalls().empty());
+        QVERIFY(set.view.captions.empty());
+        QCOMPARE(set.boxes.shown.size(), 1u);
+        const QString text = QString::fromStdString(set.boxes.shown[0].text);
+        QVERIFY2(text.startsWith(expectedStart), qPrintable(text));
+        QVERIFY2(text.endsWith("（システムの理由: the reason）"), qPrintable(text));
+        QCOMPARE(set.boxes.shown[0].title, kTitle);
+
+        set.press({"10", "000", "000"});
+        QCOMPARE(set.port.openings(), 2);
+        QCOMPARE(set.port.outputCalls(), kTenMegahertz);
+    }
+
+    void frameThatDoesNotFitTheTransmitQueueIsNotStarted_data()
+    {
+        QTest::addColumn<int>("queued");
+        QTest::addColumn<bool>("sent");
+
+        QTest::newRow("exactly eight free") << 512 - 8 << true;
+        QTest::newRow("seven free") << 512 - 7 << false;
+        QTest::newRow("full") << 512 << false;
+    }
+
+    void frameThatDoesNotFitTheTransmitQueueIsNotStarted()
+    {
+        QFETCH(int, queued);
+        QFETCH(bool, sent);
+
+        SetButton set;
+        set.port.open = true;
+        set.port.outBufferCount = queued;
+        set.press({"10", "000", "000"});
+
+        QCOMPARE(set.port.outputCalls().size(), sent ? 8u : 0u);
+        QCOMPARE(set.view.captions.size(), sent ? 1u : 0u);
+        QCOMPARE(set.boxes.shown.size(), sent ? 0u : 1u);
+    }
+
+    void localeShapesReadingAndStatus()
+    {
+        FakeSerialPort port;
+        FakeView view;
+        RecordingMessageBoxes boxes;
+        SetFrequencyAction action{port, view, boxes, NumberFormat{",", "."}};
+        view.typed = {"1,5", "000", "000"};
+        action.run();
+
+        QCOMPARE(view.captions, std::vector<std::string>{"1.500.000Hzを出力中"});
+    }
+};
+
+QTEST_GUILESS_MAIN(SetFrequencyActionTest)
+#include "tst_setfrequencyaction.moc"

@@ -1,0 +1,74 @@
+#include "FakeSerialPort.h"
+
+#include <algorithm>
+#include <cstdio>
+
+void FakeSerialPort::setCommPort(std::int16_t portNumber)
+{
+    calls.push_back("CommPort=" + std::to_string(portNumber));
+}
+
+void FakeSerialPort::setSettings(std::string_view settings)
+{
+    calls.push_back("Settings=" + std::string(settings));
+}
+
+void FakeSerialPort::setRThreshold(std::int16_t count)
+{
+    calls.push_back("RThreshold=" + std::to_string(count));
+}
+
+void FakeSerialPort::setSThreshold(std::int16_t count)
+{
+    calls.push_back("SThreshold=" + std::to_string(count));
+}
+
+std::optional<PortFailure> FakeSerialPort::setPortOpen(bool wanted)
+{
+    calls.push_back(wanted ? "PortOpen=true" : "PortOpen=false");
+    if (wanted && nextOpenFailure) {
+        const PortFailure failure = *nextOpenFailure;
+        nextOpenFailure.reset();
+        return failure;
+    }
+    open = wanted;
+    return std::nullopt;
+}
+
+void FakeSerialPort::setOutput(std::string_view bytes)
+{
+    std::string call = "Output";
+    for (const char byte : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(byte));
+        call += hex;
+    }
+    calls.push_back(call);
+    m_output += bytes;
+}
+
+std::string FakeSerialPort::output() const
+{
+    return m_output;
+}
+
+std::vector<std::string> FakeSerialPort::outputCalls() const
+{
+    std::vector<std::string> outputs;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(outputs),
+                 [](const std::string& call) { return call.starts_with("Output"); });
+    return outputs;
+}
+
+int FakeSerialPort::openings() const
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), "PortOpen=true"));
+}
+
+void FakeSerialPort::raiseEvent(std::int16_t event)
+{
+    commEvent = event;
+    if (onComm) {
+        onComm();
+    }
+}

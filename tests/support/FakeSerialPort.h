@@ -1,0 +1,42 @@
+#pragma once
+
+#include "SerialPort.h"
+
+#include <string>
+#include <vector>
+
+// Records what the logic asks of the port, in order, as readable lines:
+// "CommPort=1", "PortOpen=true", "Output 07", ...
+class FakeSerialPort final : public SerialPort
+{
+public:
+    std::vector<std::string> calls;
+    bool open = false;
+    // The failure of the next opening, if any (used once).
+    std::optional<PortFailure> nextOpenFailure;
+    int outBufferCount = 0;
+    std::int16_t commEvent = 0;
+    std::function<void()> onComm;
+
+    void setCommPort(std::int16_t portNumber) override;
+    void setSettings(std::string_view settings) override;
+    void setRThreshold(std::int16_t count) override;
+    void setSThreshold(std::int16_t count) override;
+    bool PortOpen() const override { return open; }
+    std::optional<PortFailure> setPortOpen(bool open) override;
+    int OutBufferSize() const override { return 512; }
+    int OutBufferCount() const override { return outBufferCount; }
+    void setOutput(std::string_view bytes) override;
+    void setOnComm(std::function<void()> handler) override { onComm = std::move(handler); }
+    std::int16_t CommEvent() const override { return commEvent; }
+
+    // The bytes of every Output so far, in order.
+    std::string output() const;
+    std::vector<std::string> outputCalls() const;
+    int openings() const;
+
+    void raiseEvent(std::int16_t event);
+
+private:
+    std::string m_output;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MessageBoxService.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Records each box instead of showing it. whileShown runs as if the user
+// were still looking at the box, to stand for what a modal loop lets happen.
+class RecordingMessageBoxes final : public MessageBoxService
+{
+public:
+    struct Box
+    {
+        std::string text;
+        std::string title; // as the user sees it
+    };
+    std::vector<Box> shown;
+    std::function<void()> whileShown;
+
+    void showCritical(std::string_view text, std::string_view title = {}) override
+    {
+        shown.push_back({std::string(text), title.empty() ? "Orlend" : std::string(title)});
+        if (whileShown) {
+            const auto action = std::exchange(whileShown, nullptr);
+            action();
+        }
+    }
+};
