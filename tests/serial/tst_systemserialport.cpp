@@ -1,0 +1,254 @@
+#include "CommEvents.h"
+#include "PseudoTerminal.h"
+#include "SystemSerialPort.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// A port configured as the window configures it, opened on a pseudo-terminal.
+struct PortOnPty
+{
+    PseudoTerminal pty;
+    SystemSerialPort port{[this](std::int16_t) { return pty.slavePath(); }};
+    std::vector<std::int16_t> events;
+
+    PortOnPty()
+    {
+        port.setCommPort(1);
+        port.setSettings("9600,n,8,1");
+        port.setRThreshold(1);
+        port.setSThreshold(1);
+        port.setOnComm([this] { events.push_back(port.CommEvent()); });
+    }
+
+    void open()
+    {
+        const auto failure = port.setPortOpen(true);
+        QVERIFY2(!failure, failure ? failure->reason.c_str() : "");
+        QVERIFY(port.PortOpen());
+    }
+
+    void output(std::string_view bytes)
+    {
+        for (const char byte : bytes) {
+            port.setOutput(std::string_view(&byte, 1));
+        }
+    }
+
+    int count(std::int16_t event) const
+    {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+};
+
+const std::string kTenMegahertz("\x07\x0C\x00\x08\x06\x09\x08\x09", 8);
+
+} // namespace
+
+class SystemSerialPortTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void portOneIsTheFirstSerialDevice()
+    {
+        QCOMPARE(portDevice(1), std::string("/dev/ttyS0"));
+        QCOMPARE(portDevice(2), std::string("/dev/ttyS1"));
+    }
+
+    void configuringDoesNotOpen()
+    {
+        PortOnPty line;
+        QVERIFY(!line.port.PortOpen());
+        QCOMPARE(line.pty.readFromMaster(1, 50), std::string());
+    }
+
+    void eightSingleByteOutputsArriveExactly()
+    {
+        PortOnPty line;
+        line.open();
+        line.output(kTenMegahertz);
+        QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
+    }
+
+    void zeroBytesAreNotDropped()
+    {
+        PortOnPty line;
+        line.open();
+        const std::string zeros("\x07\x0C\0\0\0\0\0\0", 8);
+        line.output(zeros);
+        QCOMPARE(line.pty.readFromMaster(8), zeros);
+    }
+
+    void lineIsSetTo9600EightBitsNoParityOneStopBitWhileOpen()
+    {
+        PortOnPty line;
+        line.open();
+        const int slave = ::open(line.pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(slave >= 0);
+        termios settings{};
+        QCOMPARE(::tcgetattr(slave, &settings), 0);
+        ::close(slave);
+
+        QCOMPARE(::cfgetospeed(&settings), static_cast<speed_t>(B9600));
+        QCOMPARE(::cfgetispeed(&settings), static_cast<speed_t>(B9600));
+        QCOMPARE(settings.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        QCOMPARE(settings.c_cflag & PARENB, 0u);
+        QCOMPARE(settings.c_cflag & CSTOPB, 0u);
+        // Raw bytes: nothing the line discipline would turn into something else.
+        QCOMPARE(settings.c_oflag & OPOST, 0u);
+    }
+
+    void secondOpenOfTheSameDeviceIsRefused()
+    {
+        PortOnPty line;
+        line.open();
+        SystemSerialPort other([&](std::int16_t) { return line.pty.slavePath(); });
+        const auto failure = other.setPortOpen(true);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, PortFailure::Kind::InUse);
+        QCOMPARE(failure->device, line.pty.slavePath());
+        QVERIFY(!other.PortOpen());
+
+        line.output(kTenMegahertz);
+        QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
+    }
+
+    void missingDeviceIsNamed()
+    {
+        SystemSerialPort port([](std::int16_t) { return std::string("/dev/orlend-no-such-port"); });
+        const auto failure = port.setPortOpen(true);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, PortFailure::Kind::NotFound);
+        QCOMPARE(failure->device, std::string("/dev/orlend-no-such-port"));
+        QCOMPARE(failure->reason, std::string("No such file or directory"));
+        QVERIFY(!port.PortOpen());
+    }
+
+    void unreadableSettingsAreRefusedAtOpening()
+    {
+        PortOnPty line;
+        line.port.setSettings("9600,x,8,1");
+        const auto failure = line.port.setPortOpen(true);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, PortFailure::Kind::BadSettings);
+    }
+
+    void closingReleasesTheDeviceForTheNextOpener()
+    {
+        PortOnPty line;
+        line.open();
+        line.output(kTenMegahertz);
+        QVERIFY(!line.port.setPortOpen(false));
+        QVERIFY(!line.port.PortOpen());
+        QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
+
+        SystemSerialPort next([&](std::int16_t) { return line.pty.slavePath(); });
+        QVERIFY(!next.setPortOpen(true));
+    }
+
+    void emptiedTransmitQueueRaisesTheSendEvent()
+    {
+        PortOnPty line;
+        line.open();
+        line.output(kTenMegahertz);
+        line.pty.readFromMaster(8);
+        QTRY_COMPARE(line.count(CommEvents::comEvSend), 1);
+    }
+
+    void transmitQueueTakesWholeTextsOrNothing()
+    {
+        PortOnPty line;
+        line.open();
+        // Nothing leaves until the event loop runs, so the queue fills here.
+        line.port.setOutput(std::string(line.port.OutBufferSize() - 4, 'x'));
+        QCOMPARE(line.port.OutBufferCount(), line.port.OutBufferSize() - 4);
+        line.port.setOutput(std::string(8, 'y'));
+        QCOMPARE(line.port.OutBufferCount(), line.port.OutBufferSize() - 4);
+
+        const std::string received = line.pty.readFromMaster(line.port.OutBufferSize());
+        QCOMPARE(received, std::string(line.port.OutBufferSize() - 4, 'x'));
+        QCOMPARE(line.count(CommEvents::comEventTxFull), 1);
+    }
+
+    void receivedCharactersRaiseTheReceiveEventAndAreKept()
+    {
+        PortOnPty line;
+        line.open();
+        line.pty.writeToMaster("hello");
+        QTRY_VERIFY(line.count(CommEvents::comEvReceive) >= 1);
+        QTRY_COMPARE(line.port.InBufferCount(), 5);
+        QCOMPARE(line.count(CommEvents::comEventRxOver), 0);
+    }
+
+    void burstBeyondTheReceiveBufferOverflowsOnceAndStaysBounded()
+    {
+        PortOnPty line;
+        line.open();
+        for (int i = 0; i < 64; ++i) {
+            line.pty.writeToMaster(std::string(4096, 'g'));
+        }
+        QTRY_COMPARE(line.count(CommEvents::comEventRxOver), 1);
+        QTest::qWait(100);
+        QCOMPARE(line.count(CommEvents::comEventRxOver), 1);
+        QCOMPARE(line.port.InBufferCount(), line.port.InBufferSize());
+        QVERIFY(line.port.PortOpen());
+    }
+
+    void hangUpIsReportedOnceAndClosesThePort()
+    {
+        PortOnPty line;
+        line.open();
+        line.pty.closeMaster();
+
+        QTRY_COMPARE(line.count(CommEvents::deviceLost), 1);
+        QVERIFY(!line.port.PortOpen());
+        QTest::qWait(200);
+        QCOMPARE(line.count(CommEvents::deviceLost), 1);
+        QCOMPARE(line.events.size(), 1u);
+    }
+
+    void nextOpenAfterAHangUpWorks()
+    {
+        auto first = std::make_unique<PseudoTerminal>();
+        std::string device = first->slavePath();
+        SystemSerialPort port([&](std::int16_t) { return device; });
+        int lost = 0;
+        port.setOnComm([&] { lost += port.CommEvent() == CommEvents::deviceLost; });
+        QVERIFY(!port.setPortOpen(true));
+        first->closeMaster();
+        QTRY_COMPARE(lost, 1);
+
+        PseudoTerminal second;
+        device = second.slavePath();
+        QVERIFY(!port.setPortOpen(true));
+        for (const char byte : kTenMegahertz) {
+            port.setOutput(std::string_view(&byte, 1));
+        }
+        QCOMPARE(second.readFromMaster(8), kTenMegahertz);
+    }
+
+    void closingLeavesNoLockFileBehind()
+    {
+        std::string lockFile;
+        {
+            PortOnPty line;
+            line.open();
+            // Qt SerialPort names the lock after the device: /dev/pts/3 -> LCK..pts_3.
+            std::string name = line.pty.slavePath().substr(std::string("/dev/").size());
+            std::replace(name.begin(), name.end(), '/', '_');
+            lockFile = "/var/lock/LCK.." + name;
+            QVERIFY2(std::filesystem::exists(lockFile), lockFile.c_str());
+        }
+        QVERIFY(!std::filesystem::exists(lockFile));
+    }
+};
+
+QTEST_GUILESS_MAIN(SystemSerialPortTest)
+#include "tst_systemserialport.moc"
