@@ -54,7 +54,7 @@ private slots:
 
         std::vector<std::string> expected = {"PortOpen=true"};
         expected.insert(expected.end(), kTenMegahertz.begin(), kTenMegahertz.end());
-        QCOMPARE(set.port.calls, expected);
+        QCOMPARE(set.port.calls(), expected);
         QCOMPARE(set.view.captions, std::vector<std::string>{"10,000,000Hzを出力中"});
         QVERIFY(set.boxes.shown.empty());
     }
@@ -111,7 +111,7 @@ private slots:
         SetButton set;
         set.press({mhz.toStdString(), khz.toStdString(), hz.toStdString()});
 
-        QCOMPARE(set.port.calls, std::vector<std::string>{"PortOpen=true"});
+        QCOMPARE(set.port.calls(), std::vector<std::string>{"PortOpen=true"});
         QVERIFY(set.port.open);
         QCOMPARE(set.boxes.shown.size(), 1u);
         QCOMPARE(set.boxes.shown[0].text, kRangeText);

@@ -5,27 +5,27 @@
 
 void FakeSerialPort::setCommPort(std::int16_t portNumber)
 {
-    calls.push_back("CommPort=" + std::to_string(portNumber));
+    log->push_back("CommPort=" + std::to_string(portNumber));
 }
 
 void FakeSerialPort::setSettings(std::string_view settings)
 {
-    calls.push_back("Settings=" + std::string(settings));
+    log->push_back("Settings=" + std::string(settings));
 }
 
 void FakeSerialPort::setRThreshold(std::int16_t count)
 {
-    calls.push_back("RThreshold=" + std::to_string(count));
+    log->push_back("RThreshold=" + std::to_string(count));
 }
 
 void FakeSerialPort::setSThreshold(std::int16_t count)
 {
-    calls.push_back("SThreshold=" + std::to_string(count));
+    log->push_back("SThreshold=" + std::to_string(count));
 }
 
 std::optional<PortFailure> FakeSerialPort::setPortOpen(bool wanted)
 {
-    calls.push_back(wanted ? "PortOpen=true" : "PortOpen=false");
+    log->push_back(wanted ? "PortOpen=true" : "PortOpen=false");
     if (wanted && nextOpenFailure) {
         const PortFailure failure = *nextOpenFailure;
         nextOpenFailure.reset();
@@ -43,7 +43,7 @@ void FakeSerialPort::setOutput(std::string_view bytes)
         std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(byte));
         call += hex;
     }
-    calls.push_back(call);
+    log->push_back(call);
     m_output += bytes;
 }
 
@@ -55,14 +55,14 @@ std::string FakeSerialPort::output() const
 std::vector<std::string> FakeSerialPort::outputCalls() const
 {
     std::vector<std::string> outputs;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(outputs),
+    std::copy_if(log->begin(), log->end(), std::back_inserter(outputs),
                  [](const std::string& call) { return call.starts_with("Output"); });
     return outputs;
 }
 
 int FakeSerialPort::openings() const
 {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), "PortOpen=true"));
+    return static_cast<int>(std::count(log->begin(), log->end(), "PortOpen=true"));
 }
 
 void FakeSerialPort::raiseEvent(std::int16_t event)

@@ -2,6 +2,7 @@
 
 #include "SerialPort.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 class FakeSerialPort final : public SerialPort
 {
 public:
-    std::vector<std::string> calls;
+    // Shared, so that a test can read it after the port's owner is gone.
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
     bool open = false;
     // The failure of the next opening, if any (used once).
     std::optional<PortFailure> nextOpenFailure;
@@ -30,6 +32,7 @@ public:
     void setOnComm(std::function<void()> handler) override { onComm = std::move(handler); }
     std::int16_t CommEvent() const override { return commEvent; }
 
+    const std::vector<std::string>& calls() const { return *log; }
     // The bytes of every Output so far, in order.
     std::string output() const;
     std::vector<std::string> outputCalls() const;

@@ -1,0 +1,383 @@
+#include "FakeSerialPort.h"
+#include "Form31.h"
+#include "JapaneseFont.h"
+#include "RecordingMessageBoxes.h"
+#include "Twips.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+const std::vector<std::string> kLoadCalls = {"CommPort=1", "Settings=9600,n,8,1", "RThreshold=1",
+                                             "SThreshold=1"};
+
+// The window with a fake port and recorded message boxes.
+struct Window
+{
+    FakeSerialPort* port = nullptr;
+    std::shared_ptr<const std::vector<std::string>> portCalls;
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<Form31> form;
+
+    Window()
+    {
+        auto fake = std::make_unique<FakeSerialPort>();
+        port = fake.get();
+        portCalls = fake->log;
+        form = std::make_unique<Form31>(std::move(fake), &boxes);
+    }
+
+    template <typename Control> Control* find(const char* name) const
+    {
+        auto* control = form->findChild<Control*>(QString::fromUtf8(name));
+        if (!control) {
+            qFatal("no control %s", name);
+        }
+        return control;
+    }
+    QLineEdit* field(const char* name) const { return find<QLineEdit>(name); }
+    QScrollBar* bar(const char* name) const { return find<QScrollBar>(name); }
+    QString status() const { return find<QLabel>("lblOut")->text(); }
+
+    void type(const char* fieldName, const QString& text) const
+    {
+        QLineEdit* edit = field(fieldName);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void pressSet() const { QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton); }
+
+    // The thumb dragged to value, as the mouse does it: positions while the
+    // button is held, the value only when it is released.
+    void drag(const char* barName, int value) const
+    {
+        QScrollBar* scrollBar = bar(barName);
+        scrollBar->setSliderDown(true);
+        scrollBar->setSliderPosition(value);
+    }
+    void release(const char* barName) const { bar(barName)->setSliderDown(false); }
+};
+
+} // namespace
+
+class Form31Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { substituteJapaneseGothic(); }
+
+    void windowHasItsCaptionAndSize()
+    {
+        Window window;
+        QCOMPARE(window.form->windowTitle(),
+                 QStringLiteral("DDSコントロールプログラム\u3000Ver3.1"));
+        const qreal dpi = window.form->logicalDpiX();
+        QCOMPARE(window.form->size(), QSize(twipsToPixels(4680, dpi), twipsToPixels(4110, dpi)));
+        if (dpi == 96) {
+            QCOMPARE(window.form->size(), QSize(312, 274));
+        }
+    }
+
+    void controlsStandWhereTheLayoutPutsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("points");
+
+        QTest::newRow("hsbHz") << "hsbHz" << QRect(720, 2520, 3015, 255) << "" << 0.0;
+        QTest::newRow("hsbKHz") << "hsbKHz" << QRect(720, 2160, 3015, 255) << "" << 0.0;
+        QTest::newRow("hsbMHz") << "hsbMHz" << QRect(720, 1800, 3015, 255) << "" << 0.0;
+        QTest::newRow("txtHz") << "txtHz" << QRect(2880, 960, 855, 495) << "000" << 21.75;
+        QTest::newRow("txtKHz") << "txtKHz" << QRect(1680, 960, 855, 495) << "000" << 21.75;
+        QTest::newRow("Command1") << "Command1" << QRect(2400, 3600, 2175, 375) << "DDS設定の実行"
+                                  << 9.0;
+        QTest::newRow("txtMHz") << "txtMHz" << QRect(600, 960, 615, 495) << "0" << 21.75;
+        QTest::newRow("lblHz(1)") << "lblHz(1)" << QRect(3840, 2520, 375, 255) << "Ｈｚ" << 12.0;
+        QTest::newRow("lblKHz(1)") << "lblKHz(1)" << QRect(3840, 2160, 255, 255) << "ｋ" << 12.0;
+        QTest::newRow("lblMHz(1)") << "lblMHz(1)" << QRect(3840, 1800, 255, 255) << "Ｍ" << 12.0;
+        QTest::newRow("lblOut, emptied at load")
+            << "lblOut" << QRect(600, 3000, 3495, 375) << "" << 12.0;
+        QTest::newRow("lblTitle2")
+            << "lblTitle2" << QRect(1680, 480, 1215, 255) << "設定周波数" << 12.0;
+        QTest::newRow("lblHz(0)") << "lblHz(0)" << QRect(3840, 1320, 375, 255) << "Ｈｚ" << 12.0;
+        QTest::newRow("lblKHz(0)") << "lblKHz(0)" << QRect(2640, 1320, 255, 255) << "ｋ" << 12.0;
+        QTest::newRow("lblMHz(0)") << "lblMHz(0)" << QRect(1440, 1320, 255, 255) << "Ｍ" << 12.0;
+    }
+
+    void controlsStandWhereTheLayoutPutsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        QFETCH(QString, text);
+        QFETCH(qreal, points);
+
+        Window window;
+        const QWidget* control = window.find<QWidget>(name.toUtf8().constData());
+        const qreal dpi = control->logicalDpiX();
+        const QRect expected(twipsToPixels(twips.x(), dpi), twipsToPixels(twips.y(), dpi),
+                             twipsToPixels(twips.width(), dpi), twipsToPixels(twips.height(), dpi));
+        QCOMPARE(control->geometry(), expected);
+
+        if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+            QCOMPARE(edit->text(), text);
+            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+            QCOMPARE(button->text(), text);
+        }
+        if (points > 0) {
+            QCOMPARE(control->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+            QCOMPARE(control->font().pointSizeF(), points);
+            QCOMPARE(control->font().weight(), QFont::Normal);
+        }
+    }
+
+    void controlsAreCreatedInLayoutOrder()
+    {
+        Window window;
+        QStringList names;
+        for (const QObject* child : window.form->children()) {
+            if (child->isWidgetType()) {
+                names << child->objectName();
+            }
+        }
+        QCOMPARE(names, QStringList({"hsbHz", "hsbKHz", "hsbMHz", "txtHz", "txtKHz", "Command1",
+                                     "txtMHz", "lblHz(1)", "lblKHz(1)", "lblMHz(1)", "lblOut",
+                                     "lblTitle2", "lblHz(0)", "lblKHz(0)", "lblMHz(0)"}));
+    }
+
+    void japaneseTextFindsAJapaneseGothic()
+    {
+        Window window;
+        const QString family = QFontInfo(window.field("txtMHz")->font()).family();
+        QVERIFY2(QStringList({"IPAPGothic", "IPAexGothic", "VL PGothic", "Noto Sans CJK JP",
+                              "Source Han Sans JP", "IPAGothic"})
+                     .contains(family),
+                 qPrintable(family));
+    }
+
+    void captionsAreNotClipped()
+    {
+        Window window;
+        for (const QLabel* label : window.form->findChildren<QLabel*>()) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->width(), qPrintable(label->objectName()));
+            QVERIFY2(label->fontMetrics().height() <= label->height() + 2,
+                     qPrintable(label->objectName()));
+        }
+        const auto* button = window.find<QPushButton>("Command1");
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+        for (const char* name : {"txtMHz", "txtKHz", "txtHz"}) {
+            QLineEdit* edit = window.field(name);
+            edit->setText(name == std::string("txtMHz") ? "17" : "999");
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) < edit->width(), name);
+        }
+    }
+
+    void tabOrderRunsFromMHzThroughTheBars()
+    {
+        Window window;
+        window.form->show();
+        window.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+        QCOMPARE(QApplication::focusWidget(), window.field("txtMHz"));
+
+        QStringList visited;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, QStringList({"Command1", "txtKHz", "txtHz", "hsbMHz", "hsbKHz", "hsbHz",
+                                       "txtMHz"}));
+    }
+
+    void scrollBarsHaveTheirRangesAndSteps_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("largeStep");
+        QTest::newRow("hsbMHz") << "hsbMHz" << 17 << 2;
+        QTest::newRow("hsbKHz") << "hsbKHz" << 999 << 100;
+        QTest::newRow("hsbHz") << "hsbHz" << 999 << 100;
+    }
+
+    void scrollBarsHaveTheirRangesAndSteps()
+    {
+        QFETCH(QString, bar);
+        QFETCH(int, maximum);
+        QFETCH(int, largeStep);
+
+        Window window;
+        const QScrollBar* scrollBar = window.bar(bar.toUtf8().constData());
+        QCOMPARE(scrollBar->minimum(), 0);
+        QCOMPARE(scrollBar->maximum(), maximum);
+        QCOMPARE(scrollBar->singleStep(), 1);
+        QCOMPARE(scrollBar->pageStep(), largeStep);
+        QCOMPARE(scrollBar->value(), 0);
+    }
+
+    void scrollBarsFillTheirFields_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("expected");
+
+        const int arrow = QAbstractSlider::SliderSingleStepAdd;
+        const int track = QAbstractSlider::SliderPageStepAdd;
+        const int end = QAbstractSlider::SliderToMaximum;
+        QTest::newRow("MHz arrow") << "hsbMHz"
+                                   << "txtMHz" << arrow << "1";
+        QTest::newRow("MHz track moves 2") << "hsbMHz"
+                                           << "txtMHz" << track << "2";
+        QTest::newRow("MHz end") << "hsbMHz"
+                                 << "txtMHz" << end << "17";
+        QTest::newRow("kHz arrow pads") << "hsbKHz"
+                                        << "txtKHz" << arrow << "001";
+        QTest::newRow("kHz track moves 100") << "hsbKHz"
+                                             << "txtKHz" << track << "100";
+        QTest::newRow("kHz end") << "hsbKHz"
+                                 << "txtKHz" << end << "999";
+        QTest::newRow("Hz arrow pads") << "hsbHz"
+                                       << "txtHz" << arrow << "001";
+        QTest::newRow("Hz track moves 100") << "hsbHz"
+                                            << "txtHz" << track << "100";
+    }
+
+    void scrollBarsFillTheirFields()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QString, field);
+        QFETCH(int, action);
+        QFETCH(QString, expected);
+
+        Window window;
+        window.bar(bar.toUtf8().constData())
+            ->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+        QCOMPARE(window.field(field.toUtf8().constData())->text(), expected);
+    }
+
+    void fieldsFollowTheThumbWhileItIsDragged()
+    {
+        Window window;
+        window.drag("hsbKHz", 7);
+        QCOMPARE(window.field("txtKHz")->text(), QStringLiteral("007"));
+        window.drag("hsbKHz", 42);
+        QCOMPARE(window.field("txtKHz")->text(), QStringLiteral("042"));
+        window.release("hsbKHz");
+        QCOMPARE(window.bar("hsbKHz")->value(), 42);
+        QCOMPARE(window.field("txtKHz")->text(), QStringLiteral("042"));
+
+        window.drag("hsbMHz", 7);
+        QCOMPARE(window.field("txtMHz")->text(), QStringLiteral("7"));
+    }
+
+    void typedValuesStayUntilTheirOwnBarMoves()
+    {
+        Window window;
+        window.type("txtHz", "123");
+        window.type("txtMHz", "1.5");
+        QCOMPARE(window.bar("hsbHz")->value(), 0);
+
+        window.bar("hsbKHz")->setValue(3);
+        QCOMPARE(window.field("txtHz")->text(), QStringLiteral("123"));
+        QCOMPARE(window.field("txtMHz")->text(), QStringLiteral("1.5"));
+
+        window.bar("hsbHz")->setValue(5);
+        QCOMPARE(window.field("txtHz")->text(), QStringLiteral("005"));
+        QCOMPARE(window.field("txtMHz")->text(), QStringLiteral("1.5"));
+    }
+
+    void loadConfiguresThePortWithoutOpeningIt()
+    {
+        Window window;
+        QCOMPARE(window.port->calls(), kLoadCalls);
+        QCOMPARE(window.status(), QString());
+    }
+
+    void closingWithoutSetLeavesThePortUntouched()
+    {
+        Window window;
+        window.form->show();
+        window.form->close();
+        window.form.reset();
+        QCOMPARE(*window.portCalls, kLoadCalls);
+    }
+
+    void setSendsWhatTheFieldsSay()
+    {
+        Window window;
+        window.bar("hsbMHz")->setValue(10);
+        window.pressSet();
+        QCOMPARE(window.port->output(), std::string("\x07\x0C\x00\x08\x06\x09\x08\x09", 8));
+        QCOMPARE(window.status(), QStringLiteral("10,000,000Hzを出力中"));
+
+        window.type("txtMHz", "1.5");
+        window.type("txtHz", "1500");
+        window.pressSet();
+        QCOMPARE(window.status(), QStringLiteral("1,501,500Hzを出力中"));
+        QCOMPARE(window.port->openings(), 1);
+    }
+
+    void seventeenMegahertzIsRefusedWithTheRangeBox()
+    {
+        Window window;
+        window.bar("hsbMHz")->setValue(17);
+        window.pressSet();
+        QCOMPARE(window.port->output(), std::string());
+        QVERIFY(window.port->open);
+        QCOMPARE(window.boxes.shown.size(), 1u);
+        QCOMPARE(window.boxes.shown[0].text, std::string("16.777216Hz以上は設定できません！"));
+        QCOMPARE(window.boxes.shown[0].title, std::string("DDS周波数設定エラー"));
+        QCOMPARE(window.status(), QString());
+    }
+
+    void closingAfterSetClosesThePortOnce()
+    {
+        Window window;
+        window.pressSet();
+        window.form->show();
+        window.form->close();
+        window.form.reset();
+        QCOMPARE(std::count(window.portCalls->begin(), window.portCalls->end(), "PortOpen=false"),
+                 1);
+    }
+
+    void lineEventsAreReportedAndSetGoesOnWorking()
+    {
+        Window window;
+        window.pressSet();
+        window.port->raiseEvent(2);
+        QVERIFY(window.boxes.shown.empty());
+        window.port->raiseEvent(1004);
+        QCOMPARE(window.boxes.shown.size(), 1u);
+        QCOMPARE(window.boxes.shown[0].text, std::string("フレーム エラー"));
+        QCOMPARE(window.boxes.shown[0].title, std::string("Orlend"));
+
+        QVERIFY(window.port->open);
+        window.pressSet();
+        QCOMPARE(window.port->outputCalls().size(), 16u);
+    }
+
+    void controlsCarryAccessibleNames()
+    {
+        Window window;
+        for (const char* name : {"txtMHz", "txtKHz", "txtHz", "hsbMHz", "hsbKHz", "hsbHz"}) {
+            QVERIFY2(!window.find<QWidget>(name)->accessibleName().isEmpty(), name);
+        }
+        QVERIFY(!window.find<QWidget>("Command1")->accessibleDescription().isEmpty());
+        QVERIFY(window.find<QWidget>("lblOut")->accessibleName().isEmpty());
+    }
+};
+
+QTEST_MAIN(Form31Test)
+#include "tst_form31.moc"
