@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""The real orlend as a person uses it.
+
+The built program, unmodified, runs under Xvfb in a private mount namespace in
+which a pseudo-terminal is bound over /dev/ttyS0 (and a tmpfs over /run/lock,
+so that its lock file stays in the namespace). The test clicks and types with
+real X input and reads the bytes at the pseudo-terminal's master.
+
+Needs root (for the namespace) and /dev/ttyS0 as a mount point; exits 77,
+which CTest counts as skipped, where either is missing.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import select
+import shutil
+import subprocess
+import sys
+import time
+import tty
+import unittest
+
+SKIPPED = 77
+BINARY = os.environ.get("ORLEND_BINARY", "build/orlend")
+SCREENSHOT = os.environ.get("ORLEND_SCREENSHOT")  # where to save a picture of the window
+WINDOW_NAME = "DDSコントロールプログラム\u3000Ver3.1"
+PORT_DEVICE = "/dev/ttyS0"
+
+TEN_MEGAHERTZ = bytes([0x07, 0x0C, 0x00, 0x08, 0x06, 0x09, 0x08, 0x09])
+
+
+def pixels(twips):
+    """Layout units to pixels on Xvfb's 96 DPI screen."""
+    return round(twips / 15)
+
+
+def centre(left, top, width, height):
+    return pixels(left + width // 2), pixels(top + height // 2)
+
+
+# Where a person aims, from the window's layout in twips.
+TXT_MHZ = centre(600, 960, 615, 495)
+TXT_KHZ = centre(1680, 960, 855, 495)
+SET_BUTTON = centre(2400, 3600, 2175, 375)
+HSB_KHZ_RIGHT_ARROW = (pixels(720 + 3015) - 6, pixels(2160 + 255 // 2))
+HSB_KHZ_TRACK_RIGHT = (pixels(720 + 3015) - 40, pixels(2160 + 255 // 2))
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def windows_named(name):
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                            capture_output=True, text=True)
+    return [int(line) for line in result.stdout.split()]
+
+
+def wait_for(condition, timeout=10.0, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def close_gracefully(window):
+    """What a window manager's close button does: send WM_DELETE_WINDOW."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("padding", ctypes.c_long * 12)]
+
+    display = xlib.XOpenDisplay(None)
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = window
+    event.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", False)
+    event.format = 32
+    event.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    xlib.XSendEvent(display, window, False, 0, ctypes.byref(event))
+    xlib.XFlush(display)
+    xlib.XCloseDisplay(display)
+
+
+class Orlend:
+    """One run of the program with a fresh pseudo-terminal as port 1."""
+
+    def __init__(self):
+        self.master, slave = os.openpty()
+        tty.setraw(slave)
+        self.slave_path = os.ttyname(slave)
+        os.set_blocking(self.master, False)
+        rdev = os.stat(self.slave_path).st_rdev
+        expected = f"{os.major(rdev):x}:{os.minor(rdev):x}"
+        # Refuse to start the program unless /dev/ttyS0 really is our pty.
+        script = ('mount -t tmpfs tmpfs /run/lock && '
+                  '{ [ -L /var/lock ] || mount -t tmpfs tmpfs /var/lock; } && '
+                  'mount --bind "$1" "$2" && '
+                  '[ "$(stat -L -c %t:%T "$2")" = "$3" ] && '
+                  'exec "$4"')
+        self.process = subprocess.Popen(
+            ["unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh",
+             self.slave_path, PORT_DEVICE, expected, os.path.abspath(BINARY)],
+            stdin=subprocess.DEVNULL)
+        # The program holds the only slave descriptor from here on, so that
+        # its closing the port shows at the master as a hang-up.
+        os.close(slave)
+        self.window = wait_for(lambda: (windows_named(WINDOW_NAME) or [None])[0],
+                               what="the window")
+        xdotool("windowfocus", "--sync", self.window)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.master >= 0:
+            os.close(self.master)
+            self.master = -1
+
+    def click(self, at):
+        # One xdotool run, so the click lands where the pointer was moved to.
+        xdotool("mousemove", "--window", self.window, at[0], at[1], "click", "1")
+
+    def type_into(self, field, text):
+        self.click(field)
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", text)
+
+    def press_set(self):
+        self.click(SET_BUTTON)
+
+    def read_master(self, count, timeout=3.0):
+        """Up to count bytes that reach the line within timeout; b'' on hang-up."""
+        received = b""
+        deadline = time.monotonic() + timeout
+        while len(received) < count and time.monotonic() < deadline:
+            ready, _, _ = select.select([self.master], [], [], 0.05)
+            if ready:
+                try:
+                    chunk = os.read(self.master, 4096)
+                except OSError:  # every slave descriptor is closed
+                    return received
+                received += chunk
+        return received
+
+    def port_closed_by_program(self):
+        try:
+            os.read(self.master, 4096)
+            return False
+        except BlockingIOError:
+            return False
+        except OSError:
+            return True
+
+    def dismiss(self, box):
+        xdotool("windowfocus", "--sync", box)
+        xdotool("key", "Return")
+        wait_for(lambda: box not in windows_named(".*"), what="the box to close")
+        xdotool("windowfocus", "--sync", self.window)
+
+
+class EndToEndTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        read_end, write_end = os.pipe()
+        cls.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-dpi", "96",
+             "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as display:
+            os.environ["DISPLAY"] = ":" + display.readline().strip()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.terminate()
+        cls.xvfb.wait()
+
+    def setUp(self):
+        self.orlend = Orlend()
+        self.addCleanup(self.orlend.close)
+
+    def find_box(self, title):
+        return wait_for(lambda: (windows_named(title) or [None])[0], what=f"a box titled {title}")
+
+    def test_window_has_the_laid_out_size(self):
+        geometry = dict(line.split("=") for line in
+                        xdotool("getwindowgeometry", "--shell", self.orlend.window).split())
+        self.assertEqual((int(geometry["WIDTH"]), int(geometry["HEIGHT"])), (312, 274))
+        if SCREENSHOT:
+            self.orlend.type_into(TXT_MHZ, "10")
+            self.orlend.press_set()
+            self.orlend.read_master(8)
+            time.sleep(0.3)
+            subprocess.run(["import", "-window", str(self.orlend.window), SCREENSHOT], check=True)
+
+    def test_set_sends_what_the_person_typed_and_picked(self):
+        self.orlend.type_into(TXT_MHZ, "10")
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
+
+        # One click on the kHz bar's right arrow: 10 MHz + 1 kHz = 0x989A68.
+        self.orlend.click(HSB_KHZ_RIGHT_ARROW)
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8),
+                         bytes([0x07, 0x0C, 0x08, 0x06, 0x0A, 0x09, 0x08, 0x09]))
+
+        # A click in the track moves it by 100: 10,101,000 Hz = 0x9A2108.
+        self.orlend.click(HSB_KHZ_TRACK_RIGHT)
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8),
+                         bytes([0x07, 0x0C, 0x08, 0x00, 0x01, 0x02, 0x0A, 0x09]))
+
+    def test_refused_presses_show_a_box_and_send_nothing(self):
+        for field, text, title in [(TXT_MHZ, "17", "DDS周波数設定エラー"),
+                                   (TXT_KHZ, "abc", "DDS周波数設定エラー")]:
+            with self.subTest(text=text):
+                self.orlend.type_into(field, text)
+                self.orlend.press_set()
+                box = self.find_box(title)
+                self.assertEqual(self.orlend.read_master(1, timeout=0.5), b"")
+                self.orlend.dismiss(box)
+                self.orlend.type_into(field, "10" if field == TXT_MHZ else "000")
+
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
+
+    def test_characters_from_the_line_show_nothing_until_the_buffer_overflows(self):
+        self.orlend.type_into(TXT_MHZ, "10")
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
+        os.write(self.orlend.master, b"chatter" * 100)  # fits the 1024-byte receive buffer
+        time.sleep(0.5)
+        self.assertEqual(windows_named("Orlend"), [])
+
+        for _ in range(50):
+            self.write_all(b"x" * 4096)
+        box = self.find_box("Orlend")
+        time.sleep(0.5)
+        self.assertEqual(windows_named("Orlend"), [box])
+        self.orlend.dismiss(box)
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
+
+    def write_all(self, data):
+        while data:
+            select.select([], [self.orlend.master], [], 1.0)
+            try:
+                data = data[os.write(self.orlend.master, data):]
+            except BlockingIOError:
+                pass
+
+    def test_lost_device_is_reported_once(self):
+        self.orlend.press_set()
+        self.assertEqual(len(self.orlend.read_master(8)), 8)
+        os.close(self.orlend.master)
+        self.orlend.master = -1
+        box = self.find_box("Orlend")
+        time.sleep(0.5)
+        self.assertEqual(windows_named("Orlend"), [box])
+        self.orlend.dismiss(box)
+
+    def test_closing_the_window_closes_the_port_and_ends_the_program(self):
+        self.orlend.press_set()
+        self.assertEqual(len(self.orlend.read_master(8)), 8)
+        self.assertFalse(self.orlend.port_closed_by_program())
+        close_gracefully(self.orlend.window)
+        self.assertEqual(self.orlend.process.wait(timeout=10), 0)
+        self.assertTrue(self.orlend.port_closed_by_program())
+
+
+def main():
+    if os.geteuid() != 0 or not os.path.exists(PORT_DEVICE):
+        print(f"skipped: needs root and {PORT_DEVICE} to bind a pseudo-terminal over")
+        return SKIPPED
+    missing = [tool for tool in ("Xvfb", "xdotool", "unshare") if not shutil.which(tool)]
+    if missing:
+        print(f"skipped: missing {' '.join(missing)}")
+        return SKIPPED
+    result = unittest.main(argv=sys.argv, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
