@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev    # Qt Widgets, Qt Test, Qt SerialPort
     fonts-ipafont-gothic               # the window's Japanese gothic
     clang-format                       # the style check
+    clang libclang-rt-14-dev           # the fuzzer (libFuzzer)
     python3 xvfb xauth xdotool         # the end-to-end test drives a real X window
     imagemagick                        # screenshots of that window
 )
