@@ -81,8 +81,9 @@ struct Bench
 {
     PseudoTerminal pty;
     RecordingMessageBoxes boxes;
-    Form31 form{std::make_unique<SystemSerialPort>([this](std::int16_t) { return pty.slavePath(); }),
-                &boxes};
+    Form31 form{
+        std::make_unique<SystemSerialPort>([this](std::int16_t) { return pty.slavePath(); }),
+        &boxes};
 };
 
 void setLatency(int presses)

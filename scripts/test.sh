@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, checks the style and runs every test
-# headless.
+# headless: the plain build, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a minute of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 scripts/check-format.sh
 ctest --test-dir build --output-on-failure --timeout 300
+scripts/test-sanitizers.sh
+scripts/fuzz.sh "${ORLEND_FUZZ_SECONDS:-60}"

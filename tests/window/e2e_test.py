@@ -103,6 +103,7 @@ class Orlend:
     """One run of the program with a fresh pseudo-terminal as port 1."""
 
     def __init__(self):
+        self.owns_master = True
         self.master, slave = os.openpty()
         tty.setraw(slave)
         self.slave_path = os.ttyname(slave)
@@ -122,15 +123,31 @@ class Orlend:
         # The program holds the only slave descriptor from here on, so that
         # its closing the port shows at the master as a hang-up.
         os.close(slave)
-        self.window = wait_for(lambda: (windows_named(WINDOW_NAME) or [None])[0],
-                               what="the window")
-        xdotool("windowfocus", "--sync", self.window)
+        self.window = self.wait_for_window(known=[])
+
+    def second_instance(self):
+        """Another run of the program beside this one, on the same port 1."""
+        other = Orlend.__new__(Orlend)
+        other.owns_master = False
+        other.master = self.master
+        other.process = subprocess.Popen(
+            ["nsenter", "--mount", "--target", str(self.process.pid), os.path.abspath(BINARY)],
+            stdin=subprocess.DEVNULL)
+        other.window = other.wait_for_window(known=[self.window])
+        return other
+
+    def wait_for_window(self, known):
+        window = wait_for(
+            lambda: next((w for w in windows_named(WINDOW_NAME) if w not in known), None),
+            what="the window")
+        xdotool("windowfocus", "--sync", window)
+        return window
 
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        if self.master >= 0:
+        if self.owns_master and self.master >= 0:
             os.close(self.master)
             self.master = -1
 
@@ -275,6 +292,24 @@ class EndToEndTest(unittest.TestCase):
         time.sleep(0.5)
         self.assertEqual(windows_named("Orlend"), [box])
         self.orlend.dismiss(box)
+
+    def test_second_instance_is_refused_and_the_first_goes_on(self):
+        self.orlend.type_into(TXT_MHZ, "10")
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
+
+        second = self.orlend.second_instance()
+        self.addCleanup(second.close)
+        second.press_set()
+        box = self.find_box("DDS周波数設定エラー")
+        self.assertEqual(self.orlend.read_master(1, timeout=0.5), b"")
+        second.dismiss(box)
+
+        # Without a window manager both windows stand at the same place.
+        xdotool("windowraise", self.orlend.window)
+        xdotool("windowfocus", "--sync", self.orlend.window)
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
 
     def test_closing_the_window_closes_the_port_and_ends_the_program(self):
         self.orlend.press_set()

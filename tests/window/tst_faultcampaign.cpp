@@ -1,0 +1,245 @@
+// The whole window with the real serial port, on pseudo-terminals, under the
+// faults a bench or a lab throws at it. Boxes are recorded, not shown.
+#include "Form31.h"
+#include "FrequencyCommand.h"
+#include "PseudoTerminal.h"
+#include "RecordingMessageBoxes.h"
+#include "SystemSerialPort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::string frameFor(std::int32_t frequencyHz)
+{
+    const CommandFrame frame = encodeCommand(frequencyHz)->frame;
+    return std::string(frame.begin(), frame.end());
+}
+
+int openFileDescriptors()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size());
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').front().toLong();
+        }
+    }
+    return -1;
+}
+
+std::string lockFileOf(const std::string& device)
+{
+    std::string name = device.substr(std::string("/dev/").size());
+    std::replace(name.begin(), name.end(), '/', '_');
+    return "/var/lock/LCK.." + name;
+}
+
+// The program's window on whatever device `device` names at the press.
+struct Program
+{
+    std::string device;
+    RecordingMessageBoxes boxes;
+    Form31 form{std::make_unique<SystemSerialPort>([this](std::int16_t) { return device; }),
+                &boxes};
+
+    void setFields(const QString& mhz, const QString& khz, const QString& hz)
+    {
+        form.findChild<QLineEdit*>(QStringLiteral("txtMHz"))->setText(mhz);
+        form.findChild<QLineEdit*>(QStringLiteral("txtKHz"))->setText(khz);
+        form.findChild<QLineEdit*>(QStringLiteral("txtHz"))->setText(hz);
+    }
+    void setFrequency(std::int32_t hz)
+    {
+        setFields(QString::number(hz / 1000000), QString::number(hz / 1000 % 1000),
+                  QString::number(hz % 1000));
+    }
+    void pressSet() { form.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
+};
+
+std::string drainMaster(PseudoTerminal& pty)
+{
+    std::string received;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(pty.masterFd(), buffer, sizeof buffer)) > 0;) {
+        received.append(buffer, static_cast<std::size_t>(count));
+    }
+    return received;
+}
+
+} // namespace
+
+class FaultCampaignTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fiftyHangUpsInARowWithANewDeviceEachTime()
+    {
+        Program program;
+        const int descriptorsBefore = openFileDescriptors();
+        for (int i = 0; i < 50; ++i) {
+            PseudoTerminal pty;
+            program.device = pty.slavePath();
+            const std::int32_t frequencyHz = 1000000 + i;
+            program.setFrequency(frequencyHz);
+            program.pressSet();
+            QCOMPARE(pty.readFromMaster(8), frameFor(frequencyHz));
+
+            pty.closeMaster();
+            QTRY_COMPARE(program.boxes.shown.size(), static_cast<std::size_t>(i + 1));
+            QVERIFY(program.boxes.shown.back().text.starts_with("その他の通信エラー"));
+            QCOMPARE(program.boxes.shown.back().title, std::string("Orlend"));
+            QVERIFY(!std::filesystem::exists(lockFileOf(pty.slavePath())));
+        }
+        QTest::qWait(100);
+        QCOMPARE(program.boxes.shown.size(), 50u);
+        QCOMPARE(openFileDescriptors(), descriptorsBefore);
+    }
+
+    void missingDeviceIsNamedAndNothingIsSent()
+    {
+        Program program;
+        program.device = "/dev/orlend-no-such-port";
+        program.pressSet();
+        QCOMPARE(program.boxes.shown.size(), 1u);
+        const std::string& text = program.boxes.shown[0].text;
+        QVERIFY2(text.starts_with("シリアルポート /dev/orlend-no-such-port が見つかりません。"),
+                 text.c_str());
+        QCOMPARE(program.boxes.shown[0].title, std::string("DDS周波数設定エラー"));
+
+        // The next press tries again, and works once the device is there.
+        PseudoTerminal pty;
+        program.device = pty.slavePath();
+        program.pressSet();
+        QCOMPARE(pty.readFromMaster(8), frameFor(0));
+    }
+
+    void portHeldByAnotherInstanceIsRefusedAndTheOtherGoesOn()
+    {
+        PseudoTerminal pty;
+        Program first;
+        Program second;
+        first.device = second.device = pty.slavePath();
+        first.pressSet();
+        QCOMPARE(pty.readFromMaster(8), frameFor(0));
+
+        second.setFrequency(1234567);
+        second.pressSet();
+        QCOMPARE(second.boxes.shown.size(), 1u);
+        QVERIFY2(second.boxes.shown[0].text.find("ほかのプログラムが使用中です") !=
+                     std::string::npos,
+                 second.boxes.shown[0].text.c_str());
+        QCOMPARE(pty.readFromMaster(1, 100), std::string());
+
+        first.setFrequency(10000000);
+        first.pressSet();
+        QCOMPARE(pty.readFromMaster(8), frameFor(10000000));
+        QVERIFY(first.boxes.shown.empty());
+    }
+
+    void tenThousandPressesArriveWholeAndInOrder()
+    {
+        PseudoTerminal pty;
+        Program program;
+        program.device = pty.slavePath();
+        std::string expected;
+        std::string received;
+        for (int i = 0; i < 10000; ++i) {
+            program.setFrequency(i * 1677);
+            expected += frameFor(i * 1677);
+            program.pressSet();
+            QCoreApplication::processEvents();
+            received += drainMaster(pty);
+        }
+        received += pty.readFromMaster(expected.size() - received.size());
+        QCOMPARE(received.size(), 80000u);
+        QVERIFY(received == expected);
+        QVERIFY(program.boxes.shown.empty());
+    }
+
+    void garbageFromTheDeviceNeitherBlocksNorFloods()
+    {
+        PseudoTerminal pty;
+        Program program;
+        program.device = pty.slavePath();
+        program.pressSet(); // opens the port
+        std::string expected = frameFor(0);
+        std::string received;
+        const long residentBefore = residentKiB();
+
+        const std::string garbage(4096, '\xA5');
+        std::size_t sent = 0;
+        for (int i = 0; sent < 4 * 1024 * 1024; ++i) {
+            const ssize_t count = ::write(pty.masterFd(), garbage.data(), garbage.size());
+            sent += count > 0 ? static_cast<std::size_t>(count) : 0;
+            program.setFrequency(i);
+            expected += frameFor(i);
+            program.pressSet();
+            QCoreApplication::processEvents();
+            received += drainMaster(pty);
+        }
+        received += pty.readFromMaster(expected.size() - received.size());
+        QVERIFY(received == expected);
+
+        // Four megabytes went through; far less than one may stay.
+        const long grownKiB = residentKiB() - residentBefore;
+        QVERIFY2(grownKiB < 512, qPrintable(QString::number(grownKiB)));
+        // The receive buffer overflows once; ordinary events stay silent.
+        QCOMPARE(program.boxes.shown.size(), 1u);
+        QCOMPARE(program.boxes.shown[0].text, std::string("受信バッファ オーバーフロー"));
+    }
+
+    void refusedPressesBetweenValidOnesPutOnlyWholeValidFrames()
+    {
+        PseudoTerminal pty;
+        Program program;
+        program.device = pty.slavePath();
+        struct Press
+        {
+            const char* mhz;
+            const char* khz;
+            const char* hz;
+            std::optional<std::int32_t> sends;
+        };
+        const Press presses[] = {
+            {"10", "0", "0", 10000000}, {"17", "0", "0", {}},
+            {"1", "abc", "0", {}},      {"1", "234", "567", 1234567},
+            {"", "0", "0", {}},         {"-1", "0", "0", {}},
+            {"99999", "0", "0", {}},    {"16", "777", "215", 16777215},
+            {"16", "777", "216", {}},   {"0", "0", "0.5", 0},
+            {"1e3", "0", "0", {}},      {"0", "0", "255", 255},
+        };
+        std::string expected;
+        std::size_t refused = 0;
+        for (int round = 0; round < 50; ++round) {
+            for (const Press& press : presses) {
+                program.setFields(press.mhz, press.khz, press.hz);
+                program.pressSet();
+                QCoreApplication::processEvents();
+                if (press.sends) {
+                    expected += frameFor(*press.sends);
+                } else {
+                    ++refused;
+                }
+            }
+        }
+        QCOMPARE(pty.readFromMaster(expected.size() + 1, 1000), expected);
+        QCOMPARE(program.boxes.shown.size(), refused);
+    }
+};
+
+QTEST_MAIN(FaultCampaignTest)
+#include "tst_faultcampaign.moc"
