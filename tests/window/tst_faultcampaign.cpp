@@ -28,6 +28,14 @@ int openFileDescriptors()
     return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size());
 }
 
+// AddressSanitizer holds freed blocks in quarantine, so resident memory says
+// nothing about leaks there; the plain build measures it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kResidentMemoryIsMeaningful = false;
+#else
+constexpr bool kResidentMemoryIsMeaningful = true;
+#endif
+
 long residentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -195,8 +203,10 @@ private slots:
         QVERIFY(received == expected);
 
         // Four megabytes went through; far less than one may stay.
-        const long grownKiB = residentKiB() - residentBefore;
-        QVERIFY2(grownKiB < 512, qPrintable(QString::number(grownKiB)));
+        if (kResidentMemoryIsMeaningful) {
+            const long grownKiB = residentKiB() - residentBefore;
+            QVERIFY2(grownKiB < 512, qPrintable(QString::number(grownKiB)));
+        }
         // The receive buffer overflows once; ordinary events stay silent.
         QCOMPARE(program.boxes.shown.size(), 1u);
         QCOMPARE(program.boxes.shown[0].text, std::string("受信バッファ オーバーフロー"));
