@@ -11,6 +11,8 @@ packages=(
     clang libclang-rt-14-dev           # the fuzzer (libFuzzer)
     python3 xvfb xauth xdotool         # the end-to-end test drives a real X window
     imagemagick                        # screenshots of that window
+    desktop-file-utils appstream       # validating the menu entry and metainfo
+    dpkg-dev                           # the Debian package's library dependencies
 )
 
 missing=()

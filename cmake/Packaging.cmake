@@ -1,0 +1,17 @@
+# A Debian package of the installed program: cpack -G DEB in the build tree.
+set(CPACK_PACKAGE_NAME orlend)
+set(CPACK_PACKAGE_VENDOR "orlend developers")
+set(CPACK_PACKAGE_CONTACT "orlend developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Set the output frequency of a DDS synthesizer on the serial port")
+set(CPACK_PACKAGE_DESCRIPTION
+    "orlend sets the output frequency of a direct digital synthesizer (DDS) wired to the first serial port, sending its eight-byte frequency command at 9600 bit/s, 8N1. The user interface is in Japanese.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+# The Qt libraries come from dpkg-shlibdeps; what the program loads at run
+# time without linking it is named here: the X11 platform plugin and the
+# Japanese gothic the window's font falls back to.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+include(CPack)

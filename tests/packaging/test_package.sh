@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the program into a scratch prefix and builds its Debian package,
+# validates the menu entry and metainfo with their own tools, unpacks the
+# package into a scratch root and starts the program there from the menu
+# entry's command, with no build tree in reach.
+#   test_package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+id=org.orlend.Orlend
+failures=0
+check() { # description, command...
+    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+check "desktop entry is valid" desktop-file-validate "$scratch/prefix/share/applications/$id.desktop"
+check "metainfo is valid" appstreamcli validate --no-net "$scratch/prefix/share/metainfo/$id.metainfo.xml"
+
+(cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB >/dev/null)
+package=$(ls "$scratch"/*.deb)
+dpkg-deb -x "$package" "$scratch/root"
+for file in usr/bin/orlend \
+            "usr/share/applications/$id.desktop" \
+            "usr/share/icons/hicolor/scalable/apps/$id.svg" \
+            "usr/share/metainfo/$id.metainfo.xml"; do
+    check "package holds /$file" test -f "$scratch/root/$file"
+done
+depends=$(dpkg-deb -f "$package" Depends)
+for dependency in libqt6serialport6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic; do
+    check "package depends on $dependency" grep -q "$dependency" <<<"$depends"
+done
+check "program loads nothing from the build tree" \
+    sh -c "! readelf -d '$scratch/root/usr/bin/orlend' | grep -E 'R(UN)?PATH' | grep -qF '$build'"
+
+# The menu entry's command, from the unpacked package, stays up until closed.
+command=$(sed -n 's/^Exec=//p' "$scratch/root/usr/share/applications/$id.desktop")
+(cd "$scratch" && PATH="$scratch/root/usr/bin:/usr/bin:/bin" QT_QPA_PLATFORM=offscreen \
+    exec $command) &
+program=$!
+sleep 2
+check "installed program starts from the menu entry's command ($command)" kill -0 "$program"
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
