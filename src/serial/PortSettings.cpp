@@ -1,5 +1,6 @@
 #include "PortSettings.h"
 
+#include <cctype>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -31,27 +32,15 @@ std::optional<int> wholeNumber(std::string_view text)
 
 std::optional<PortSettings::Parity> parity(std::string_view text)
 {
-    if (text.size() != 1) {
+    // In the order of PortSettings::Parity: none, even, odd, mark, space.
+    constexpr std::string_view letters = "neoms";
+    const std::size_t at = text.size() == 1
+                               ? letters.find(static_cast<char>(std::tolower(text.front())))
+                               : letters.npos;
+    if (at == letters.npos) {
         return std::nullopt;
     }
-    switch (text.front()) {
-    case 'n':
-    case 'N':
-        return PortSettings::Parity::None;
-    case 'e':
-    case 'E':
-        return PortSettings::Parity::Even;
-    case 'o':
-    case 'O':
-        return PortSettings::Parity::Odd;
-    case 'm':
-    case 'M':
-        return PortSettings::Parity::Mark;
-    case 's':
-    case 'S':
-        return PortSettings::Parity::Space;
-    }
-    return std::nullopt;
+    return static_cast<PortSettings::Parity>(at);
 }
 
 std::optional<PortSettings::StopBits> stopBits(std::string_view text)

@@ -40,36 +40,20 @@ std::optional<LineCounters> readLineCounters([[maybe_unused]] qintptr handle)
 
 void applySettings(QSerialPort& serial, const PortSettings& settings)
 {
+    // In the order of PortSettings' enumerations.
+    static constexpr QSerialPort::Parity parities[] = {
+        QSerialPort::NoParity,   QSerialPort::EvenParity,  QSerialPort::OddParity,
+        QSerialPort::MarkParity, QSerialPort::SpaceParity,
+    };
+    static constexpr QSerialPort::StopBits stopBits[] = {
+        QSerialPort::OneStop,
+        QSerialPort::OneAndHalfStop,
+        QSerialPort::TwoStop,
+    };
     serial.setBaudRate(settings.baudRate);
     serial.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
-    switch (settings.parity) {
-    case PortSettings::Parity::None:
-        serial.setParity(QSerialPort::NoParity);
-        break;
-    case PortSettings::Parity::Even:
-        serial.setParity(QSerialPort::EvenParity);
-        break;
-    case PortSettings::Parity::Odd:
-        serial.setParity(QSerialPort::OddParity);
-        break;
-    case PortSettings::Parity::Mark:
-        serial.setParity(QSerialPort::MarkParity);
-        break;
-    case PortSettings::Parity::Space:
-        serial.setParity(QSerialPort::SpaceParity);
-        break;
-    }
-    switch (settings.stopBits) {
-    case PortSettings::StopBits::One:
-        serial.setStopBits(QSerialPort::OneStop);
-        break;
-    case PortSettings::StopBits::OneAndHalf:
-        serial.setStopBits(QSerialPort::OneAndHalfStop);
-        break;
-    case PortSettings::StopBits::Two:
-        serial.setStopBits(QSerialPort::TwoStop);
-        break;
-    }
+    serial.setParity(parities[static_cast<int>(settings.parity)]);
+    serial.setStopBits(stopBits[static_cast<int>(settings.stopBits)]);
 }
 
 PortFailure failureFromErrno(const std::string& device, int error)
