@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -53,11 +55,30 @@ QScrollBar* scrollBar(QWidget* parent, const char* name, Twips at, int maximum, 
     return bar;
 }
 
+// The width a line edit has for its text: inside the frame, less the margin
+// QLineEdit keeps on either side (2 pixels, fixed in Qt).
+int textWidth(const QLineEdit* box)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+    return box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box).width() - 2 * 2;
+}
+
+// widest: the widest value the field's scroll bar writes, which must show
+// whole. The boxes were laid out for the original typeface's digits; a
+// stand-in with wider digits is made just small enough to fit.
 QLineEdit* textBox(QWidget* parent, const char* name, Twips at, const char* text,
-                   const QString& accessibleName)
+                   const QString& widest, const QString& accessibleName)
 {
     auto* box = new QLineEdit(QString::fromUtf8(text), parent);
     place(box, name, at, 21.75);
+    QFont font = box->font();
+    while (QFontMetrics(font).horizontalAdvance(widest) > textWidth(box) &&
+           font.pointSizeF() > 12) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    box->setFont(font);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setAccessibleName(accessibleName);
     return box;
@@ -105,13 +126,15 @@ void Form31::createControls()
     hsbKHz =
         scrollBar(this, "hsbKHz", {720, 2160, 3015, 255}, 999, 100, QStringLiteral("kHz の値"));
     hsbMHz = scrollBar(this, "hsbMHz", {720, 1800, 3015, 255}, 17, 2, QStringLiteral("MHz の値"));
-    txtHz = textBox(this, "txtHz", {2880, 960, 855, 495}, "000", QStringLiteral("設定周波数の Hz"));
-    txtKHz =
-        textBox(this, "txtKHz", {1680, 960, 855, 495}, "000", QStringLiteral("設定周波数の kHz"));
+    txtHz = textBox(this, "txtHz", {2880, 960, 855, 495}, "000", QStringLiteral("888"),
+                    QStringLiteral("設定周波数の Hz"));
+    txtKHz = textBox(this, "txtKHz", {1680, 960, 855, 495}, "000", QStringLiteral("888"),
+                     QStringLiteral("設定周波数の kHz"));
     Command1 = new QPushButton(QStringLiteral("DDS設定の実行"), this);
     place(Command1, "Command1", {2400, 3600, 2175, 375}, 9);
     Command1->setAccessibleDescription(QStringLiteral("設定周波数をDDSへ送ります"));
-    txtMHz = textBox(this, "txtMHz", {600, 960, 615, 495}, "0", QStringLiteral("設定周波数の MHz"));
+    txtMHz = textBox(this, "txtMHz", {600, 960, 615, 495}, "0", QStringLiteral("88"),
+                     QStringLiteral("設定周波数の MHz"));
     lblHz[1] = label(this, "lblHz(1)", {3840, 2520, 375, 255}, "Ｈｚ");
     lblKHz[1] = label(this, "lblKHz(1)", {3840, 2160, 255, 255}, "ｋ");
     lblMHz[1] = label(this, "lblMHz(1)", {3840, 1800, 255, 255}, "Ｍ");

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace {
@@ -136,8 +138,14 @@ private slots:
         }
         if (points > 0) {
             QCOMPARE(control->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-            QCOMPARE(control->font().pointSizeF(), points);
             QCOMPARE(control->font().weight(), QFont::Normal);
+            // A stand-in typeface with wider digits is shrunk to fit the
+            // fields (see captionsAreNotClipped); nothing else changes size.
+            if (qobject_cast<const QLineEdit*>(control)) {
+                QVERIFY(control->font().pointSizeF() <= points);
+            } else {
+                QCOMPARE(control->font().pointSizeF(), points);
+            }
         }
     }
 
@@ -176,10 +184,22 @@ private slots:
         }
         const auto* button = window.find<QPushButton>("Command1");
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
-        for (const char* name : {"txtMHz", "txtKHz", "txtHz"}) {
+        // Two or three of the widest digits show whole inside the frame and
+        // QLineEdit's 2-pixel margins.
+        for (const auto& [name, widest] :
+             {std::pair{"txtMHz", "88"}, {"txtKHz", "888"}, {"txtHz", "888"}}) {
             QLineEdit* edit = window.field(name);
-            edit->setText(name == std::string("txtMHz") ? "17" : "999");
-            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) < edit->width(), name);
+            QStyleOptionFrame frame;
+            frame.initFrom(edit);
+            frame.lineWidth =
+                edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+            const int room =
+                edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit).width() -
+                4;
+            const int needed = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(widest));
+            QVERIFY2(needed <= room,
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(name).arg(needed).arg(room)));
+            QVERIFY2(edit->font().pointSizeF() >= 19, name);
         }
     }
 
