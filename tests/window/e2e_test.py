@@ -198,8 +198,10 @@ class EndToEndTest(unittest.TestCase):
     def setUpClass(cls):
         read_end, write_end = os.pipe()
         cls.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-dpi", "96",
-             "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+            # -noreset: no server reset between two programs, when a new
+            # connection could be refused.
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "640x480x24",
+             "-dpi", "96", "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as display:
             os.environ["DISPLAY"] = ":" + display.readline().strip()
