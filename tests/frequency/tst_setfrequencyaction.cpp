@@ -170,14 +170,14 @@ private slots:
         QTest::addColumn<QString>("expectedStart");
 
         QTest::newRow("no device") << static_cast<int>(PortFailure::Kind::NotFound)
-                                   << "シリアルポート /dev/ttyS0 が見つかりません。";
+                                   << "シリアルポート /dev/ttyUSB0 が見つかりません。";
         QTest::newRow("permission")
             << static_cast<int>(PortFailure::Kind::PermissionDenied)
-            << "シリアルポート /dev/ttyS0 を開く権限がありません。\nユーザーを dialout "
+            << "シリアルポート /dev/ttyUSB0 を開く権限がありません。\nユーザーを dialout "
                "グループに加え";
         QTest::newRow("held by another program")
             << static_cast<int>(PortFailure::Kind::InUse)
-            << "シリアルポート /dev/ttyS0 はほかのプログラムが使用中です。";
+            << "シリアルポート /dev/ttyUSB0 はほかのプログラムが使用中です。";
     }
 
     void portThatCannotOpenIsExplainedAndTriedAgainNextTime()
@@ -187,7 +187,7 @@ private slots:
 
         SetButton set;
         set.port.nextOpenFailure =
-            PortFailure{static_cast<PortFailure::Kind>(kind), "/dev/ttyS0", "the reason"};
+            PortFailure{static_cast<PortFailure::Kind>(kind), "/dev/ttyUSB0", "the reason"};
         set.press({"10", "000", "000"});
 
         QVERIFY(set.port.outputCalls().empty());
