@@ -31,6 +31,13 @@ char32_t takeCodePoint(std::string_view& text)
         }
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
+    // Overlong forms and surrogates are malformed too: "\xC0\xB1" is no "1".
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < smallest[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
+        codePoint > 0x10FFFF) {
+        text.remove_prefix(1);
+        return U'\uFFFD';
+    }
     text.remove_prefix(length);
     return codePoint;
 }
@@ -52,23 +59,26 @@ char32_t foldWidth(char32_t c)
     return c;
 }
 
-std::optional<char> localeDecimalChar(std::string_view localeDecimalPoint)
+// The locale's decimal point, folded to ASCII. Only it counts as a decimal
+// point: where "." groups thousands (1.500 for 1500), reading it as a decimal
+// point would send a frequency a thousand times off. A locale whose point has
+// no ASCII form falls back to ".".
+char localeDecimalChar(std::string_view localeDecimalPoint)
 {
     std::string_view rest = localeDecimalPoint;
     if (rest.empty()) {
-        return std::nullopt;
+        return '.';
     }
     const char32_t c = foldWidth(takeCodePoint(rest));
     if (!rest.empty() || c >= 0x80) {
-        return std::nullopt;
+        return '.';
     }
     return static_cast<char>(c);
 }
 
 // The text as plain ASCII "[sign]digits[.digits]", or nothing when it is not
 // a number of that form.
-std::optional<std::string> normalise(const std::vector<char32_t>& codePoints,
-                                     std::optional<char> decimalChar)
+std::optional<std::string> normalise(const std::vector<char32_t>& codePoints, char decimalChar)
 {
     std::string ascii;
     bool seenDigit = false;
@@ -82,8 +92,7 @@ std::optional<std::string> normalise(const std::vector<char32_t>& codePoints,
             if (c == U'-') {
                 ascii += '-';
             }
-        } else if ((c == U'.' || (decimalChar && c == static_cast<char32_t>(*decimalChar))) &&
-                   !seenPoint) {
+        } else if (c == static_cast<char32_t>(decimalChar) && !seenPoint) {
             ascii += '.';
             seenPoint = true;
         } else {

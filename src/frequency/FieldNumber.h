@@ -18,6 +18,6 @@ struct FieldNumber
 
 // Reads a field as a Japanese user may type it: full-width digits, sign and
 // decimal point count as their ASCII forms, and surrounding blanks (ASCII and
-// ideographic) are ignored. Both "." and the locale's decimal point are taken
-// as the decimal point. Values too large for a double read as infinity.
+// ideographic) are ignored. The decimal point is the locale's. Values too
+// large for a double read as infinity.
 FieldNumber readFieldNumber(std::string_view utf8Text, std::string_view localeDecimalPoint);

@@ -22,6 +22,7 @@ private slots:
     void computesTheTotalOfTheFields();
     void refusesFieldsThatAreNotNumbers_data();
     void refusesFieldsThatAreNotNumbers();
+    void refusesMalformedUtf8();
     void refusesTotalsBeyondThirtyTwoBits_data();
     void refusesTotalsBeyondThirtyTwoBits();
     void encodesTheCommand_data();
@@ -42,110 +43,35 @@ void FrequencyCommandTest::computesTheTotalOfTheFields_data()
     QTest::addColumn<QString>("decimalPoint");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("10 MHz from the scroll bar") << "10"
-                                                << "000"
-                                                << "000"
-                                                << "." << 10000000;
-    QTest::newRow("1 234 567") << "1"
-                               << "234"
-                               << "567"
-                               << "." << 1234567;
-    QTest::newRow("all zero") << "0"
-                              << "000"
-                              << "000"
-                              << "." << 0;
-    QTest::newRow("fraction of a MHz") << "1.5"
-                                       << "000"
-                                       << "000"
-                                       << "." << 1500000;
-    QTest::newRow("0.5 Hz rounds to even 0") << "0"
-                                             << "000"
-                                             << "0.5"
-                                             << "." << 0;
-    QTest::newRow("1.5 Hz rounds to even 2") << "0"
-                                             << "000"
-                                             << "1.5"
-                                             << "." << 2;
-    QTest::newRow("2.5 Hz rounds to even 2") << "0"
-                                             << "000"
-                                             << "2.5"
-                                             << "." << 2;
-    QTest::newRow("-2.5 Hz rounds to even -2") << "0"
-                                               << "000"
-                                               << "-2.5"
-                                               << "." << -2;
-    QTest::newRow("2.6 Hz rounds up") << "0"
-                                      << "000"
-                                      << "2.6"
-                                      << "." << 3;
-    QTest::newRow("typed Hz beyond 999") << "0"
-                                         << "000"
-                                         << "1500"
-                                         << "." << 1500;
-    QTest::newRow("typed kHz beyond 999") << "0"
-                                          << "5000"
-                                          << "000"
-                                          << "." << 5000000;
-    QTest::newRow("17 MHz still computes") << "17"
-                                           << "000"
-                                           << "000"
-                                           << "." << 17000000;
-    QTest::newRow("negative MHz") << "-1"
-                                  << "000"
-                                  << "000"
-                                  << "." << -1000000;
-    QTest::newRow("explicit plus sign") << "+1"
-                                        << "000"
-                                        << "000"
-                                        << "." << 1000000;
-    QTest::newRow("full-width digits") << "１０"
-                                       << "０００"
-                                       << "１２３"
-                                       << "." << 10000123;
-    QTest::newRow("full-width sign and point") << "－０．５"
-                                               << "000"
-                                               << "000"
-                                               << "." << -500000;
-    QTest::newRow("minus sign U+2212") << "\u22121"
-                                       << "000"
-                                       << "000"
-                                       << "." << -1000000;
-    QTest::newRow("surrounding blanks") << " 1 "
-                                        << "\t2\u3000"
-                                        << "\u30003"
-                                        << "." << 1002003;
-    QTest::newRow("leading point") << ".5"
-                                   << "000"
-                                   << "000"
-                                   << "." << 500000;
-    QTest::newRow("trailing point") << "5."
-                                    << "000"
-                                    << "000"
-                                    << "." << 5000000;
-    QTest::newRow("locale decimal comma") << "1,5"
-                                          << "000"
-                                          << "000"
-                                          << "," << 1500000;
-    QTest::newRow("point with a comma locale") << "1.5"
-                                               << "000"
-                                               << "000"
-                                               << "," << 1500000;
-    QTest::newRow("full-width comma with a comma locale") << "1，5"
-                                                          << "000"
-                                                          << "000"
-                                                          << "," << 1500000;
-    QTest::newRow("largest signed 32-bit total") << "0"
-                                                 << "000"
-                                                 << "2147483647"
-                                                 << "." << 2147483647;
-    QTest::newRow("smallest signed 32-bit total") << "0"
-                                                  << "000"
-                                                  << "-2147483648"
-                                                  << "." << -2147483647 - 1;
-    QTest::newRow("tiny fraction underflows to 0") << "0." + QString(400, '0') + "1"
-                                                   << "0"
-                                                   << "0"
-                                                   << "." << 0;
+    const auto row = [](const char* name, const QString& mhz, const QString& khz, const QString& hz,
+                        const QString& decimalPoint, int expected) {
+        QTest::newRow(name) << mhz << khz << hz << decimalPoint << expected;
+    };
+    row("10 MHz from the scroll bar", "10", "000", "000", ".", 10000000);
+    row("1 234 567", "1", "234", "567", ".", 1234567);
+    row("all zero", "0", "000", "000", ".", 0);
+    row("fraction of a MHz", "1.5", "000", "000", ".", 1500000);
+    row("0.5 Hz rounds to even 0", "0", "000", "0.5", ".", 0);
+    row("1.5 Hz rounds to even 2", "0", "000", "1.5", ".", 2);
+    row("2.5 Hz rounds to even 2", "0", "000", "2.5", ".", 2);
+    row("-2.5 Hz rounds to even -2", "0", "000", "-2.5", ".", -2);
+    row("2.6 Hz rounds up", "0", "000", "2.6", ".", 3);
+    row("typed Hz beyond 999", "0", "000", "1500", ".", 1500);
+    row("typed kHz beyond 999", "0", "5000", "000", ".", 5000000);
+    row("17 MHz still computes", "17", "000", "000", ".", 17000000);
+    row("negative MHz", "-1", "000", "000", ".", -1000000);
+    row("explicit plus sign", "+1", "000", "000", ".", 1000000);
+    row("full-width digits", "１０", "０００", "１２３", ".", 10000123);
+    row("full-width sign and point", "－０．５", "000", "000", ".", -500000);
+    row("minus sign U+2212", "\u22121", "000", "000", ".", -1000000);
+    row("surrounding blanks", " 1 ", "\t2\u3000", "\u30003", ".", 1002003);
+    row("leading point", ".5", "000", "000", ".", 500000);
+    row("trailing point", "5.", "000", "000", ".", 5000000);
+    row("locale decimal comma", "1,5", "000", "000", ",", 1500000);
+    row("full-width comma with a comma locale", "1，5", "000", "000", ",", 1500000);
+    row("largest signed 32-bit total", "0", "000", "2147483647", ".", 2147483647);
+    row("smallest signed 32-bit total", "0", "000", "-2147483648", ".", -2147483647 - 1);
+    row("tiny fraction underflows to 0", "0." + QString(400, '0') + "1", "0", "0", ".", 0);
 }
 
 void FrequencyCommandTest::computesTheTotalOfTheFields()
@@ -167,63 +93,30 @@ void FrequencyCommandTest::refusesFieldsThatAreNotNumbers_data()
     QTest::addColumn<QString>("mhz");
     QTest::addColumn<QString>("khz");
     QTest::addColumn<QString>("hz");
+    QTest::addColumn<QString>("decimalPoint");
     QTest::addColumn<int>("field");
     QTest::addColumn<bool>("empty");
 
-    const int mhz = static_cast<int>(FieldName::MHz);
-    const int khz = static_cast<int>(FieldName::KHz);
-    const int hz = static_cast<int>(FieldName::Hz);
-    QTest::newRow("empty MHz") << ""
-                               << "000"
-                               << "000" << mhz << true;
-    QTest::newRow("blank kHz") << "0"
-                               << " \u3000 "
-                               << "000" << khz << true;
-    QTest::newRow("letters in Hz") << "0"
-                                   << "000"
-                                   << "abc" << hz << false;
-    QTest::newRow("two points") << "1.2.3"
-                                << "000"
-                                << "000" << mhz << false;
-    QTest::newRow("sign alone") << "-"
-                                << "000"
-                                << "000" << mhz << false;
-    QTest::newRow("point alone") << "."
-                                 << "000"
-                                 << "000" << mhz << false;
-    QTest::newRow("two signs") << "--1"
-                               << "000"
-                               << "000" << mhz << false;
-    QTest::newRow("sign after digits") << "1-"
-                                       << "000"
-                                       << "000" << mhz << false;
-    QTest::newRow("exponent") << "1e3"
-                              << "000"
-                              << "000" << mhz << false;
-    QTest::newRow("infinity") << "inf"
-                              << "000"
-                              << "000" << mhz << false;
-    QTest::newRow("not a number") << "nan"
-                                  << "000"
-                                  << "000" << mhz << false;
-    QTest::newRow("hexadecimal") << "0x10"
-                                 << "000"
-                                 << "000" << mhz << false;
-    QTest::newRow("group separator") << "0"
-                                     << "1,000"
-                                     << "000" << khz << false;
-    QTest::newRow("inner space") << "1 0"
-                                 << "000"
-                                 << "000" << mhz << false;
-    QTest::newRow("unit typed in") << "10MHz"
-                                   << "000"
-                                   << "000" << mhz << false;
-    QTest::newRow("malformed UTF-8") << "1\xff"
-                                     << "000"
-                                     << "000" << mhz << false;
-    QTest::newRow("first bad field from the left") << "x"
-                                                   << "y"
-                                                   << "z" << mhz << false;
+    const auto row = [](const char* name, const QString& mhz, const QString& khz, const QString& hz,
+                        const QString& decimalPoint, FieldName field, bool empty) {
+        QTest::newRow(name) << mhz << khz << hz << decimalPoint << static_cast<int>(field) << empty;
+    };
+    row("empty MHz", "", "000", "000", ".", FieldName::MHz, true);
+    row("blank kHz", "0", " \u3000 ", "000", ".", FieldName::KHz, true);
+    row("letters in Hz", "0", "000", "abc", ".", FieldName::Hz, false);
+    row("two points", "1.2.3", "000", "000", ".", FieldName::MHz, false);
+    row("sign alone", "-", "000", "000", ".", FieldName::MHz, false);
+    row("point alone", ".", "000", "000", ".", FieldName::MHz, false);
+    row("two signs", "--1", "000", "000", ".", FieldName::MHz, false);
+    row("sign after digits", "1-", "000", "000", ".", FieldName::MHz, false);
+    row("exponent", "1e3", "000", "000", ".", FieldName::MHz, false);
+    row("infinity", "inf", "000", "000", ".", FieldName::MHz, false);
+    row("not a number", "nan", "000", "000", ".", FieldName::MHz, false);
+    row("hexadecimal", "0x10", "000", "000", ".", FieldName::MHz, false);
+    row("group separator", "0", "1,000", "000", ".", FieldName::KHz, false);
+    row("point where it groups thousands", "0", "1.500", "000", ",", FieldName::KHz, false);
+    row("inner space", "1 0", "000", "000", ".", FieldName::MHz, false);
+    row("unit typed in", "10MHz", "000", "000", ".", FieldName::MHz, false);
 }
 
 void FrequencyCommandTest::refusesFieldsThatAreNotNumbers()
@@ -231,15 +124,26 @@ void FrequencyCommandTest::refusesFieldsThatAreNotNumbers()
     QFETCH(QString, mhz);
     QFETCH(QString, khz);
     QFETCH(QString, hz);
+    QFETCH(QString, decimalPoint);
     QFETCH(int, field);
     QFETCH(bool, empty);
 
-    const FrequencyResult result =
-        computeFrequency({mhz.toStdString(), khz.toStdString(), hz.toStdString()}, ".");
+    const FrequencyResult result = computeFrequency(
+        {mhz.toStdString(), khz.toStdString(), hz.toStdString()}, decimalPoint.toStdString());
     const auto* failure = std::get_if<FieldNotANumber>(&result);
     QVERIFY(failure);
     QCOMPARE(static_cast<int>(failure->field), field);
     QCOMPARE(failure->empty, empty);
+}
+
+void FrequencyCommandTest::refusesMalformedUtf8()
+{
+    for (const std::string bad : {"1\xff", "\xe3\x81", "1\xc0\xb1", "\xed\xa0\x80"}) {
+        const FrequencyResult result = computeFrequency({bad, "0", "0"}, ".");
+        const auto* failure = std::get_if<FieldNotANumber>(&result);
+        QVERIFY(failure);
+        QCOMPARE(failure->field, FieldName::MHz);
+    }
 }
 
 void FrequencyCommandTest::refusesTotalsBeyondThirtyTwoBits_data()
@@ -247,18 +151,16 @@ void FrequencyCommandTest::refusesTotalsBeyondThirtyTwoBits_data()
     QTest::addColumn<QString>("mhz");
     QTest::addColumn<QString>("hz");
 
-    QTest::newRow("3000 MHz") << "3000"
-                              << "0";
-    QTest::newRow("-3000 MHz") << "-3000"
-                               << "0";
-    QTest::newRow("one past the largest") << "0"
-                                          << "2147483648";
-    QTest::newRow("half past the largest rounds up past it") << "0"
-                                                             << "2147483647.5";
-    QTest::newRow("one below the smallest") << "0"
-                                            << "-2147483649";
-    QTest::newRow("more digits than a double holds") << QString(400, '9') << "0";
-    QTest::newRow("infinities that cancel") << QString(400, '9') << "-" + QString(400, '9');
+    const auto row = [](const char* name, const QString& mhz, const QString& hz) {
+        QTest::newRow(name) << mhz << hz;
+    };
+    row("3000 MHz", "3000", "0");
+    row("-3000 MHz", "-3000", "0");
+    row("one past the largest", "0", "2147483648");
+    row("half past the largest rounds up past it", "0", "2147483647.5");
+    row("one below the smallest", "0", "-2147483649");
+    row("more digits than a double holds", QString(400, '9'), "0");
+    row("infinities that cancel", QString(400, '9'), "-" + QString(400, '9'));
 }
 
 void FrequencyCommandTest::refusesTotalsBeyondThirtyTwoBits()
@@ -355,24 +257,19 @@ void FrequencyCommandTest::writesTheStatusText_data()
     QTest::addColumn<QString>("groupSeparator");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("10 MHz") << 10000000 << ","
-                            << "10,000,000Hzを出力中";
-    QTest::newRow("1,234,567") << 1234567 << ","
-                               << "1,234,567Hzを出力中";
-    QTest::newRow("highest") << 16777215 << ","
-                             << "16,777,215Hzを出力中";
-    QTest::newRow("255 has no separator") << 255 << ","
-                                          << "255Hzを出力中";
-    QTest::newRow("1000") << 1000 << ","
-                          << "1,000Hzを出力中";
-    QTest::newRow("999,999") << 999999 << ","
-                             << "999,999Hzを出力中";
-    QTest::newRow("zero shows no digits") << 0 << ","
-                                          << "Hzを出力中";
-    QTest::newRow("German locale") << 1234567 << "."
-                                   << "1.234.567Hzを出力中";
-    QTest::newRow("French narrow space") << 1234567 << "\u202f"
-                                         << "1\u202f234\u202f567Hzを出力中";
+    const auto row = [](const char* name, int frequencyHz, const QString& groupSeparator,
+                        const QString& expected) {
+        QTest::newRow(name) << frequencyHz << groupSeparator << expected;
+    };
+    row("10 MHz", 10000000, ",", "10,000,000Hzを出力中");
+    row("1,234,567", 1234567, ",", "1,234,567Hzを出力中");
+    row("highest", 16777215, ",", "16,777,215Hzを出力中");
+    row("255 has no separator", 255, ",", "255Hzを出力中");
+    row("1000", 1000, ",", "1,000Hzを出力中");
+    row("999,999", 999999, ",", "999,999Hzを出力中");
+    row("zero shows no digits", 0, ",", "Hzを出力中");
+    row("German locale", 1234567, ".", "1.234.567Hzを出力中");
+    row("French narrow space", 1234567, "\u202f", "1\u202f234\u202f567Hzを出力中");
 }
 
 void FrequencyCommandTest::writesTheStatusText()

@@ -88,18 +88,12 @@ private slots:
         QTest::addColumn<QString>("khz");
         QTest::addColumn<QString>("hz");
 
-        QTest::newRow("16,777,216") << "16"
-                                    << "777"
-                                    << "216";
-        QTest::newRow("17 MHz, the scroll bar's end") << "17"
-                                                      << "000"
-                                                      << "000";
-        QTest::newRow("negative") << "-1"
-                                  << "000"
-                                  << "000";
-        QTest::newRow("beyond 32 bits") << "99999"
-                                        << "000"
-                                        << "000";
+        const auto row = [](const char* name, const QString& mhz, const QString& khz,
+                            const QString& hz) { QTest::newRow(name) << mhz << khz << hz; };
+        row("16,777,216", "16", "777", "216");
+        row("17 MHz, the scroll bar's end", "17", "000", "000");
+        row("negative", "-1", "000", "000");
+        row("beyond 32 bits", "99999", "000", "000");
     }
 
     void outOfRangeOpensThePortButSendsNothing()
@@ -136,15 +130,14 @@ private slots:
         QTest::addColumn<QString>("hz");
         QTest::addColumn<QString>("expectedText");
 
-        QTest::newRow("empty MHz") << ""
-                                   << "000"
-                                   << "000"
-                                   << "MHz の欄が空です。\n数値を入力してください。";
-        QTest::newRow("letters in kHz") << "1"
-                                        << "abc"
-                                        << "000"
-                                        << "kHz の欄の「abc」は数値ではありません。\n"
-                                           "数字、符号（＋−）と小数点だけで入力してください。";
+        const auto row = [](const char* name, const QString& mhz, const QString& khz,
+                            const QString& hz, const QString& expectedText) {
+            QTest::newRow(name) << mhz << khz << hz << expectedText;
+        };
+        row("empty MHz", "", "000", "000", "MHz の欄が空です。\n数値を入力してください。");
+        row("letters in kHz", "1", "abc", "000",
+            "kHz の欄の「abc」は数値ではありません。\n"
+            "数字、符号（＋−）と小数点だけで入力してください。");
     }
 
     void fieldThatIsNotANumberIsNamedAndNothingIsSent()

@@ -255,22 +255,18 @@ private slots:
         const int arrow = QAbstractSlider::SliderSingleStepAdd;
         const int track = QAbstractSlider::SliderPageStepAdd;
         const int end = QAbstractSlider::SliderToMaximum;
-        QTest::newRow("MHz arrow") << "hsbMHz"
-                                   << "txtMHz" << arrow << "1";
-        QTest::newRow("MHz track moves 2") << "hsbMHz"
-                                           << "txtMHz" << track << "2";
-        QTest::newRow("MHz end") << "hsbMHz"
-                                 << "txtMHz" << end << "17";
-        QTest::newRow("kHz arrow pads") << "hsbKHz"
-                                        << "txtKHz" << arrow << "001";
-        QTest::newRow("kHz track moves 100") << "hsbKHz"
-                                             << "txtKHz" << track << "100";
-        QTest::newRow("kHz end") << "hsbKHz"
-                                 << "txtKHz" << end << "999";
-        QTest::newRow("Hz arrow pads") << "hsbHz"
-                                       << "txtHz" << arrow << "001";
-        QTest::newRow("Hz track moves 100") << "hsbHz"
-                                            << "txtHz" << track << "100";
+        const auto row = [](const char* name, const QString& bar, const QString& field, int action,
+                            const QString& expected) {
+            QTest::newRow(name) << bar << field << action << expected;
+        };
+        row("MHz arrow", "hsbMHz", "txtMHz", arrow, "1");
+        row("MHz track moves 2", "hsbMHz", "txtMHz", track, "2");
+        row("MHz end", "hsbMHz", "txtMHz", end, "17");
+        row("kHz arrow pads", "hsbKHz", "txtKHz", arrow, "001");
+        row("kHz track moves 100", "hsbKHz", "txtKHz", track, "100");
+        row("kHz end", "hsbKHz", "txtKHz", end, "999");
+        row("Hz arrow pads", "hsbHz", "txtHz", arrow, "001");
+        row("Hz track moves 100", "hsbHz", "txtHz", track, "100");
     }
 
     void scrollBarsFillTheirFields()
