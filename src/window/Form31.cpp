@@ -5,6 +5,7 @@
 #include "Twips.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <cmath>
 
 namespace {
 
@@ -74,11 +77,17 @@ QLineEdit* textBox(QWidget* parent, const char* name, Twips at, const char* text
     auto* box = new QLineEdit(QString::fromUtf8(text), parent);
     place(box, name, at, 21.75);
     QFont font = box->font();
-    while (QFontMetrics(font).horizontalAdvance(widest) > textWidth(box) &&
-           font.pointSizeF() > 12) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(widest);
+    const int room = textWidth(box);
+    if (needed > room) {
+        // Text width scales with the point size, but for hinting: start from
+        // the proportional size in quarter points and make sure.
+        font.setPointSizeF(std::floor(font.pointSizeF() * room / needed * 4) / 4);
+        while (QFontMetricsF(font).horizontalAdvance(widest) > room && font.pointSizeF() > 12) {
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        }
+        box->setFont(font);
     }
-    box->setFont(font);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setAccessibleName(accessibleName);
     return box;
