@@ -9,7 +9,7 @@ packages=(
     fonts-ipafont-gothic               # the window's Japanese gothic
     clang-format                       # the style check
     clang libclang-rt-14-dev           # the fuzzer (libFuzzer)
-    python3 xvfb xauth xdotool         # the end-to-end test drives a real X window
+    python3 xvfb xdotool               # the end-to-end test drives a real X window
     imagemagick                        # screenshots of that window
     desktop-file-utils appstream       # validating the menu entry and metainfo
     dpkg-dev                           # the Debian package's library dependencies
