@@ -20,6 +20,8 @@ class SerialPort;
 // the Set action and the event reporter.
 class Form31 final : public QWidget, private FrequencyView
 {
+    Q_OBJECT
+
 public:
     // messageBox replaces the window's own modal boxes (for tests).
     explicit Form31(std::unique_ptr<SerialPort> port, MessageBoxService* messageBox = nullptr,
