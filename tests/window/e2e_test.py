@@ -45,6 +45,7 @@ TXT_KHZ = centre(1680, 960, 855, 495)
 SET_BUTTON = centre(2400, 3600, 2175, 375)
 HSB_KHZ_RIGHT_ARROW = (pixels(720 + 3015) - 6, pixels(2160 + 255 // 2))
 HSB_KHZ_TRACK_RIGHT = (pixels(720 + 3015) - 40, pixels(2160 + 255 // 2))
+HSB_HZ_Y = pixels(2520 + 255 // 2)
 
 
 def xdotool(*args):
@@ -245,6 +246,24 @@ class EndToEndTest(unittest.TestCase):
         self.orlend.press_set()
         self.assertEqual(self.orlend.read_master(8),
                          bytes([0x07, 0x0C, 0x08, 0x00, 0x01, 0x02, 0x0A, 0x09]))
+
+    def test_full_width_digits_and_a_dragged_thumb(self):
+        self.orlend.type_into(TXT_MHZ, "１０")
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
+
+        # Drag the Hz bar's thumb to the right and let go.
+        thumb = (pixels(720) + 22, HSB_HZ_Y)
+        xdotool("mousemove", "--window", self.orlend.window, *thumb, "mousedown", "1")
+        for step in range(1, 11):
+            xdotool("mousemove", "--window", self.orlend.window, thumb[0] + 6 * step, thumb[1])
+        xdotool("mouseup", "1")
+        self.orlend.press_set()
+        frame = self.orlend.read_master(8)
+        self.assertEqual(frame[:2], b"\x07\x0c")
+        frequency = sum(nibble << (4 * i) for i, nibble in enumerate(frame[2:]))
+        self.assertEqual(frequency // 1000, 10000)  # MHz and kHz as they were
+        self.assertGreater(frequency % 1000, 0)
 
     def test_refused_presses_show_a_box_and_send_nothing(self):
         for field, text, title in [(TXT_MHZ, "17", "DDS周波数設定エラー"),
