@@ -15,5 +15,7 @@ void QtMessageBoxService::showCritical(std::string_view text, std::string_view t
 {
     QMessageBox box(QMessageBox::Critical, fromUtf8(title.empty() ? kApplicationTitle : title),
                     fromUtf8(text), QMessageBox::Ok, m_owner);
+    // The text may quote what the user typed; it is never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,0 +1,77 @@
+#include "QtMessageBoxService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct ShownBox
+{
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QWidget* parent = nullptr;
+    bool modal = false;
+};
+
+// Shows a box through the service and reads it while it is open.
+ShownBox show(QWidget& owner, std::string_view text, std::string_view title)
+{
+    ShownBox shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        shown = {box->windowTitle(),     box->text(),         box->textFormat(), box->icon(),
+                 box->standardButtons(), box->parentWidget(), box->isModal()};
+        box->accept();
+    });
+    QtMessageBoxService(&owner).showCritical(text, title);
+    return shown;
+}
+
+} // namespace
+
+class QtMessageBoxServiceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boxWithoutATitleCarriesTheApplicationTitle()
+    {
+        QWidget owner;
+        owner.show();
+        const ShownBox box = show(owner, "フレーム エラー", {});
+        QCOMPARE(box.title, QStringLiteral("Orlend"));
+        QCOMPARE(box.text, QStringLiteral("フレーム エラー"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.parent, &owner);
+        QVERIFY(box.modal);
+    }
+
+    void boxShowsItsOwnTitle()
+    {
+        QWidget owner;
+        owner.show();
+        QCOMPARE(show(owner, "text", "DDS周波数設定エラー").title,
+                 QStringLiteral("DDS周波数設定エラー"));
+    }
+
+    void typedTextIsShownAsItStands()
+    {
+        QWidget owner;
+        owner.show();
+        const ShownBox box = show(owner, "「<b>1</b>」は数値ではありません。", {});
+        QCOMPARE(box.format, Qt::PlainText);
+        QCOMPARE(box.text, QStringLiteral("「<b>1</b>」は数値ではありません。"));
+    }
+};
+
+QTEST_MAIN(QtMessageBoxServiceTest)
+#include "tst_qtmessageboxservice.moc"
