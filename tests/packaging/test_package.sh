@@ -17,6 +17,11 @@ check() { # description, command...
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 check "desktop entry is valid" desktop-file-validate "$scratch/prefix/share/applications/$id.desktop"
 check "metainfo is valid" appstreamcli validate --no-net "$scratch/prefix/share/metainfo/$id.metainfo.xml"
+check "icon is a well-formed SVG" python3 -c '
+import sys, xml.etree.ElementTree as tree
+root = tree.parse(sys.argv[1]).getroot()
+sys.exit(root.tag != "{http://www.w3.org/2000/svg}svg")' \
+    "$scratch/prefix/share/icons/hicolor/scalable/apps/$id.svg"
 
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB >/dev/null)
 package=$(ls "$scratch"/*.deb)
