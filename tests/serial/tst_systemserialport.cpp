@@ -240,10 +240,7 @@ private slots:
         {
             PortOnPty line;
             line.open();
-            // Qt SerialPort names the lock after the device: /dev/pts/3 -> LCK..pts_3.
-            std::string name = line.pty.slavePath().substr(std::string("/dev/").size());
-            std::replace(name.begin(), name.end(), '/', '_');
-            lockFile = "/var/lock/LCK.." + name;
+            lockFile = line.pty.lockFilePath();
             QVERIFY2(std::filesystem::exists(lockFile), lockFile.c_str());
         }
         QVERIFY(!std::filesystem::exists(lockFile));

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -36,16 +37,26 @@ std::string PseudoTerminal::readFromMaster(std::size_t expectedBytes, int timeou
     QDeadlineTimer deadline(timeoutMs);
     while (received.size() < expectedBytes && !deadline.hasExpired()) {
         QTest::qWait(1);
-        char chunk[4096];
-        for (;;) {
-            const ssize_t count = ::read(m_master, chunk, sizeof chunk);
-            if (count <= 0) {
-                break;
-            }
-            received.append(chunk, static_cast<std::size_t>(count));
-        }
+        received += drainMaster();
     }
     return received;
+}
+
+std::string PseudoTerminal::drainMaster()
+{
+    std::string received;
+    char chunk[4096];
+    for (ssize_t count; (count = ::read(m_master, chunk, sizeof chunk)) > 0;) {
+        received.append(chunk, static_cast<std::size_t>(count));
+    }
+    return received;
+}
+
+std::string PseudoTerminal::lockFilePath() const
+{
+    std::string name = m_slavePath.substr(std::string("/dev/").size());
+    std::replace(name.begin(), name.end(), '/', '_');
+    return "/var/lock/LCK.." + name;
 }
 
 void PseudoTerminal::writeToMaster(const std::string& bytes)

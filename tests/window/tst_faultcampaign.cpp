@@ -48,13 +48,6 @@ long residentKiB()
     return -1;
 }
 
-std::string lockFileOf(const std::string& device)
-{
-    std::string name = device.substr(std::string("/dev/").size());
-    std::replace(name.begin(), name.end(), '/', '_');
-    return "/var/lock/LCK.." + name;
-}
-
 // The program's window on whatever device `device` names at the press.
 struct Program
 {
@@ -76,16 +69,6 @@ struct Program
     }
     void pressSet() { form.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
 };
-
-std::string drainMaster(PseudoTerminal& pty)
-{
-    std::string received;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(pty.masterFd(), buffer, sizeof buffer)) > 0;) {
-        received.append(buffer, static_cast<std::size_t>(count));
-    }
-    return received;
-}
 
 } // namespace
 
@@ -110,7 +93,7 @@ private slots:
             QTRY_COMPARE(program.boxes.shown.size(), static_cast<std::size_t>(i + 1));
             QVERIFY(program.boxes.shown.back().text.starts_with("その他の通信エラー"));
             QCOMPARE(program.boxes.shown.back().title, std::string("Orlend"));
-            QVERIFY(!std::filesystem::exists(lockFileOf(pty.slavePath())));
+            QVERIFY(!std::filesystem::exists(pty.lockFilePath()));
         }
         QTest::qWait(100);
         QCOMPARE(program.boxes.shown.size(), 50u);
@@ -170,7 +153,7 @@ private slots:
             expected += frameFor(i * 1677);
             program.pressSet();
             QCoreApplication::processEvents();
-            received += drainMaster(pty);
+            received += pty.drainMaster();
         }
         received += pty.readFromMaster(expected.size() - received.size());
         QCOMPARE(received.size(), 80000u);
@@ -197,7 +180,7 @@ private slots:
             expected += frameFor(i);
             program.pressSet();
             QCoreApplication::processEvents();
-            received += drainMaster(pty);
+            received += pty.drainMaster();
         }
         received += pty.readFromMaster(expected.size() - received.size());
         QVERIFY(received == expected);
