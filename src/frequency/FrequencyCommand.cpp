@@ -103,3 +103,21 @@ std::string statusText(std::int32_t frequencyHz, std::string_view localeGroupSep
     }
     return (value < 0 ? "-" : "") + grouped + "Hzを出力中";
 }
+
+std::optional<std::int32_t> decodeCommand(const CommandFrame& frame)
+{
+    std::int32_t frequencyHz = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::uint8_t nibble = frame[2 + i];
+        if (nibble > 0x0F) {
+            return std::nullopt;
+        }
+        frequencyHz |= static_cast<std::int32_t>(nibble) << (4 * i);
+    }
+    // The header and the digits as the encoding itself writes them.
+    const std::optional<EncodedCommand> encoded = encodeCommand(frequencyHz);
+    if (!encoded || encoded->frame != frame) {
+        return std::nullopt;
+    }
+    return frequencyHz;
+}

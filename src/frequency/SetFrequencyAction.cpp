@@ -1,67 +1,76 @@
 #include "SetFrequencyAction.h"
 
-#include "FrequencyView.h"
-#include "MessageBoxService.h"
 #include "SerialPort.h"
-#include "SetFrequencyMessages.h"
 
+#include <cmath>
 #include <string_view>
-#include <utility>
 
-SetFrequencyAction::SetFrequencyAction(SerialPort& port, FrequencyView& view,
-                                       MessageBoxService& messageBox, NumberFormat numberFormat)
-    : m_port(port), m_view(view), m_messageBox(messageBox), m_numberFormat(std::move(numberFormat))
-{
-}
+SetFrequencyAction::SetFrequencyAction(SerialPort& port) : m_port(port) {}
 
-void SetFrequencyAction::run()
+SetOutcome SetFrequencyAction::run(const FrequencyFields& fields,
+                                   std::string_view localeDecimalPoint)
 {
-    // The port opens before the range test: a refused press leaves it open.
-    if (!ensurePortOpen()) {
-        return;
+    if (auto failure = openPort()) {
+        return *failure;
     }
-
-    const FrequencyResult result = computeFrequency(m_view.fields(), m_numberFormat.decimalPoint);
+    const FrequencyResult result = computeFrequency(fields, localeDecimalPoint);
     if (const auto* bad = std::get_if<FieldNotANumber>(&result)) {
-        refuse(SetFrequencyMessages::fieldNotANumber(*bad));
-        return;
+        return *bad;
     }
     if (std::holds_alternative<TotalOutOfRange>(result)) {
-        refuse(SetFrequencyMessages::kOutOfRange);
-        return;
+        return OutOfRange{};
     }
-    const std::int32_t frequencyHz = std::get<std::int32_t>(result);
+    return send(std::get<std::int32_t>(result));
+}
+
+SetOutcome SetFrequencyAction::setHertz(double hertz)
+{
+    const std::optional<std::int32_t> frequencyHz = roundToSettableHertz(hertz);
+    if (!frequencyHz) {
+        return OutOfRange{};
+    }
+    if (auto failure = openPort()) {
+        return *failure;
+    }
+    return send(*frequencyHz);
+}
+
+std::optional<PortFailure> SetFrequencyAction::openPort()
+{
+    if (m_port.PortOpen()) {
+        return std::nullopt;
+    }
+    return m_port.setPortOpen(true);
+}
+
+SetOutcome SetFrequencyAction::send(std::int32_t frequencyHz)
+{
+    // The port may have gone away since it was opened (an adapter pulled).
+    if (auto failure = openPort()) {
+        return *failure;
+    }
     const std::optional<EncodedCommand> command = encodeCommand(frequencyHz);
     if (!command) {
-        refuse(SetFrequencyMessages::kOutOfRange);
-        return;
+        return OutOfRange{};
     }
-
     const CommandFrame& frame = command->frame;
     if (m_port.OutBufferSize() - m_port.OutBufferCount() < static_cast<int>(frame.size())) {
-        refuse(SetFrequencyMessages::transmitQueueFull());
-        return;
+        return TransmitQueueFull{};
     }
     for (const std::uint8_t byte : frame) {
         const char character = static_cast<char>(byte);
         m_port.setOutput(std::string_view(&character, 1));
     }
-    m_view.setStatusCaption(statusText(frequencyHz, m_numberFormat.groupSeparator));
+    m_lastSent = frequencyHz;
+    return FrameSent{frequencyHz};
 }
 
-bool SetFrequencyAction::ensurePortOpen()
+std::optional<std::int32_t> roundToSettableHertz(double hertz)
 {
-    if (m_port.PortOpen()) {
-        return true;
+    // The default rounding mode rounds ties to even, as the fields' total.
+    const double rounded = std::nearbyint(hertz);
+    if (!(rounded >= 0 && rounded <= kHighestFrequencyHz)) {
+        return std::nullopt;
     }
-    if (const std::optional<PortFailure> failure = m_port.setPortOpen(true)) {
-        refuse(SetFrequencyMessages::portNotOpened(*failure));
-        return false;
-    }
-    return true;
-}
-
-void SetFrequencyAction::refuse(const std::string& text)
-{
-    m_messageBox.showCritical(text, SetFrequencyMessages::kTitle);
+    return static_cast<std::int32_t>(rounded);
 }

@@ -1,29 +1,43 @@
 #pragma once
 
-#include "NumberFormat.h"
+#include "FrequencyFields.h"
+#include "SetOutcome.h"
 
-class FrequencyView;
-class MessageBoxService;
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 class SerialPort;
 
-// What the Set button does: open the port if needed, compute the frequency
-// from the fields, and either refuse it in a message box or send the command
-// and show what is being output. Nothing is written unless the whole command
-// can be.
+// The one road to the synthesizer, for every caller: the Set button, remote
+// control and the command line. It opens the port when needed, refuses what
+// the synthesizer cannot output, and writes the whole eight-byte frame or
+// nothing; the caller tells the user what happened.
 class SetFrequencyAction
 {
 public:
-    SetFrequencyAction(SerialPort& port, FrequencyView& view, MessageBoxService& messageBox,
-                       NumberFormat numberFormat);
+    explicit SetFrequencyAction(SerialPort& port);
 
-    void run();
+    // The Set button. The port opens before the range test, so that a
+    // refused press still leaves it open.
+    SetOutcome run(const FrequencyFields& fields, std::string_view localeDecimalPoint);
+
+    // Hertz from remote control or the command line, rounded as the fields'
+    // total is; the range is tested before the port is touched.
+    SetOutcome setHertz(double hertz);
+
+    std::optional<PortFailure> openPort();
+    // Encodes and writes an in-range frequency on the open port.
+    SetOutcome send(std::int32_t frequencyHz);
+
+    // The frequency of the last frame written, by any caller.
+    std::optional<std::int32_t> lastSent() const { return m_lastSent; }
 
 private:
-    bool ensurePortOpen();
-    void refuse(const std::string& text);
-
     SerialPort& m_port;
-    FrequencyView& m_view;
-    MessageBoxService& m_messageBox;
-    NumberFormat m_numberFormat;
+    std::optional<std::int32_t> m_lastSent;
 };
+
+// Hertz rounded to whole hertz (halves to even), or nothing outside
+// 0 … kHighestFrequencyHz (NaN included).
+std::optional<std::int32_t> roundToSettableHertz(double hertz);

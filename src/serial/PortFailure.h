@@ -10,6 +10,8 @@ struct PortFailure
         NotFound,
         PermissionDenied,
         InUse,
+        // The lock file could not be written (the lock directory is full).
+        LockFailed,
         BadSettings,
         Other,
     };

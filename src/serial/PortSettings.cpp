@@ -74,3 +74,12 @@ std::optional<PortSettings> parsePortSettings(std::string_view text)
     }
     return PortSettings{*baud, *parityBit, *dataBits, *stop};
 }
+
+double secondsPerCharacter(const PortSettings& settings)
+{
+    static constexpr double stopBits[] = {1.0, 1.5, 2.0};
+    const double bits = 1 + settings.dataBits +
+                        (settings.parity == PortSettings::Parity::None ? 0 : 1) +
+                        stopBits[static_cast<int>(settings.stopBits)];
+    return bits / settings.baudRate;
+}

@@ -29,3 +29,7 @@ struct PortSettings
 };
 
 std::optional<PortSettings> parsePortSettings(std::string_view text);
+
+// How long one character takes on the line: start bit, data bits, parity bit
+// and stop bits at the baud rate (1.04 ms at 9600,n,8,1).
+double secondsPerCharacter(const PortSettings& settings);

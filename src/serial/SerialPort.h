@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The serial port as the program uses it, under the communications
@@ -15,13 +16,20 @@ public:
     virtual ~SerialPort() = default;
 
     virtual void setCommPort(std::int16_t portNumber) = 0;
+    // The device to open instead of CommPort's own ("" for CommPort's):
+    // a path such as /dev/ttyUSB0, or COM7 on Windows. Takes effect at the
+    // next opening.
+    virtual void setDevice(std::string device) = 0;
+    // The device that opening uses, as the user would name it.
+    virtual std::string device() const = 0;
     // "baud,parity,data bits,stop bits", e.g. "9600,n,8,1".
     virtual void setSettings(std::string_view settings) = 0;
     virtual void setRThreshold(std::int16_t count) = 0;
     virtual void setSThreshold(std::int16_t count) = 0;
 
     virtual bool PortOpen() const = 0;
-    // Opening says why it failed; closing cannot fail.
+    // Opening says why it failed; closing cannot fail. Closing gives bytes
+    // still queued the short time they need to leave, then drops the rest.
     virtual std::optional<PortFailure> setPortOpen(bool open) = 0;
 
     // Room in the transmit queue, so that a caller can put a whole command

@@ -3,11 +3,19 @@
 #include "CommEvents.h"
 #include "PortSettings.h"
 
+#include "UnixPortLocks.h"
+
+#include <QDeadlineTimer>
 #include <QSerialPort>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <set>
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
@@ -21,21 +29,35 @@ namespace {
 // The communications control's default queue sizes.
 constexpr int kOutBufferSize = 512;
 constexpr int kInBufferSize = 1024;
+// What closing allows beyond the queued bytes' own time on the line, and at
+// the most in all: a stalled line must not hold the program's end.
+constexpr int kDrainMarginMs = 100;
+constexpr int kDrainLimitMs = 1000;
 
-std::optional<LineCounters> readLineCounters([[maybe_unused]] qintptr handle)
+// Ports still open when the process ends without unwinding (exit() from a
+// lost display connection): their locks and settings are released anyway.
+std::set<SystemSerialPort*>& openPorts()
 {
-#ifdef Q_OS_LINUX
-    serial_icounter_struct counts{};
-    if (::ioctl(static_cast<int>(handle), TIOCGICOUNT, &counts) != 0) {
-        return std::nullopt;
+    static std::set<SystemSerialPort*> ports;
+    return ports;
+}
+
+void closeOpenPortsAtExit()
+{
+    while (!openPorts().empty()) {
+        (*openPorts().begin())->setPortOpen(false);
     }
-    auto count = [](int value) { return static_cast<std::uint64_t>(static_cast<unsigned>(value)); };
-    return LineCounters{count(counts.cts),    count(counts.dsr),   count(counts.dcd),
-                        count(counts.rng),    count(counts.frame), count(counts.overrun),
-                        count(counts.parity), count(counts.brk),   count(counts.buf_overrun)};
-#else
-    return std::nullopt;
+}
+
+int outputQueuedInDriver([[maybe_unused]] int fd)
+{
+    int queued = 0;
+#ifdef TIOCOUTQ
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
+        return 0;
+    }
 #endif
+    return queued;
 }
 
 void applySettings(QSerialPort& serial, const PortSettings& settings)
@@ -68,10 +90,30 @@ PortFailure failureFromErrno(const std::string& device, int error)
 
 } // namespace
 
-SystemSerialPort::SystemSerialPort(std::function<std::string(std::int16_t)> deviceOf)
-    : m_deviceOf(std::move(deviceOf)), m_serial(std::make_unique<QSerialPort>())
+SystemSerialPort::SystemSerialPort(DeviceOf deviceOf, LineCounterReader readLineCounters)
+    : m_deviceOf(std::move(deviceOf)), m_readLineCounters(std::move(readLineCounters)),
+      m_serial(std::make_unique<QSerialPort>())
 {
+    static const bool registered = std::atexit(closeOpenPortsAtExit) == 0;
+    (void)registered;
     connectSignals();
+}
+
+std::optional<LineCounters>
+SystemSerialPort::readDriverLineCounters([[maybe_unused]] std::intptr_t handle)
+{
+#ifdef Q_OS_LINUX
+    serial_icounter_struct counts{};
+    if (::ioctl(static_cast<int>(handle), TIOCGICOUNT, &counts) != 0) {
+        return std::nullopt;
+    }
+    auto count = [](int value) { return static_cast<std::uint64_t>(static_cast<unsigned>(value)); };
+    return LineCounters{count(counts.cts),    count(counts.dsr),   count(counts.dcd),
+                        count(counts.rng),    count(counts.frame), count(counts.overrun),
+                        count(counts.parity), count(counts.brk),   count(counts.buf_overrun)};
+#else
+    return std::nullopt;
+#endif
 }
 
 SystemSerialPort::~SystemSerialPort()
@@ -88,7 +130,10 @@ void SystemSerialPort::connectSignals()
                      [this](QSerialPort::SerialPortError error) {
                          // A vanished device keeps raising read errors while
                          // the port stays "open"; one report and a closed
-                         // port end that.
+                         // port end that. Closing reports nothing.
+                         if (m_closing) {
+                             return;
+                         }
                          if (error == QSerialPort::ResourceError ||
                              error == QSerialPort::ReadError || error == QSerialPort::WriteError) {
                              onDeviceLost();
@@ -99,6 +144,16 @@ void SystemSerialPort::connectSignals()
 void SystemSerialPort::setCommPort(std::int16_t portNumber)
 {
     m_commPort = portNumber;
+}
+
+void SystemSerialPort::setDevice(std::string device)
+{
+    m_device = std::move(device);
+}
+
+std::string SystemSerialPort::device() const
+{
+    return m_device.empty() ? m_deviceOf(m_commPort) : m_device;
 }
 
 void SystemSerialPort::setSettings(std::string_view settings)
@@ -135,21 +190,32 @@ std::optional<PortFailure> SystemSerialPort::setPortOpen(bool open)
 
 std::optional<PortFailure> SystemSerialPort::open()
 {
-    const std::string device = m_deviceOf(m_commPort);
+    const std::string shown = device();
     const std::optional<PortSettings> settings = parsePortSettings(m_settings);
     if (!settings) {
-        return PortFailure{PortFailure::Kind::BadSettings, device, "\"" + m_settings + "\""};
+        return PortFailure{PortFailure::Kind::BadSettings, shown, "\"" + m_settings + "\""};
     }
     // Qt names a missing device and a refused one alike in places; the
     // system's own answer is clearer to the user.
     struct stat status
     {
     };
-    if (::stat(device.c_str(), &status) != 0) {
-        return failureFromErrno(device, errno);
+    if (::stat(shown.c_str(), &status) != 0 || ::access(shown.c_str(), R_OK | W_OK) != 0) {
+        return failureFromErrno(shown, errno);
     }
-    if (::access(device.c_str(), R_OK | W_OK) != 0) {
-        return failureFromErrno(device, errno);
+    // Other programs lock the device by its own name, not by a link to it
+    // such as /dev/serial/by-id/...
+    std::error_code error;
+    const std::string device = std::filesystem::canonical(shown, error).string();
+    if (error) {
+        return failureFromErrno(shown, error.value());
+    }
+    const auto lockDirectories = UnixPortLocks::standardLockDirectories();
+    if (auto failure = UnixPortLocks::checkLockFiles(shown, device, lockDirectories)) {
+        return failure;
+    }
+    if (auto failure = UnixPortLocks::checkLockDirectory(shown, lockDirectories.front())) {
+        return failure;
     }
 
     m_serial->setPortName(QString::fromStdString(device));
@@ -160,13 +226,19 @@ std::optional<PortFailure> SystemSerialPort::open()
                           : m_serial->error() == QSerialPort::PermissionError
                               ? PortFailure::Kind::InUse // access() allowed it: a lock or TIOCEXCL
                               : PortFailure::Kind::Other;
-        PortFailure failure{kind, device, m_serial->errorString().toStdString()};
+        PortFailure failure{kind, shown, m_serial->errorString().toStdString()};
         m_serial->clearError();
         return failure;
     }
+    if (!UnixPortLocks::lockDevice(static_cast<int>(m_serial->handle()))) {
+        m_serial->close();
+        m_serial->clearError();
+        return PortFailure{PortFailure::Kind::InUse, shown, "locked by another program (flock)"};
+    }
     m_inBuffer.clear();
     m_inBufferOverflowed = false;
-    m_lineCounters = readLineCounters(m_serial->handle());
+    m_lineCounters = m_readLineCounters(m_serial->handle());
+    openPorts().insert(this);
     return std::nullopt;
 }
 
@@ -175,11 +247,41 @@ void SystemSerialPort::close()
     if (!m_serial->isOpen()) {
         return;
     }
-    // Hand what is still queued to the driver, which sends it out even after
-    // the close.
-    m_serial->flush();
+    m_closing = true;
+    drainForAtMost(drainMilliseconds());
+    // Whatever has not left by now is dropped, in Qt's queue and the
+    // driver's alike, so that no part of a frame goes out later.
+    m_serial->clear(QSerialPort::Output);
     m_serial->close();
     m_serial->clearError();
+    // Nothing of this opening is reported after it has ended.
+    m_pendingEvents.clear();
+    openPorts().erase(this);
+    m_closing = false;
+}
+
+int SystemSerialPort::drainMilliseconds() const
+{
+    const std::optional<PortSettings> settings = parsePortSettings(m_settings);
+    const auto queued = static_cast<double>(
+        m_serial->bytesToWrite() + outputQueuedInDriver(static_cast<int>(m_serial->handle())));
+    const double lineMs = settings ? queued * secondsPerCharacter(*settings) * 1000 : 0;
+    return std::min(kDrainLimitMs, static_cast<int>(std::ceil(lineMs)) + kDrainMarginMs);
+}
+
+void SystemSerialPort::drainForAtMost(int milliseconds)
+{
+    const int fd = static_cast<int>(m_serial->handle());
+    QDeadlineTimer deadline(milliseconds);
+    while (m_serial->isOpen() && !deadline.hasExpired()) {
+        if (m_serial->bytesToWrite() > 0) {
+            m_serial->waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+        } else if (outputQueuedInDriver(fd) > 0) {
+            QThread::msleep(1);
+        } else {
+            return;
+        }
+    }
 }
 
 int SystemSerialPort::OutBufferSize() const
@@ -257,6 +359,7 @@ void SystemSerialPort::onDeviceLost()
     // Nothing can be handed to a device that is gone; close without flushing.
     m_serial->close();
     m_serial->clearError();
+    openPorts().erase(this);
     raise(CommEvents::deviceLost);
 }
 
@@ -265,7 +368,7 @@ void SystemSerialPort::checkLineCounters()
     if (!m_lineCounters || !m_serial->isOpen()) {
         return;
     }
-    const std::optional<LineCounters> now = readLineCounters(m_serial->handle());
+    const std::optional<LineCounters> now = m_readLineCounters(m_serial->handle());
     if (!now) {
         return;
     }

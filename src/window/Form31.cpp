@@ -1,7 +1,10 @@
 #include "Form31.h"
 
 #include "JapaneseFont.h"
+#include "KeyboardScrollBar.h"
+#include "ReturnPressButton.h"
 #include "SerialPort.h"
+#include "SetOutcomeText.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -10,13 +13,28 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QValidator>
 
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// As much as a field takes. A longer paste is refused whole: cut to fit, it
+// would send a frequency other than the one pasted.
+constexpr int kFieldCharacters = 32767;
+
+class FieldLengthLimit final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= kFieldCharacters ? Acceptable : Invalid;
+    }
+};
 
 NumberFormat userNumberFormat()
 {
@@ -43,17 +61,16 @@ void place(QWidget* control, const char* name, Twips at, qreal fontPoints)
     }
 }
 
-QScrollBar* scrollBar(QWidget* parent, const char* name, Twips at, int maximum, int largeStep,
-                      const QString& accessibleName)
+KeyboardScrollBar* scrollBar(QWidget* parent, const char* name, Twips at, int maximum,
+                             int largeStep, const QString& accessibleName)
 {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new KeyboardScrollBar(parent);
     place(bar, name, at, 0);
     bar->setRange(0, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(largeStep);
     // valueChanged only once a drag ends; sliderMoved follows the drag.
     bar->setTracking(false);
-    bar->setFocusPolicy(Qt::StrongFocus);
     bar->setAccessibleName(accessibleName);
     return bar;
 }
@@ -90,6 +107,10 @@ QLineEdit* textBox(QWidget* parent, const char* name, Twips at, const char* text
     }
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setAccessibleName(accessibleName);
+    // The limit is the validator's, which refuses a change whole; the line
+    // edit's own would cut a paste short in silence.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setValidator(new FieldLengthLimit(box));
     return box;
 }
 
@@ -110,8 +131,7 @@ QString threeDigits(int value)
 
 Form31::Form31(std::unique_ptr<SerialPort> port, MessageBoxService* messageBox, QWidget* parent)
     : QWidget(parent), m_MSComm1(std::move(port)),
-      m_messageBox(messageBox ? *messageBox : m_ownMessageBox),
-      m_setFrequency(*m_MSComm1, *this, m_messageBox, userNumberFormat())
+      m_messageBox(messageBox ? *messageBox : m_ownMessageBox), m_numberFormat(userNumberFormat())
 {
     setWindowTitle(QStringLiteral("DDSコントロールプログラム\u3000Ver3.1"));
     setFont(japaneseGothic(9.75));
@@ -139,7 +159,7 @@ void Form31::createControls()
                     QStringLiteral("設定周波数の Hz"));
     txtKHz = textBox(this, "txtKHz", {1680, 960, 855, 495}, "000", QStringLiteral("888"),
                      QStringLiteral("設定周波数の kHz"));
-    Command1 = new QPushButton(QStringLiteral("DDS設定の実行"), this);
+    Command1 = new ReturnPressButton(QStringLiteral("DDS設定の実行"), this);
     place(Command1, "Command1", {2400, 3600, 2175, 375}, 9);
     Command1->setAccessibleDescription(QStringLiteral("設定周波数をDDSへ送ります"));
     txtMHz = textBox(this, "txtMHz", {600, 960, 615, 495}, "0", QStringLiteral("88"),
@@ -172,6 +192,9 @@ void Form31::connectEvents()
     connect(hsbHz, &QScrollBar::valueChanged, this, &Form31::hsbHz_Change);
     connect(hsbHz, &QScrollBar::sliderMoved, this, &Form31::hsbHz_Scroll);
     connect(Command1, &QPushButton::clicked, this, &Form31::Command1_Click);
+    for (QLineEdit* field : {txtMHz, txtKHz, txtHz}) {
+        connect(field, &QLineEdit::inputRejected, this, &Form31::refuseOverlongInput);
+    }
     m_MSComm1->setOnComm([this] { MSComm1_OnComm(); });
 }
 
@@ -181,9 +204,22 @@ FrequencyFields Form31::fields() const
             txtHz->text().toStdString()};
 }
 
-void Form31::setStatusCaption(std::string_view caption)
+void Form31::present(const SetOutcome& outcome)
 {
-    lblOut->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    if (const auto* sent = std::get_if<FrameSent>(&outcome)) {
+        lblOut->setText(
+            QString::fromStdString(statusText(sent->frequencyHz, m_numberFormat.groupSeparator)));
+        return;
+    }
+    m_messageBox.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::kTitle);
+}
+
+void Form31::refuseOverlongInput()
+{
+    m_messageBox.showCritical("貼り付けようとした文字が長すぎるため、欄は変更していません。\n"
+                              "1つの欄に入るのは " +
+                              QLocale().toString(kFieldCharacters).toStdString() +
+                              " 文字までです。");
 }
 
 void Form31::closeEvent(QCloseEvent* event)
@@ -245,7 +281,7 @@ void Form31::hsbHz_Scroll()
 
 void Form31::Command1_Click()
 {
-    m_setFrequency.run();
+    present(m_setFrequency.run(fields(), m_numberFormat.decimalPoint));
 }
 
 void Form31::MSComm1_OnComm()

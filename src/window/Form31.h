@@ -1,7 +1,8 @@
 #pragma once
 
 #include "CommEventReporter.h"
-#include "FrequencyView.h"
+#include "FrequencyFields.h"
+#include "NumberFormat.h"
 #include "QtMessageBoxService.h"
 #include "SetFrequencyAction.h"
 
@@ -12,13 +13,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
+class KeyboardScrollBar;
 class SerialPort;
 
 // The DDS control window: three frequency fields, each filled by its scroll
 // bar, the Set button and the status line. The window only wires events to
 // the Set action and the event reporter.
-class Form31 final : public QWidget, private FrequencyView
+class Form31 final : public QWidget
 {
     Q_OBJECT
 
@@ -36,9 +37,9 @@ private:
     void setTabOrder();
     void connectEvents();
 
-    // FrequencyView
-    FrequencyFields fields() const override;
-    void setStatusCaption(std::string_view caption) override;
+    FrequencyFields fields() const;
+    void present(const SetOutcome& outcome);
+    void refuseOverlongInput();
 
     void Form_Load();
     void Form_Unload();
@@ -51,9 +52,9 @@ private:
     void Command1_Click();
     void MSComm1_OnComm();
 
-    QScrollBar* hsbHz = nullptr;
-    QScrollBar* hsbKHz = nullptr;
-    QScrollBar* hsbMHz = nullptr;
+    KeyboardScrollBar* hsbHz = nullptr;
+    KeyboardScrollBar* hsbKHz = nullptr;
+    KeyboardScrollBar* hsbMHz = nullptr;
     QLineEdit* txtHz = nullptr;
     QLineEdit* txtKHz = nullptr;
     QPushButton* Command1 = nullptr;
@@ -67,7 +68,8 @@ private:
     std::unique_ptr<SerialPort> m_MSComm1;
     QtMessageBoxService m_ownMessageBox{this};
     MessageBoxService& m_messageBox;
-    SetFrequencyAction m_setFrequency;
+    NumberFormat m_numberFormat;
+    SetFrequencyAction m_setFrequency{*m_MSComm1};
     CommEventReporter m_commEventReporter{m_messageBox};
     bool m_unloaded = false;
 };

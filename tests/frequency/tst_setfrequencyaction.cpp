@@ -1,37 +1,36 @@
 #include "FakeSerialPort.h"
-#include "FrequencyView.h"
+#include "NumberFormat.h"
 #include "RecordingMessageBoxes.h"
 #include "SetFrequencyAction.h"
+#include "SetOutcomeText.h"
 
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
 const std::string kRangeText = "16.777216Hz以上は設定できません！";
 const std::string kTitle = "DDS周波数設定エラー";
 
-class FakeView final : public FrequencyView
-{
-public:
-    FrequencyFields typed{"0", "000", "000"};
-    std::vector<std::string> captions; // every caption set, in order
-
-    FrequencyFields fields() const override { return typed; }
-    void setStatusCaption(std::string_view caption) override { captions.emplace_back(caption); }
-};
-
-// One Set button with its port, window and message boxes.
+// One Set button with its port, and what the user is shown: the status
+// caption of a frame sent, or the box of a refusal.
 struct SetButton
 {
     FakeSerialPort port;
-    FakeView view;
+    NumberFormat numberFormat;
+    SetFrequencyAction action{port};
+    std::vector<std::string> captions; // every caption set, in order
     RecordingMessageBoxes boxes;
-    SetFrequencyAction action{port, view, boxes, NumberFormat{}};
 
-    void press(FrequencyFields fields)
+    void press(const FrequencyFields& fields)
     {
-        view.typed = std::move(fields);
-        action.run();
+        const SetOutcome outcome = action.run(fields, numberFormat.decimalPoint);
+        if (const auto* sent = std::get_if<FrameSent>(&outcome)) {
+            captions.push_back(statusText(sent->frequencyHz, numberFormat.groupSeparator));
+        } else {
+            boxes.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::kTitle);
+        }
     }
 };
 
@@ -55,7 +54,7 @@ private slots:
         std::vector<std::string> expected = {"PortOpen=true"};
         expected.insert(expected.end(), kTenMegahertz.begin(), kTenMegahertz.end());
         QCOMPARE(set.port.calls(), expected);
-        QCOMPARE(set.view.captions, std::vector<std::string>{"10,000,000Hzを出力中"});
+        QCOMPARE(set.captions, std::vector<std::string>{"10,000,000Hzを出力中"});
         QVERIFY(set.boxes.shown.empty());
     }
 
@@ -69,7 +68,7 @@ private slots:
         std::vector<std::string> twice = kTenMegahertz;
         twice.insert(twice.end(), kTenMegahertz.begin(), kTenMegahertz.end());
         QCOMPARE(set.port.outputCalls(), twice);
-        QCOMPARE(set.view.captions,
+        QCOMPARE(set.captions,
                  (std::vector<std::string>{"10,000,000Hzを出力中", "10,000,000Hzを出力中"}));
     }
 
@@ -79,7 +78,7 @@ private slots:
         set.press({"0", "000", "000"});
 
         QCOMPARE(set.port.output(), std::string("\x07\x0C\0\0\0\0\0\0", 8));
-        QCOMPARE(set.view.captions, std::vector<std::string>{"Hzを出力中"});
+        QCOMPARE(set.captions, std::vector<std::string>{"Hzを出力中"});
     }
 
     void outOfRangeOpensThePortButSendsNothing_data()
@@ -110,7 +109,7 @@ private slots:
         QCOMPARE(set.boxes.shown.size(), 1u);
         QCOMPARE(set.boxes.shown[0].text, kRangeText);
         QCOMPARE(set.boxes.shown[0].title, kTitle);
-        QVERIFY(set.view.captions.empty());
+        QVERIFY(set.captions.empty());
     }
 
     void refusedPressKeepsTheLastCaption()
@@ -119,7 +118,7 @@ private slots:
         set.press({"1", "234", "567"});
         set.press({"17", "000", "000"});
 
-        QCOMPARE(set.view.captions, std::vector<std::string>{"1,234,567Hzを出力中"});
+        QCOMPARE(set.captions, std::vector<std::string>{"1,234,567Hzを出力中"});
         QCOMPARE(set.port.outputCalls().size(), 8u);
     }
 
@@ -154,7 +153,7 @@ private slots:
         QCOMPARE(set.boxes.shown.size(), 1u);
         QCOMPARE(QString::fromStdString(set.boxes.shown[0].text), expectedText);
         QCOMPARE(set.boxes.shown[0].title, kTitle);
-        QVERIFY(set.view.captions.empty());
+        QVERIFY(set.captions.empty());
     }
 
     void portThatCannotOpenIsExplainedAndTriedAgainNextTime_data()
@@ -184,7 +183,7 @@ private slots:
         set.press({"10", "000", "000"});
 
         QVERIFY(set.port.outputCalls().empty());
-        QVERIFY(set.view.captions.empty());
+        QVERIFY(set.captions.empty());
         QCOMPARE(set.boxes.shown.size(), 1u);
         const QString text = QString::fromStdString(set.boxes.shown[0].text);
         QVERIFY2(text.startsWith(expectedStart), qPrintable(text));
@@ -217,20 +216,64 @@ private slots:
         set.press({"10", "000", "000"});
 
         QCOMPARE(set.port.outputCalls().size(), sent ? 8u : 0u);
-        QCOMPARE(set.view.captions.size(), sent ? 1u : 0u);
+        QCOMPARE(set.captions.size(), sent ? 1u : 0u);
         QCOMPARE(set.boxes.shown.size(), sent ? 0u : 1u);
     }
 
     void localeShapesReadingAndStatus()
     {
-        FakeSerialPort port;
-        FakeView view;
-        RecordingMessageBoxes boxes;
-        SetFrequencyAction action{port, view, boxes, NumberFormat{",", "."}};
-        view.typed = {"1,5", "000", "000"};
-        action.run();
+        SetButton set;
+        set.numberFormat = NumberFormat{",", "."};
+        set.press({"1,5", "000", "000"});
 
-        QCOMPARE(view.captions, std::vector<std::string>{"1.500.000Hzを出力中"});
+        QCOMPARE(set.captions, std::vector<std::string>{"1.500.000Hzを出力中"});
+    }
+
+    void hertzFromRemoteOrCommandLineTakeTheSameRoad_data()
+    {
+        QTest::addColumn<double>("hertz");
+        QTest::addColumn<int>("sentHz"); // -1: refused as out of range
+
+        QTest::newRow("whole") << 7074000.0 << 7074000;
+        QTest::newRow("half rounds to even, down") << 2.5 << 2;
+        QTest::newRow("half rounds to even, up") << 3.5 << 4;
+        QTest::newRow("highest") << 16777215.0 << 16777215;
+        QTest::newRow("highest plus a half rounds to even, over") << 16777215.5 << -1;
+        QTest::newRow("negative") << -1.0 << -1;
+        QTest::newRow("minus a third rounds to zero") << -0.3 << 0;
+        QTest::newRow("not a number") << std::nan("") << -1;
+        QTest::newRow("infinite") << HUGE_VAL << -1;
+    }
+
+    void hertzFromRemoteOrCommandLineTakeTheSameRoad()
+    {
+        QFETCH(double, hertz);
+        QFETCH(int, sentHz);
+
+        FakeSerialPort port;
+        SetFrequencyAction action{port};
+        const SetOutcome outcome = action.setHertz(hertz);
+
+        if (sentHz < 0) {
+            QVERIFY(std::holds_alternative<OutOfRange>(outcome));
+            // Refused before the port is touched.
+            QVERIFY(port.calls().empty());
+            QVERIFY(!action.lastSent());
+            return;
+        }
+        QCOMPARE(std::get<FrameSent>(outcome).frequencyHz, sentHz);
+        const CommandFrame frame = encodeCommand(sentHz)->frame;
+        QCOMPARE(port.output(), std::string(frame.begin(), frame.end()));
+        QCOMPARE(action.lastSent(), std::optional<std::int32_t>(sentHz));
+    }
+
+    void lastSentIsTheLastFrameWrittenByAnyCaller()
+    {
+        SetButton set;
+        set.press({"1", "000", "000"});
+        QCOMPARE(std::get<FrameSent>(set.action.setHertz(2000000)).frequencyHz, 2000000);
+        set.press({"17", "000", "000"}); // refused: the last frame stays
+        QCOMPARE(set.action.lastSent(), std::optional<std::int32_t>(2000000));
     }
 };
 

@@ -8,6 +8,12 @@ void FakeSerialPort::setCommPort(std::int16_t portNumber)
     log->push_back("CommPort=" + std::to_string(portNumber));
 }
 
+void FakeSerialPort::setDevice(std::string device)
+{
+    log->push_back("Device=" + device);
+    m_device = std::move(device);
+}
+
 void FakeSerialPort::setSettings(std::string_view settings)
 {
     log->push_back("Settings=" + std::string(settings));

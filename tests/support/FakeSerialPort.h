@@ -21,6 +21,8 @@ public:
     std::function<void()> onComm;
 
     void setCommPort(std::int16_t portNumber) override;
+    void setDevice(std::string device) override;
+    std::string device() const override { return m_device.empty() ? "/dev/ttyS0" : m_device; }
     void setSettings(std::string_view settings) override;
     void setRThreshold(std::int16_t count) override;
     void setSThreshold(std::int16_t count) override;
@@ -42,4 +44,5 @@ public:
 
 private:
     std::string m_output;
+    std::string m_device;
 };

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "FrequencyCommand.h"
+#include "SetOutcome.h"
 
 #include <string>
 
-struct PortFailure;
-
-// The texts the Set action shows the user.
-namespace SetFrequencyMessages {
+// What the user is told when a frequency is not set, in the window's boxes
+// and on the command line alike.
+namespace SetOutcomeText {
 inline constexpr const char* kTitle = "DDS周波数設定エラー";
 inline constexpr const char* kOutOfRange = "16.777216Hz以上は設定できません！";
+
+// The text for an outcome other than FrameSent.
+std::string refusal(const SetOutcome& outcome);
 
 std::string fieldNotANumber(const FieldNotANumber& failure);
 std::string portNotOpened(const PortFailure& failure);
 std::string transmitQueueFull();
-} // namespace SetFrequencyMessages
+} // namespace SetOutcomeText

@@ -1,9 +1,6 @@
-#include "CommEventReporter.h"
+#include "CommEventText.h"
 
 #include "CommEvents.h"
-#include "MessageBoxService.h"
-
-#include <utility>
 
 namespace {
 
@@ -33,9 +30,7 @@ constexpr const char* kDeviceLostDetail =
 
 } // namespace
 
-CommEventReporter::CommEventReporter(MessageBoxService& messageBox) : m_messageBox(messageBox) {}
-
-std::optional<std::string> CommEventReporter::messageFor(std::int16_t commEvent)
+std::optional<std::string> commEventText(std::int16_t commEvent)
 {
     if (commEvent >= CommEvents::comEvSend && commEvent <= CommEvents::comEvEOF) {
         return std::nullopt;
@@ -49,33 +44,4 @@ std::optional<std::string> CommEventReporter::messageFor(std::int16_t commEvent)
         return std::string(kOtherError) + kDeviceLostDetail;
     }
     return kOtherError;
-}
-
-void CommEventReporter::report(std::int16_t commEvent)
-{
-    if (!messageFor(commEvent)) {
-        return;
-    }
-    if (m_showing) {
-        ++m_cameWhileShowing[commEvent];
-        return;
-    }
-    m_showing = true;
-    show(commEvent, 1);
-    while (!m_cameWhileShowing.empty()) {
-        const auto [event, occurrences] = *m_cameWhileShowing.begin();
-        m_cameWhileShowing.erase(m_cameWhileShowing.begin());
-        show(event, occurrences);
-    }
-    m_showing = false;
-}
-
-void CommEventReporter::show(std::int16_t commEvent, int occurrences)
-{
-    std::string text = *messageFor(commEvent);
-    if (occurrences > 1) {
-        text += "\n\n（前のメッセージを表示している間に " + std::to_string(occurrences) +
-                " 回起きました）";
-    }
-    m_messageBox.showCritical(text);
 }

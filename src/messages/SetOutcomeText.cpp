@@ -1,8 +1,6 @@
-#include "SetFrequencyMessages.h"
+#include "SetOutcomeText.h"
 
-#include "PortFailure.h"
-
-namespace SetFrequencyMessages {
+namespace SetOutcomeText {
 
 namespace {
 
@@ -48,6 +46,10 @@ std::string portNotOpened(const PortFailure& failure)
         text = port + " はほかのプログラムが使用中です。\nそのプログラムを終了してから、"
                       "もう一度実行してください。";
         break;
+    case PortFailure::Kind::LockFailed:
+        text = port + " のロックファイルを作れません。\nロック用のディレクトリがいっぱいか、"
+                      "書き込めない状態です。空きを作ってから、もう一度実行してください。";
+        break;
     case PortFailure::Kind::BadSettings:
         text = port + " に通信条件を設定できません。";
         break;
@@ -58,10 +60,26 @@ std::string portNotOpened(const PortFailure& failure)
     return text + "\n\n（システムの理由: " + failure.reason + "）";
 }
 
+std::string refusal(const SetOutcome& outcome)
+{
+    struct Text
+    {
+        std::string operator()(const FrameSent&) const { return {}; }
+        std::string operator()(const FieldNotANumber& failure) const
+        {
+            return fieldNotANumber(failure);
+        }
+        std::string operator()(const OutOfRange&) const { return kOutOfRange; }
+        std::string operator()(const PortFailure& failure) const { return portNotOpened(failure); }
+        std::string operator()(const TransmitQueueFull&) const { return transmitQueueFull(); }
+    };
+    return std::visit(Text{}, outcome);
+}
+
 std::string transmitQueueFull()
 {
     return "送信バッファがいっぱいです。DDSがデータを受け取っていません。\n"
            "周波数は送信していません。ケーブルとDDSの電源を確認してください。";
 }
 
-} // namespace SetFrequencyMessages
+} // namespace SetOutcomeText

@@ -19,9 +19,6 @@ public:
 
     void report(std::int16_t commEvent);
 
-    // The text shown for an event, nothing for the ordinary ones (1 to 7).
-    static std::optional<std::string> messageFor(std::int16_t commEvent);
-
 private:
     void show(std::int16_t commEvent, int occurrences);
 

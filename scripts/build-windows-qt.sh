@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows (static, release) from Debian's own qt6-base
+# source package with the mingw-w64 cross compiler, once per machine. The
+# result lives in a cache folder outside the repository, named by the Qt
+# version and a stamp of the options below; later runs reuse it. Prints the
+# install prefix on its last line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/-[^-]*$//')
+options=(
+    -release -static -static-runtime
+    -xplatform win32-g++ -qt-host-path /usr
+    -nomake examples -nomake tests
+    -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
+    -no-opengl -no-dbus -no-icu -no-openssl -no-feature-sql -no-feature-printsupport
+    -no-feature-concurrent
+    # The +dfsg source has no wintab headers.
+    -no-feature-tabletevent
+    -feature-testlib
+)
+stamp=$( (printf '%s\n' "$qt_version" "${options[@]}"; cat cmake/windows/mingw-w64-x86_64.cmake) |
+    sha256sum | cut -c1-12)
+cache=${ORLEND_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orlend}
+prefix=$cache/qt-$qt_version-windows-x64-$stamp
+
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work=$cache/qt-$qt_version-windows-work
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+cd "$work"
+
+# The source package comes from the same Debian archive as the binaries.
+if ! apt-get source --download-only qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev)" \
+    >/dev/null 2>&1; then
+    "$repo/scripts/enable-deb-src.sh"
+    apt-get source --download-only qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+fi
+dpkg-source -x qt6-base_*.dsc source >/dev/null
+
+mkdir build
+cd build
+../source/configure -prefix "$prefix" "${options[@]}" -- \
+    -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/windows/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    >../configure.log 2>&1 || { tail -50 ../configure.log >&2; exit 1; }
+cmake --build . --parallel "$(nproc)" >../build.log 2>&1 || { tail -50 ../build.log >&2; exit 1; }
+cmake --install . >../install.log 2>&1
+touch "$prefix/.complete"
+cd /
+rm -rf "$work"
+echo "$prefix"
