@@ -29,6 +29,12 @@ std::string fieldNotANumber(const FieldNotANumber& failure)
            "」は数値ではありません。\n数字、符号（＋−）と小数点だけで入力してください。";
 }
 
+std::string notAFrequency(const std::string& text)
+{
+    return "周波数「" + text +
+           "」は数値ではありません。\nHz の数値か、単位付き（7.074M、7074k）で指定してください。";
+}
+
 std::string portNotOpened(const PortFailure& failure)
 {
     const std::string port = "シリアルポート " + failure.device;

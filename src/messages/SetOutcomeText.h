@@ -13,6 +13,8 @@ inline constexpr const char* kOutOfRange = "16.777216Hz以上は設定できま�
 // The text for an outcome other than FrameSent.
 std::string refusal(const SetOutcome& outcome);
 
+// A frequency typed on the command line that is not a number of hertz.
+std::string notAFrequency(const std::string& text);
 std::string fieldNotANumber(const FieldNotANumber& failure);
 std::string portNotOpened(const PortFailure& failure);
 std::string transmitQueueFull();

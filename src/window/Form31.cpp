@@ -2,17 +2,24 @@
 
 #include "JapaneseFont.h"
 #include "KeyboardScrollBar.h"
+#include "PortSwitch.h"
 #include "ReturnPressButton.h"
 #include "SerialPort.h"
 #include "SetOutcomeText.h"
+#include "SynthesizerLine.h"
 #include "Twips.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
@@ -161,7 +168,6 @@ void Form31::createControls()
                      QStringLiteral("設定周波数の kHz"));
     Command1 = new ReturnPressButton(QStringLiteral("DDS設定の実行"), this);
     place(Command1, "Command1", {2400, 3600, 2175, 375}, 9);
-    Command1->setAccessibleDescription(QStringLiteral("設定周波数をDDSへ送ります"));
     txtMHz = textBox(this, "txtMHz", {600, 960, 615, 495}, "0", QStringLiteral("88"),
                      QStringLiteral("設定周波数の MHz"));
     lblHz[1] = label(this, "lblHz(1)", {3840, 2520, 375, 255}, "Ｈｚ");
@@ -192,6 +198,15 @@ void Form31::connectEvents()
     connect(hsbHz, &QScrollBar::valueChanged, this, &Form31::hsbHz_Change);
     connect(hsbHz, &QScrollBar::sliderMoved, this, &Form31::hsbHz_Scroll);
     connect(Command1, &QPushButton::clicked, this, &Form31::Command1_Click);
+    // The window's menu from the keyboard, wherever the focus is.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            QWidget* at = focusWidget() ? focusWidget() : this;
+            showContextMenu(at->mapToGlobal(at->rect().center()));
+        });
+    }
     for (QLineEdit* field : {txtMHz, txtKHz, txtHz}) {
         connect(field, &QLineEdit::inputRejected, this, &Form31::refuseOverlongInput);
     }
@@ -228,13 +243,96 @@ void Form31::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void Form31::setPortLister(PortLister lister)
+{
+    m_portLister = std::move(lister);
+}
+
+void Form31::useDevice(const QString& device)
+{
+    switchPort(*m_MSComm1, device.toStdString());
+    showDeviceOnButton();
+}
+
+void Form31::contextMenuEvent(QContextMenuEvent* event)
+{
+    showContextMenu(event->globalPos());
+}
+
+void Form31::showContextMenu(const QPoint& globalPosition)
+{
+    QMenu menu(this);
+    addPortMenu(menu);
+    menu.exec(globalPosition);
+}
+
+void Form31::addPortMenu(QMenu& menu)
+{
+    QMenu* ports = menu.addMenu(QStringLiteral("シリアルポート(&S)"));
+    ports->setObjectName(QStringLiteral("portMenu"));
+    auto* group = new QActionGroup(ports);
+    const QString current = QString::fromStdString(m_MSComm1->device());
+    bool currentListed = false;
+    for (const PortInfo& port : m_portLister()) {
+        const QString name = QString::fromStdString(port.preferredName());
+        const QString described =
+            port.description.empty()
+                ? name
+                : name + QStringLiteral("  (%1)").arg(QString::fromStdString(port.description));
+        QAction* action = ports->addAction(described);
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        const bool inUse = name == current || QString::fromStdString(port.device) == current;
+        action->setChecked(inUse);
+        currentListed = currentListed || inUse;
+        connect(action, &QAction::triggered, this, [this, name] { choosePort(name); });
+    }
+    if (!currentListed) {
+        // The device in use is always there to see, listed or not.
+        QAction* action = ports->addAction(current);
+        action->setCheckable(true);
+        action->setChecked(true);
+        action->setActionGroup(group);
+    }
+    ports->addSeparator();
+    connect(ports->addAction(QStringLiteral("その他(&O)…")), &QAction::triggered, this,
+            &Form31::askForDevice);
+}
+
+void Form31::choosePort(const QString& device)
+{
+    if (switchPort(*m_MSComm1, device.toStdString())) {
+        showDeviceOnButton();
+        emit portChosen(device);
+    }
+}
+
+void Form31::askForDevice()
+{
+    bool ok = false;
+    const QString device =
+        QInputDialog::getText(this, QStringLiteral("シリアルポート"),
+                              QStringLiteral("DDSをつないだ装置のパス（例: /dev/ttyUSB0）:"),
+                              QLineEdit::Normal, QString::fromStdString(m_MSComm1->device()), &ok)
+            .trimmed();
+    if (ok && !device.isEmpty()) {
+        choosePort(device);
+    }
+}
+
+void Form31::showDeviceOnButton()
+{
+    const QString port =
+        QStringLiteral("ポート: %1").arg(QString::fromStdString(m_MSComm1->device()));
+    Command1->setToolTip(port);
+    Command1->setAccessibleDescription(QStringLiteral("設定周波数をDDSへ送ります（%1）").arg(port));
+}
+
 void Form31::Form_Load()
 {
-    m_MSComm1->setCommPort(1);
-    m_MSComm1->setSettings("9600,n,8,1");
-    m_MSComm1->setRThreshold(1);
-    m_MSComm1->setSThreshold(1);
+    configureSynthesizerLine(*m_MSComm1);
     lblOut->setText(QString());
+    showDeviceOnButton();
 }
 
 void Form31::Form_Unload()

@@ -3,14 +3,18 @@
 #include "CommEventReporter.h"
 #include "FrequencyFields.h"
 #include "NumberFormat.h"
+#include "PortListing.h"
 #include "QtMessageBoxService.h"
 #include "SetFrequencyAction.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class KeyboardScrollBar;
@@ -29,8 +33,20 @@ public:
                     QWidget* parent = nullptr);
     ~Form31() override;
 
+    using PortLister = std::function<std::vector<PortInfo>()>;
+    // Where the port menu finds the machine's ports.
+    void setPortLister(PortLister lister);
+    // The device to use, as given at start (remembered or on the command
+    // line); nothing is saved.
+    void useDevice(const QString& device);
+
+signals:
+    // The user picked a port in the menu; the caller remembers it.
+    void portChosen(const QString& device);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void createControls();
@@ -40,6 +56,11 @@ private:
     FrequencyFields fields() const;
     void present(const SetOutcome& outcome);
     void refuseOverlongInput();
+    void showContextMenu(const QPoint& globalPosition);
+    void addPortMenu(QMenu& menu);
+    void choosePort(const QString& device);
+    void askForDevice();
+    void showDeviceOnButton();
 
     void Form_Load();
     void Form_Unload();
@@ -71,5 +92,6 @@ private:
     NumberFormat m_numberFormat;
     SetFrequencyAction m_setFrequency{*m_MSComm1};
     CommEventReporter m_commEventReporter{m_messageBox};
+    PortLister m_portLister = availablePorts;
     bool m_unloaded = false;
 };

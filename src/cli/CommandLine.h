@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// What the user asked for on the command line.
+struct Invocation
+{
+    enum class Mode
+    {
+        Window,    // the program as usual
+        ListPorts, // print the ports and end
+        Set,       // send one frequency and end, no window
+        Help,
+        Version,
+    };
+    Mode mode = Mode::Window;
+    std::optional<QString> port;   // --port, for this run only
+    QString frequency;             // --set
+    std::optional<QString> listen; // --listen; empty for the default address
+    bool window = true;            // false with --no-window
+};
+
+// Bad usage: what to print on stderr (exit status 2, no window).
+struct UsageError
+{
+    QString message;
+};
+
+// arguments includes the program's name, as QCoreApplication::arguments().
+std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments);
+
+QString commandLineHelp();

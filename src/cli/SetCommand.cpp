@@ -1,0 +1,31 @@
+#include "SetCommand.h"
+
+#include "HertzText.h"
+#include "SerialPort.h"
+#include "SetFrequencyAction.h"
+#include "SetOutcomeText.h"
+#include "SynthesizerLine.h"
+
+#include <QTextStream>
+
+int runSetCommand(SerialPort& port, const QString& frequency, QTextStream& errors)
+{
+    configureSynthesizerLine(port);
+    const std::optional<double> hertz = readHertzWithUnit(frequency.toStdString());
+    if (!hertz) {
+        errors << QString::fromStdString(SetOutcomeText::notAFrequency(frequency.toStdString()))
+               << Qt::endl;
+        return SetCommandStatus::kRefusedInput;
+    }
+    SetFrequencyAction action(port);
+    const SetOutcome outcome = action.setHertz(*hertz);
+    // Closing gives the frame the time it needs to leave.
+    port.setPortOpen(false);
+    if (std::holds_alternative<FrameSent>(outcome)) {
+        return SetCommandStatus::kSent;
+    }
+    errors << QString::fromStdString(SetOutcomeText::refusal(outcome)) << Qt::endl;
+    const bool portFault = std::holds_alternative<PortFailure>(outcome) ||
+                           std::holds_alternative<TransmitQueueFull>(outcome);
+    return portFault ? SetCommandStatus::kPortFailure : SetCommandStatus::kRefusedInput;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QTextStream;
+class SerialPort;
+
+// Exit statuses of orlend --set, for scripts.
+namespace SetCommandStatus {
+inline constexpr int kSent = 0;
+inline constexpr int kRefusedInput = 1;
+inline constexpr int kBadUsage = 2;
+inline constexpr int kPortFailure = 3;
+} // namespace SetCommandStatus
+
+// orlend --set FREQUENCY: one frame on the port, which is then closed (the
+// frame given its time on the line). What went wrong goes to errors in the
+// words the window's box would use. Returns the exit status.
+int runSetCommand(SerialPort& port, const QString& frequency, QTextStream& errors);

@@ -1,0 +1,85 @@
+#include "Preferences.h"
+
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+
+const QString kPortKey = QStringLiteral("serial/port");
+const QString kRemoteControlKey = QStringLiteral("remote/enabled");
+// A device path, however unusual, is no longer than this.
+constexpr int kLongestDevice = 4096;
+
+void warn(const QString& text)
+{
+    std::fprintf(stderr, "orlend: %s\n", qUtf8Printable(text));
+}
+
+} // namespace
+
+Preferences::Preferences()
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("orlend"), QStringLiteral("orlend")))
+{
+    warnIfUnreadable();
+}
+
+Preferences::Preferences(const QString& fileName)
+    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+{
+    warnIfUnreadable();
+}
+
+Preferences::~Preferences() = default;
+
+void Preferences::warnIfUnreadable() const
+{
+    if (m_settings->status() != QSettings::NoError) {
+        warn(QStringLiteral("設定ファイル %1 を読めません。既定の設定を使います。")
+                 .arg(m_settings->fileName()));
+    }
+}
+
+std::optional<QString> Preferences::port() const
+{
+    const QVariant value = m_settings->value(kPortKey);
+    if (!value.isValid()) {
+        return std::nullopt;
+    }
+    const QString device = value.toString().trimmed();
+    const bool sensible = value.typeId() == QMetaType::QString && !device.isEmpty() &&
+                          device.size() <= kLongestDevice && !device.contains(QChar(0));
+    if (!sensible) {
+        warn(QStringLiteral("設定ファイル %1 のポートの設定が正しくありません。"
+                            "ポート 1 を使います。")
+                 .arg(m_settings->fileName()));
+        return std::nullopt;
+    }
+    return device;
+}
+
+void Preferences::setPort(const QString& device)
+{
+    m_settings->setValue(kPortKey, device);
+    m_settings->sync();
+}
+
+bool Preferences::remoteControl() const
+{
+    const QVariant value = m_settings->value(kRemoteControlKey, false);
+    const QString text = value.toString();
+    if (text != QLatin1String("true") && text != QLatin1String("false")) {
+        warn(QStringLiteral("設定ファイル %1 のリモート制御の設定が正しくありません。"
+                            "オフにします。")
+                 .arg(m_settings->fileName()));
+        return false;
+    }
+    return text == QLatin1String("true");
+}
+
+void Preferences::setRemoteControl(bool on)
+{
+    m_settings->setValue(kRemoteControlKey, on);
+    m_settings->sync();
+}
