@@ -251,7 +251,10 @@ void SystemSerialPort::close()
     drainForAtMost(drainMilliseconds());
     // Whatever has not left by now is dropped, in Qt's queue and the
     // driver's alike, so that no part of a frame goes out later.
-    m_serial->clear(QSerialPort::Output);
+    if (m_serial->bytesToWrite() > 0 ||
+        outputQueuedInDriver(static_cast<int>(m_serial->handle())) > 0) {
+        m_serial->clear(QSerialPort::Output);
+    }
     m_serial->close();
     m_serial->clearError();
     // Nothing of this opening is reported after it has ended.

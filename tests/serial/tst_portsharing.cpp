@@ -1,0 +1,276 @@
+// The real port beside other programs on the same line: their lock files and
+// flock, and ours as they see it; switching devices; closing on a line that
+// does not take data; the driver's line counters.
+#include "CommEvents.h"
+#include "LockFileOwner.h"
+#include "PortSwitch.h"
+#include "PseudoTerminal.h"
+#include "SystemSerialPort.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+const std::string kTenMegahertz("\x07\x0C\x00\x08\x06\x09\x08\x09", 8);
+
+struct PortOnPty
+{
+    PseudoTerminal pty;
+    LineCounters counters;
+    bool driverKeepsCounters = true;
+    SystemSerialPort port{[this](std::int16_t) { return pty.slavePath(); },
+                          [this](std::intptr_t) {
+                              return driverKeepsCounters ? std::optional(counters) : std::nullopt;
+                          }};
+    std::vector<std::int16_t> events;
+
+    PortOnPty()
+    {
+        port.setSettings("9600,n,8,1");
+        port.setRThreshold(1);
+        port.setSThreshold(1);
+        port.setOnComm([this] { events.push_back(port.CommEvent()); });
+    }
+    ~PortOnPty()
+    {
+        port.setPortOpen(false);
+        ::unlink(pty.lockFilePath().c_str()); // another program's, left by a test
+    }
+
+    void output(std::string_view bytes)
+    {
+        for (const char byte : bytes) {
+            port.setOutput(std::string_view(&byte, 1));
+        }
+    }
+    void writeLock(const std::string& content) const
+    {
+        std::ofstream(pty.lockFilePath(), std::ios::binary) << content;
+    }
+    bool lockExists() const { return ::access(pty.lockFilePath().c_str(), F_OK) == 0; }
+};
+
+// A process that is alive for the test, and one that has ended.
+long livePid(QProcess& process)
+{
+    process.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    process.waitForStarted();
+    return static_cast<long>(process.processId());
+}
+
+long deadPid()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    process.waitForStarted();
+    const auto pid = static_cast<long>(process.processId());
+    process.waitForFinished();
+    return pid;
+}
+
+std::string hdb(long pid)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%10ld\n", pid);
+    return text;
+}
+
+} // namespace
+
+class PortSharingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lockFilesOfOtherProgramsAreRespectedWhileTheirProcessLives_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("ownerAlive");
+
+        for (const char* form : {"hdb", "minicom", "qt", "binary"}) {
+            QTest::addRow("%s, owner alive", form) << form << true;
+            QTest::addRow("%s, owner gone", form) << form << false;
+        }
+    }
+
+    void lockFilesOfOtherProgramsAreRespectedWhileTheirProcessLives()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, ownerAlive);
+
+        QProcess owner;
+        const long pid = ownerAlive ? livePid(owner) : deadPid();
+        const auto pid32 = static_cast<std::int32_t>(pid);
+        const std::string content =
+            form == "hdb"       ? hdb(pid)
+            : form == "minicom" ? hdb(pid).substr(0, 10) + " minicom alice\n"
+            : form == "qt"      ? std::to_string(pid) + "\nminicom\nbench\n"
+                                : std::string(reinterpret_cast<const char*>(&pid32), 4);
+        PortOnPty line;
+        line.writeLock(content);
+        // An old lock is still a lock while its process lives.
+        std::filesystem::last_write_time(line.pty.lockFilePath(),
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::hours(24));
+
+        const auto failure = line.port.setPortOpen(true);
+        if (ownerAlive) {
+            QVERIFY(failure);
+            QCOMPARE(failure->kind, PortFailure::Kind::InUse);
+            QVERIFY2(failure->reason.find(std::to_string(pid)) != std::string::npos,
+                     failure->reason.c_str());
+            QVERIFY(!line.port.PortOpen());
+            // The other program's lock stays as it was.
+            std::ifstream lock(line.pty.lockFilePath(), std::ios::binary);
+            QCOMPARE(std::string(std::istreambuf_iterator<char>(lock), {}), content);
+            owner.kill();
+            owner.waitForFinished();
+        } else {
+            QVERIFY2(!failure, failure ? failure->reason.c_str() : "");
+            line.output(kTenMegahertz);
+            QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
+        }
+    }
+
+    void ourLockNamesUsInTheFormOthersReadAndGoesWithTheClose()
+    {
+        PortOnPty line;
+        QVERIFY(!line.port.setPortOpen(true));
+        std::ifstream lock(line.pty.lockFilePath(), std::ios::binary);
+        const std::string content(std::istreambuf_iterator<char>(lock), {});
+        // Readers take the first number of the file (sscanf "%d").
+        QCOMPARE(std::atol(content.c_str()), static_cast<long>(::getpid()));
+        QCOMPARE(lockFileOwner(content), std::optional<long>(::getpid()));
+        line.port.setPortOpen(false);
+        QVERIFY(!line.lockExists());
+    }
+
+    void flockOfAnotherProgramIsRespectedAndOursIsSeen()
+    {
+        PortOnPty line;
+        // As pyserial's exclusive mode does it.
+        const int other = ::open(line.pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        const auto failure = line.port.setPortOpen(true);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, PortFailure::Kind::InUse);
+        QVERIFY(!line.lockExists());
+
+        ::flock(other, LOCK_UN);
+        QVERIFY(!line.port.setPortOpen(true));
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), -1);
+        QCOMPARE(errno, EWOULDBLOCK);
+        ::close(other);
+    }
+
+    void switchingDevicesReleasesTheOldOneAtOnce()
+    {
+        PortOnPty line;
+        PseudoTerminal other;
+        QVERIFY(!line.port.setPortOpen(true));
+        line.output(kTenMegahertz);
+
+        QVERIFY(switchPort(line.port, other.slavePath()));
+        QVERIFY(!line.port.PortOpen());
+        // What was queued still went out, and the old device is free again.
+        QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
+        QVERIFY(!line.lockExists());
+        SystemSerialPort nextOpener([&line](std::int16_t) { return line.pty.slavePath(); });
+        QVERIFY(!nextOpener.setPortOpen(true));
+        nextOpener.setPortOpen(false);
+
+        QVERIFY(!line.port.setPortOpen(true));
+        line.output(kTenMegahertz);
+        QCOMPARE(other.readFromMaster(8), kTenMegahertz);
+        QCOMPARE(line.pty.drainMaster(), std::string());
+        QVERIFY(!switchPort(line.port, other.slavePath())); // the same one: nothing changes
+        QVERIFY(line.port.PortOpen());
+        line.port.setPortOpen(false);
+        ::unlink(other.lockFilePath().c_str());
+    }
+
+    void closingALineThatTakesNoDataEndsWithinASecondAndReportsNothing()
+    {
+        PortOnPty line;
+        QVERIFY(!line.port.setPortOpen(true));
+        // The far end stops the output, as a stalled adapter does.
+        const int slave = ::open(line.pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(slave >= 0);
+        QCOMPARE(::tcflow(slave, TCOOFF), 0);
+        line.output(kTenMegahertz);
+        QTest::qWait(50);
+
+        QElapsedTimer closing;
+        closing.start();
+        line.port.setPortOpen(false);
+        QVERIFY2(closing.elapsed() < 1500, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(!line.port.PortOpen());
+        QVERIFY(!line.lockExists());
+
+        // Restarting the output sends no part of the dropped frame later.
+        ::tcflow(slave, TCOON);
+        QTest::qWait(100);
+        QCOMPARE(line.pty.drainMaster(), std::string());
+        QVERIFY(line.events.empty());
+        ::close(slave);
+    }
+
+    void driverLineCountersBecomeEvents_data()
+    {
+        QTest::addColumn<int>("counter"); // index into LineCounters' fields
+        QTest::addColumn<int>("event");
+
+        const int events[] = {
+            CommEvents::comEvCTS,         CommEvents::comEvDSR,      CommEvents::comEvCD,
+            CommEvents::comEvRing,        CommEvents::comEventFrame, CommEvents::comEventOverrun,
+            CommEvents::comEventRxParity, CommEvents::comEventBreak, CommEvents::comEventRxOver};
+        for (int i = 0; i < 9; ++i) {
+            QTest::addRow("counter %d", i) << i << events[i];
+        }
+    }
+
+    void driverLineCountersBecomeEvents()
+    {
+        QFETCH(int, counter);
+        QFETCH(int, event);
+
+        PortOnPty line;
+        QVERIFY(!line.port.setPortOpen(true));
+        std::uint64_t* fields[] = {
+            &line.counters.cts,    &line.counters.dsr,    &line.counters.dcd,
+            &line.counters.ring,   &line.counters.frame,  &line.counters.overrun,
+            &line.counters.parity, &line.counters.breaks, &line.counters.bufferOverrun};
+        ++*fields[counter];
+        // The counters are read when the line is active.
+        line.pty.writeToMaster("x");
+        QTRY_VERIFY(std::count(line.events.begin(), line.events.end(), event) == 1);
+        QCOMPARE(std::count_if(line.events.begin(), line.events.end(),
+                               [](std::int16_t e) { return e > CommEvents::comEvEOF; }),
+                 event > CommEvents::comEvEOF ? 1 : 0);
+    }
+
+    void aDriverWithoutCountersRaisesOnlyWhatItSees()
+    {
+        PortOnPty line;
+        line.driverKeepsCounters = false;
+        QVERIFY(!line.port.setPortOpen(true));
+        line.counters.frame = 5;
+        line.pty.writeToMaster("x");
+        QTRY_VERIFY(!line.events.empty());
+        QCOMPARE(line.events, std::vector<std::int16_t>{CommEvents::comEvReceive});
+    }
+};
+
+QTEST_GUILESS_MAIN(PortSharingTest)
+#include "tst_portsharing.moc"
