@@ -50,6 +50,9 @@ void KeyboardScrollBar::paintEvent(QPaintEvent* event)
             ->subControlRect(QStyle::CC_ScrollBar, &slider, QStyle::SC_ScrollBarSlider, this)
             .adjusted(1, 1, -1, -1);
     focus.backgroundColor = palette().color(QPalette::Button);
+    // Some styles draw focus only after keyboard navigation; a bar's focus
+    // matters to whoever will press an arrow key next, however it came.
+    focus.state |= QStyle::State_KeyboardFocusChange;
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FakeSerialPort.h"
+#include "Form31.h"
+#include "RecordingMessageBoxes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+// The window with a fake port and recorded message boxes.
+struct Window
+{
+    FakeSerialPort* port = nullptr;
+    std::shared_ptr<const std::vector<std::string>> portCalls;
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<Form31> form;
+
+    Window()
+    {
+        auto fake = std::make_unique<FakeSerialPort>();
+        port = fake.get();
+        portCalls = fake->log;
+        form = std::make_unique<Form31>(std::move(fake), &boxes);
+    }
+
+    template <typename Control> Control* find(const char* name) const
+    {
+        auto* control = form->findChild<Control*>(QString::fromUtf8(name));
+        if (!control) {
+            qFatal("no control %s", name);
+        }
+        return control;
+    }
+    QLineEdit* field(const char* name) const { return find<QLineEdit>(name); }
+    QScrollBar* bar(const char* name) const { return find<QScrollBar>(name); }
+    QString status() const { return find<QLabel>("lblOut")->text(); }
+
+    void type(const char* fieldName, const QString& text) const
+    {
+        QLineEdit* edit = field(fieldName);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void pressSet() const { QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton); }
+
+    // The thumb dragged to value, as the mouse does it: positions while the
+    // button is held, the value only when it is released.
+    void drag(const char* barName, int value) const
+    {
+        QScrollBar* scrollBar = bar(barName);
+        scrollBar->setSliderDown(true);
+        scrollBar->setSliderPosition(value);
+    }
+    void release(const char* barName) const { bar(barName)->setSliderDown(false); }
+};
