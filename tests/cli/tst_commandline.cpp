@@ -1,0 +1,141 @@
+#include "CommandLine.h"
+#include "FakeSerialPort.h"
+#include "PortList.h"
+#include "SetCommand.h"
+
+#include <QTest>
+#include <QTextStream>
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void optionsAreReadOrRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // "usage": refused (exit 2); otherwise mode|port|frequency|listen|window
+        QTest::addColumn<QString>("expected");
+
+        const auto row = [](const char* name, QStringList arguments, const char* expected) {
+            arguments.prepend(QStringLiteral("orlend"));
+            QTest::newRow(name) << arguments << QString::fromUtf8(expected);
+        };
+        row("nothing: the window on the remembered port", {}, "window|-|-|-|window");
+        row("--port", {"--port", "/dev/ttyUSB0"}, "window|/dev/ttyUSB0|-|-|window");
+        row("-p", {"-p", "/dev/pts/3"}, "window|/dev/pts/3|-|-|window");
+        row("--port=", {"--port=COM7"}, "window|COM7|-|-|window");
+        row("--list-ports", {"--list-ports"}, "list|-|-|-|window");
+        row("--set with --port", {"--set", "7.074M", "--port", "/dev/ttyUSB0"},
+            "set|/dev/ttyUSB0|7.074M|-|window");
+        row("--listen alone", {"--listen"}, "window|-|-||window");
+        row("--listen PORT", {"--listen", "4533"}, "window|-|-|4533|window");
+        row("--listen ADDR:PORT, no window", {"--listen", "0.0.0.0:4532", "--no-window"},
+            "window|-|-|0.0.0.0:4532|none");
+        row("--listen then another option", {"--listen", "--port", "/dev/pts/1"},
+            "window|/dev/pts/1|-||window");
+        row("--help", {"--help"}, "help|-|-|-|window");
+        row("--version", {"--version"}, "version|-|-|-|window");
+        row("unknown option", {"--frobnicate"}, "usage");
+        row("missing port", {"--port"}, "usage");
+        row("empty port", {"--port="}, "usage");
+        row("missing frequency", {"--set"}, "usage");
+        row("a stray argument", {"7074000"}, "usage");
+        row("--no-window without --listen", {"--no-window"}, "usage");
+        row("--list-ports and --set", {"--list-ports", "--set", "1"}, "usage");
+        row("--set and --listen", {"--set", "1", "--listen"}, "usage");
+    }
+
+    void optionsAreReadOrRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+
+        const auto parsed = parseCommandLine(arguments);
+        if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+            QVERIFY(!usage->message.isEmpty());
+            QCOMPARE(QStringLiteral("usage"), expected);
+            return;
+        }
+        const Invocation& invocation = std::get<Invocation>(parsed);
+        static const char* modes[] = {"window", "list", "set", "help", "version"};
+        const QStringList actual = {
+            QString::fromLatin1(modes[static_cast<int>(invocation.mode)]),
+            invocation.port.value_or(QStringLiteral("-")),
+            invocation.frequency.isEmpty() ? QStringLiteral("-") : invocation.frequency,
+            invocation.listen.value_or(QStringLiteral("-")),
+            invocation.window ? QStringLiteral("window") : QStringLiteral("none")};
+        QCOMPARE(actual.join(QLatin1Char('|')), expected);
+    }
+
+    void unknownOptionsAreNamed()
+    {
+        const auto parsed = parseCommandLine({QStringLiteral("orlend"), QStringLiteral("--frob")});
+        QVERIFY(std::get<UsageError>(parsed).message.contains(QStringLiteral("frob")));
+    }
+
+    void portsAreListedOnePerLine()
+    {
+        PortInfo usb;
+        usb.device = "/dev/ttyUSB0";
+        usb.description = "FT232R USB UART";
+        usb.manufacturer = "FTDI";
+        usb.serialNumber = "A10K1234";
+        usb.vendorId = 0x0403;
+        usb.productId = 0x6001;
+        usb.stableName = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0";
+        PortInfo uart;
+        uart.device = "/dev/ttyS0";
+        uart.description = "serial";
+
+        QCOMPARE(formatPortList({usb, uart}),
+                 QStringLiteral("/dev/ttyUSB0\tFT232R USB UART\tFTDI\tA10K1234\t0403:6001\t"
+                                "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0\n"
+                                "/dev/ttyS0\tserial\t-\t-\t-\t-\n"));
+        QCOMPARE(formatPortList({}), QString());
+    }
+
+    void setCommandSendsOneFrameAndTellsScriptsWhatHappened_data()
+    {
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<bool>("portFails");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("sent") << "7.074M" << false << 0 << "";
+        QTest::newRow("not a number")
+            << "seven" << false << 1 << "周波数「seven」は数値ではありません。";
+        QTest::newRow("out of range") << "17M" << false << 1 << "16.777216Hz以上は設定できません！";
+        QTest::newRow("port failure")
+            << "7074k" << true << 3 << "シリアルポート /dev/ttyUSB9 が見つかりません。";
+    }
+
+    void setCommandSendsOneFrameAndTellsScriptsWhatHappened()
+    {
+        QFETCH(QString, frequency);
+        QFETCH(bool, portFails);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+
+        FakeSerialPort port;
+        if (portFails) {
+            port.nextOpenFailure =
+                PortFailure{PortFailure::Kind::NotFound, "/dev/ttyUSB9", "No such file"};
+        }
+        QString errors;
+        QTextStream stream(&errors);
+        QCOMPARE(runSetCommand(port, frequency, stream), status);
+        stream.flush();
+        QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.startsWith(message),
+                 qPrintable(errors));
+        if (status == 0) {
+            QCOMPARE(port.output(), std::string("\x07\x0C\x00\x0D\x00\x0F\x0B\x06", 8));
+            QCOMPARE(port.calls().back(), std::string("PortOpen=false"));
+        } else {
+            QVERIFY(port.output().empty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"

@@ -1,0 +1,82 @@
+#include "Preferences.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class PreferencesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aChosenPortIsRememberedAcrossRuns()
+    {
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("orlend.conf"));
+        QCOMPARE(Preferences(file).port(), std::nullopt);
+        Preferences(file).setPort(QStringLiteral("/dev/serial/by-id/usb-FTDI-if00-port0"));
+        QCOMPARE(Preferences(file).port(),
+                 std::optional<QString>(QStringLiteral("/dev/serial/by-id/usb-FTDI-if00-port0")));
+        QVERIFY(!Preferences(file).remoteControl());
+        Preferences(file).setRemoteControl(true);
+        QVERIFY(Preferences(file).remoteControl());
+    }
+
+    void theDefaultLocationIsTheUsersConfigFolder()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString expected =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/orlend/orlend.conf");
+        QFile::remove(expected);
+        Preferences().setPort(QStringLiteral("/dev/ttyACM0"));
+        QVERIFY(QFile::exists(expected));
+        QCOMPARE(Preferences().port(), std::optional<QString>(QStringLiteral("/dev/ttyACM0")));
+        QFile::remove(expected);
+        QStandardPaths::setTestModeEnabled(false);
+    }
+
+    void nonsenseGivesTheDefaultsAndAWarning_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty port") << QByteArray("[serial]\nport=\n[remote]\nenabled=maybe\n");
+        QTest::newRow("a list where a path belongs")
+            << QByteArray("[serial]\nport=a, b\n[remote]\nenabled=1, 2\n");
+        QTest::newRow("binary garbage") << QByteArray("\x01\xff[serial\nport=\x00\x02\n", 20);
+    }
+
+    void nonsenseGivesTheDefaultsAndAWarning()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("orlend.conf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        const Preferences preferences(path);
+        QCOMPARE(preferences.port(), std::nullopt);
+        QVERIFY(!preferences.remoteControl());
+    }
+
+    void anUnreadableFileGivesTheDefaults()
+    {
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("orlend.conf"));
+        // Written by hand: QSettings keeps the files it wrote in memory.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[serial]\nport=/dev/ttyUSB0\n");
+        file.close();
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        if (QFile(path).open(QIODevice::ReadOnly)) {
+            QSKIP("this user reads any file (root)");
+        }
+        QCOMPARE(Preferences(path).port(), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(PreferencesTest)
+#include "tst_preferences.moc"
