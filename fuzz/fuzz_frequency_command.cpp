@@ -2,10 +2,14 @@
 //
 // Input: a first byte of ',' picks a locale with a decimal comma; the rest is the MHz,
 // kHz and Hz texts separated by newlines.
+#include "FieldNumber.h"
 #include "FrequencyCommand.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -54,6 +58,71 @@ std::int64_t statusValue(const std::string& status, const std::string& groupSepa
     return digits.empty() ? 0 : std::stoll(digits);
 }
 
+// An independent reading of what a field accepts: the few full-width and
+// blank forms an input method gives, replaced byte for byte, then a regular
+// expression over plain ASCII. Every other non-ASCII byte spoils the text.
+FieldNumber::Status oracleStatus(std::string_view text, char decimalChar, double& value)
+{
+    static const std::pair<std::string_view, char> folds[] = {
+        {"\xEF\xBC\x8B", '+'}, {"\xEF\xBC\x8D", '-'}, {"\xE2\x88\x92", '-'}, {"\xEF\xBC\x8E", '.'},
+        {"\xEF\xBC\x8C", ','}, {"\xE3\x80\x80", ' '}, {"\xC2\xA0", ' '},
+    };
+    std::string ascii;
+    while (!text.empty()) {
+        bool folded = false;
+        for (const auto& [utf8, plain] : folds) {
+            if (text.starts_with(utf8)) {
+                ascii += plain;
+                text.remove_prefix(utf8.size());
+                folded = true;
+                break;
+            }
+        }
+        // Full-width digits ０ to ９: EF BC 90 to EF BC 99.
+        if (!folded && text.size() >= 3 && text.starts_with("\xEF\xBC") &&
+            static_cast<unsigned char>(text[2]) >= 0x90 &&
+            static_cast<unsigned char>(text[2]) <= 0x99) {
+            ascii += static_cast<char>('0' + (static_cast<unsigned char>(text[2]) - 0x90));
+            text.remove_prefix(3);
+            folded = true;
+        }
+        if (!folded) {
+            const char c = text.front();
+            ascii += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+            text.remove_prefix(1);
+        }
+    }
+    const std::size_t first = ascii.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return FieldNumber::Status::Empty;
+    }
+    ascii = ascii.substr(first, ascii.find_last_not_of(" \t") - first + 1);
+    const std::string point = decimalChar == '.' ? "\\." : ",";
+    static const std::regex dotted("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$");
+    static const std::regex comma("^[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)$");
+    if (!std::regex_match(ascii, decimalChar == '.' ? dotted : comma)) {
+        return FieldNumber::Status::NotANumber;
+    }
+    for (char& c : ascii) {
+        c = c == decimalChar ? '.' : c;
+    }
+    value = std::strtod(ascii.c_str(), nullptr);
+    return FieldNumber::Status::Number;
+}
+
+void checkFieldReading(const std::string& text, const std::string& decimalPoint)
+{
+    double expected = 0.0;
+    const FieldNumber::Status status = oracleStatus(text, decimalPoint.front(), expected);
+    const FieldNumber read = readFieldNumber(text, decimalPoint);
+    check(read.status == status, "the field reads as the notation says");
+    if (status == FieldNumber::Status::Number) {
+        // Subnormal fractions are zero hertz either way.
+        const bool bothTiny = std::fabs(expected) < DBL_MIN && std::fabs(read.value) < DBL_MIN;
+        check(bothTiny || read.value == expected, "the field's value is the number written");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -66,6 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string groupSeparator = commaLocale ? "." : ",";
     const FrequencyFields fields =
         fieldsFrom(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+
+    for (const std::string* text : {&fields.txtMHz, &fields.txtKHz, &fields.txtHz}) {
+        checkFieldReading(*text, decimalPoint);
+    }
 
     const FrequencyResult result = computeFrequency(fields, decimalPoint);
     const auto* frequencyHz = std::get_if<std::int32_t>(&result);

@@ -7,9 +7,12 @@ packages=(
     cmake g++ make                     # build
     qt6-base-dev qt6-serialport-dev    # Qt Widgets, Qt Test, Qt SerialPort
     fonts-ipafont-gothic               # the window's Japanese gothic
+    qt6-translations-l10n              # Qt's own texts in Japanese
     clang-format                       # the style check
     clang libclang-rt-14-dev           # the fuzzer (libFuzzer)
     python3 xvfb xdotool               # the end-to-end test drives a real X window
+    dbus at-spi2-core python3-pyatspi  # ... and reads it as a screen reader does
+    libhamlib-utils python3-hamlib     # real remote-control clients: rigctl, Hamlib for Python
     imagemagick                        # screenshots of that window
     desktop-file-utils appstream       # validating the menu entry and metainfo
     dpkg-dev                           # the Debian package's library dependencies

@@ -26,14 +26,15 @@ sys.exit(root.tag != "{http://www.w3.org/2000/svg}svg")' \
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB >/dev/null)
 package=$(ls "$scratch"/*.deb)
 dpkg-deb -x "$package" "$scratch/root"
-for file in usr/bin/orlend \
+for file in usr/bin/orlend usr/bin/orlend-dds-sim \
             "usr/share/applications/$id.desktop" \
             "usr/share/icons/hicolor/scalable/apps/$id.svg" \
             "usr/share/metainfo/$id.metainfo.xml"; do
     check "package holds /$file" test -f "$scratch/root/$file"
 done
 depends=$(dpkg-deb -f "$package" Depends)
-for dependency in libqt6serialport6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic; do
+for dependency in libqt6serialport6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic \
+                  qt6-translations-l10n; do
     check "package depends on $dependency" grep -q "$dependency" <<<"$depends"
 done
 check "program loads nothing from the build tree" \

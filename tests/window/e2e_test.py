@@ -10,34 +10,23 @@ Needs root (for the namespace) and /dev/ttyS0 as a mount point; exits 77,
 which CTest counts as skipped, where either is missing.
 """
 
-import ctypes
-import ctypes.util
 import os
 import select
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import tty
 import unittest
 
+from e2e_support import (PROGRAM_ENVIRONMENT, TEN_MEGAHERTZ, WINDOW_NAME, ScreenReader, centre,
+                         close_gracefully, pixels, start_xvfb, wait_for, windows_named, xdotool)
+
 SKIPPED = 77
 BINARY = os.environ.get("ORLEND_BINARY", "build/orlend")
 SCREENSHOT = os.environ.get("ORLEND_SCREENSHOT")  # where to save a picture of the window
-WINDOW_NAME = "DDSコントロールプログラム\u3000Ver3.1"
 PORT_DEVICE = "/dev/ttyS0"
-
-TEN_MEGAHERTZ = bytes([0x07, 0x0C, 0x00, 0x08, 0x06, 0x09, 0x08, 0x09])
-
-
-def pixels(twips):
-    """Layout units to pixels on Xvfb's 96 DPI screen."""
-    return round(twips / 15)
-
-
-def centre(left, top, width, height):
-    return pixels(left + width // 2), pixels(top + height // 2)
-
 
 # Where a person aims, from the window's layout in twips.
 TXT_MHZ = centre(600, 960, 615, 495)
@@ -47,57 +36,9 @@ HSB_KHZ_RIGHT_ARROW = (pixels(720 + 3015) - 6, pixels(2160 + 255 // 2))
 HSB_KHZ_TRACK_RIGHT = (pixels(720 + 3015) - 40, pixels(2160 + 255 // 2))
 HSB_HZ_Y = pixels(2520 + 255 // 2)
 
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
-                          text=True).stdout
-
-
-def windows_named(name):
-    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
-                            capture_output=True, text=True)
-    return [int(line) for line in result.stdout.split()]
-
-
-def wait_for(condition, timeout=10.0, what="condition"):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
-
-
-def close_gracefully(window):
-    """What a window manager's close button does: send WM_DELETE_WINDOW."""
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.c_void_p]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                    ("padding", ctypes.c_long * 12)]
-
-    display = xlib.XOpenDisplay(None)
-    event = ClientMessage()
-    event.type = 33  # ClientMessage
-    event.window = window
-    event.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", False)
-    event.format = 32
-    event.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
-    xlib.XSendEvent(display, window, False, 0, ctypes.byref(event))
-    xlib.XFlush(display)
-    xlib.XCloseDisplay(display)
+RANGE_BOX = ("DDS周波数設定エラー", "16.777216Hz以上は設定できません！")
+LOST_BOX = ("Orlend", "その他の通信エラー\n\nポートの装置が応答しなくなったため、ポートを閉じました。\n"
+            "装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。")
 
 
 class Orlend:
@@ -120,7 +61,7 @@ class Orlend:
         self.process = subprocess.Popen(
             ["unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh",
              self.slave_path, PORT_DEVICE, expected, os.path.abspath(BINARY)],
-            stdin=subprocess.DEVNULL)
+            stdin=subprocess.DEVNULL, env={**os.environ, **PROGRAM_ENVIRONMENT})
         # The program holds the only slave descriptor from here on, so that
         # its closing the port shows at the master as a hang-up.
         os.close(slave)
@@ -133,7 +74,7 @@ class Orlend:
         other.master = self.master
         other.process = subprocess.Popen(
             ["nsenter", "--mount", "--target", str(self.process.pid), os.path.abspath(BINARY)],
-            stdin=subprocess.DEVNULL)
+            stdin=subprocess.DEVNULL, env={**os.environ, **PROGRAM_ENVIRONMENT})
         other.window = other.wait_for_window(known=[self.window])
         return other
 
@@ -197,27 +138,33 @@ class Orlend:
 class EndToEndTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        read_end, write_end = os.pipe()
-        cls.xvfb = subprocess.Popen(
-            # -noreset: no server reset between two programs, when a new
-            # connection could be refused.
-            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "640x480x24",
-             "-dpi", "96", "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as display:
-            os.environ["DISPLAY"] = ":" + display.readline().strip()
+        cls.xvfb = start_xvfb()
+        cls.reader = ScreenReader()
+        # No remembered port of the user's may stand in for port 1.
+        cls.config = tempfile.TemporaryDirectory()
+        os.environ["XDG_CONFIG_HOME"] = cls.config.name
 
     @classmethod
     def tearDownClass(cls):
         cls.xvfb.terminate()
         cls.xvfb.wait()
+        cls.config.cleanup()
 
     def setUp(self):
         self.orlend = Orlend()
         self.addCleanup(self.orlend.close)
 
-    def find_box(self, title):
-        return wait_for(lambda: (windows_named(title) or [None])[0], what=f"a box titled {title}")
+    def find_box(self, expected, orlend=None):
+        """The box with the expected title and text, as a screen reader reads
+        it; the X window of it."""
+        orlend = orlend or self.orlend
+        title, text = expected
+        window = wait_for(lambda: (windows_named(title) or [None])[0],
+                          what=f"a box titled {title}")
+        boxes = wait_for(lambda: self.reader.boxes(orlend.process.pid),
+                         what="the box's text")
+        self.assertEqual(boxes, [expected])
+        return window
 
     def test_window_has_the_laid_out_size(self):
         geometry = dict(line.split("=") for line in
@@ -234,6 +181,10 @@ class EndToEndTest(unittest.TestCase):
         self.orlend.type_into(TXT_MHZ, "10")
         self.orlend.press_set()
         self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
+        wait_for(lambda: self.reader.status_line(self.orlend.process.pid) == "10,000,000Hzを出力中",
+                 what="the status line")
+        self.assertIn(("DDS設定の実行", "設定周波数をDDSへ送ります（ポート: /dev/ttyS0）"),
+                      self.reader.controls(self.orlend.process.pid, "push button"))
 
         # One click on the kHz bar's right arrow: 10 MHz + 1 kHz = 0x989A68.
         self.orlend.click(HSB_KHZ_RIGHT_ARROW)
@@ -266,12 +217,13 @@ class EndToEndTest(unittest.TestCase):
         self.assertGreater(frequency % 1000, 0)
 
     def test_refused_presses_show_a_box_and_send_nothing(self):
-        for field, text, title in [(TXT_MHZ, "17", "DDS周波数設定エラー"),
-                                   (TXT_KHZ, "abc", "DDS周波数設定エラー")]:
+        not_a_number = ("DDS周波数設定エラー", "kHz の欄の「abc」は数値ではありません。\n"
+                        "数字、符号（＋−）と小数点だけで入力してください。")
+        for field, text, expected in [(TXT_MHZ, "17", RANGE_BOX), (TXT_KHZ, "abc", not_a_number)]:
             with self.subTest(text=text):
                 self.orlend.type_into(field, text)
                 self.orlend.press_set()
-                box = self.find_box(title)
+                box = self.find_box(expected)
                 self.assertEqual(self.orlend.read_master(1, timeout=0.5), b"")
                 self.orlend.dismiss(box)
                 self.orlend.type_into(field, "10" if field == TXT_MHZ else "000")
@@ -289,7 +241,7 @@ class EndToEndTest(unittest.TestCase):
 
         for _ in range(50):
             self.write_all(b"x" * 4096)
-        box = self.find_box("Orlend")
+        box = self.find_box(("Orlend", "受信バッファ オーバーフロー"))
         time.sleep(0.5)
         self.assertEqual(windows_named("Orlend"), [box])
         self.orlend.dismiss(box)
@@ -309,10 +261,31 @@ class EndToEndTest(unittest.TestCase):
         self.assertEqual(len(self.orlend.read_master(8)), 8)
         os.close(self.orlend.master)
         self.orlend.master = -1
-        box = self.find_box("Orlend")
+        box = self.find_box(LOST_BOX)
         time.sleep(0.5)
         self.assertEqual(windows_named("Orlend"), [box])
         self.orlend.dismiss(box)
+
+    def test_an_adapter_plugged_back_under_the_same_path_is_opened_again(self):
+        self.orlend.press_set()
+        self.assertEqual(len(self.orlend.read_master(8)), 8)
+        os.close(self.orlend.master)  # unplugged
+        self.orlend.master = -1
+        self.orlend.dismiss(self.find_box(LOST_BOX))
+
+        # Plugged back: another device node under the same path.
+        master, slave = os.openpty()
+        tty.setraw(slave)
+        os.set_blocking(master, False)
+        self.orlend.master = master
+        subprocess.run(["nsenter", "--mount", "--target", str(self.orlend.process.pid), "sh", "-c",
+                        'umount "$1" && mount --bind "$2" "$1"', "sh", PORT_DEVICE,
+                        os.ttyname(slave)], check=True)
+        os.close(slave)
+        self.orlend.type_into(TXT_MHZ, "10")
+        self.orlend.press_set()
+        self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
+        self.assertEqual(self.reader.boxes(self.orlend.process.pid), [])
 
     def test_second_instance_is_refused_and_the_first_goes_on(self):
         self.orlend.type_into(TXT_MHZ, "10")
@@ -322,7 +295,11 @@ class EndToEndTest(unittest.TestCase):
         second = self.orlend.second_instance()
         self.addCleanup(second.close)
         second.press_set()
-        box = self.find_box("DDS周波数設定エラー")
+        box = wait_for(lambda: (windows_named("DDS周波数設定エラー") or [None])[0],
+                       what="the second program's box")
+        (title, text), = wait_for(lambda: self.reader.boxes(second.process.pid), what="its text")
+        self.assertTrue(text.startswith("シリアルポート /dev/ttyS0 はほかのプログラムが使用中です。"),
+                        text)
         self.assertEqual(self.orlend.read_master(1, timeout=0.5), b"")
         second.dismiss(box)
 
@@ -346,6 +323,9 @@ def main():
         print(f"skipped: needs root and {PORT_DEVICE} to bind a pseudo-terminal over")
         return SKIPPED
     missing = [tool for tool in ("Xvfb", "xdotool", "unshare") if not shutil.which(tool)]
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        print("run under dbus-run-session: the screen reader's bus is the test's own")
+        return 1
     if missing:
         print(f"skipped: missing {' '.join(missing)}")
         return SKIPPED

@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""The real orlend on a port given with --port, as any user runs it: no root,
+no namespace. The port is the virtual synthesizer's pseudo-terminal (the
+frequency is read back from orlend-dds-sim --json) or one the test owns.
+Input is real X input under Xvfb; the screen is read as a screen reader does.
+"""
+
+import json
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import tty
+import unittest
+
+from e2e_support import (PROGRAM_ENVIRONMENT, TEN_MEGAHERTZ, WINDOW_NAME, ScreenReader, centre,
+                         close_gracefully, start_xvfb, wait_for, windows_named, xdotool)
+
+BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
+SIMULATOR = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
+
+TXT_MHZ = centre(600, 960, 615, 495)
+TXT_KHZ = centre(1680, 960, 855, 495)
+SET_BUTTON = centre(2400, 3600, 2175, 375)
+LABEL_TITLE = centre(1680, 480, 1215, 255)
+
+
+def lock_file(device):
+    name = os.path.realpath(device)[len("/dev/"):].replace("/", "_")
+    return f"/var/lock/LCK..{name}"
+
+
+class Simulator:
+    """orlend-dds-sim --json, its frames read line by line."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([SIMULATOR, "--json"], stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.device = self.process.stderr.readline().strip()
+        assert self.device.startswith("/dev/pts/"), self.device
+        assert json.loads(self.process.stdout.readline()) == {"device": self.device}
+
+    def next_frame(self, timeout=5.0):
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            return None
+        return json.loads(self.process.stdout.readline())
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Pty:
+    """A pseudo-terminal the test owns, with a slave descriptor of its own to
+    read the line settings and to stop the output."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        os.set_blocking(self.master, False)
+        self.device = os.ttyname(self.slave)
+        self.settings = termios.tcgetattr(self.slave)
+
+    def read(self, count, timeout=3.0):
+        received = b""
+        deadline = time.monotonic() + timeout
+        while len(received) < count and time.monotonic() < deadline:
+            if select.select([self.master], [], [], 0.05)[0]:
+                received += os.read(self.master, 4096)
+        return received
+
+    def close(self):
+        os.close(self.master)
+        os.close(self.slave)
+
+
+class Program:
+    def __init__(self, *arguments):
+        self.process = subprocess.Popen([BINARY, *arguments], stdin=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE,
+                                        env={**os.environ, **PROGRAM_ENVIRONMENT})
+        self.window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None),
+                               what="the window")
+        xdotool("windowfocus", "--sync", self.window)
+
+    def click(self, at, button=1):
+        xdotool("mousemove", "--window", self.window, at[0], at[1], "click", str(button))
+
+    def type_into(self, field, text):
+        self.click(field)
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", text)
+
+    def press_set(self):
+        self.click(SET_BUTTON)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        self.process.stderr.close()
+
+
+class PortOptionTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb = start_xvfb()
+        cls.reader = ScreenReader()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.terminate()
+        cls.xvfb.wait()
+
+    def setUp(self):
+        # Settings of the test's own; the runtime folder Qt wants, likewise.
+        self.home = tempfile.TemporaryDirectory()
+        self.addCleanup(self.home.cleanup)
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(self.home.name, "config")
+        os.environ["XDG_RUNTIME_DIR"] = self.home.name
+
+    def start(self, *arguments):
+        program = Program(*arguments)
+        self.addCleanup(program.close)
+        return program
+
+    def simulator(self):
+        simulator = Simulator()
+        self.addCleanup(simulator.close)
+        return simulator
+
+    def test_the_frequency_set_arrives_at_the_synthesizer(self):
+        synthesizer = self.simulator()
+        program = self.start("--port", synthesizer.device)
+        program.type_into(TXT_MHZ, "7")
+        program.type_into(TXT_KHZ, "074")
+        program.press_set()
+        frame = synthesizer.next_frame()
+        self.assertEqual(frame["hertz"], 7074000)
+        self.assertEqual(frame["bytes"], [7, 12, 0, 13, 0, 15, 11, 6])
+        wait_for(lambda: self.reader.status_line(program.process.pid) == "7,074,000Hzを出力中",
+                 what="the status line")
+        self.assertIn(("DDS設定の実行", f"設定周波数をDDSへ送ります（ポート: {synthesizer.device}）"),
+                      self.reader.controls(program.process.pid, "push button"))
+
+    def test_a_port_picked_in_the_menu_is_used_and_remembered(self):
+        first, second = self.simulator(), self.simulator()
+        program = self.start("--port", first.device)
+        program.press_set()
+        self.assertEqual(first.next_frame()["hertz"], 0)
+
+        # Right-click the window's title label, then シリアルポート > その他….
+        program.click(LABEL_TITLE, button=3)
+        wait_for(lambda: windows_named("") or True, what="the menu")
+        time.sleep(0.3)
+        xdotool("key", "s")
+        time.sleep(0.3)
+        xdotool("key", "o")
+        dialog = wait_for(lambda: next(iter(windows_named("シリアルポート")), None),
+                          what="the device dialog")
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "10", second.device)
+        xdotool("key", "Return")
+        wait_for(lambda: not windows_named("シリアルポート"), what="the dialog to close")
+
+        program.press_set()
+        self.assertEqual(second.next_frame()["hertz"], 0)
+        self.assertIsNone(first.next_frame(timeout=0.3))
+        # The first device was released at once: another opener gets it.
+        probe = os.open(first.device, os.O_RDWR | os.O_NOCTTY)
+        os.close(probe)
+
+        close_gracefully(program.window)
+        self.assertEqual(program.process.wait(timeout=10), 0)
+        settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
+        with open(settings, encoding="utf-8") as file:
+            self.assertIn(second.device, file.read())
+
+        # Started again with no --port: the remembered device, never port 1.
+        program = self.start()
+        program.press_set()
+        self.assertEqual(second.next_frame()["hertz"], 0)
+
+    def test_termination_signals_end_it_as_closing_the_window_does(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                pty = Pty()
+                self.addCleanup(pty.close)
+                program = self.start("--port", pty.device)
+                program.press_set()
+                self.assertEqual(len(pty.read(8)), 8)
+                self.assertTrue(os.path.exists(lock_file(pty.device)))
+                self.assertNotEqual(termios.tcgetattr(pty.slave), pty.settings)
+
+                program.process.send_signal(number)
+                self.assertEqual(program.process.wait(timeout=10), 128 + number)
+                self.assertFalse(os.path.exists(lock_file(pty.device)))
+                self.assertEqual(termios.tcgetattr(pty.slave), pty.settings)
+
+    def test_losing_the_display_releases_the_port(self):
+        display = os.environ["DISPLAY"]
+        own_server = start_xvfb()
+        try:
+            pty = Pty()
+            self.addCleanup(pty.close)
+            program = self.start("--port", pty.device)
+            program.press_set()
+            self.assertEqual(len(pty.read(8)), 8)
+            own_server.kill()
+            own_server.wait()
+            program.process.wait(timeout=10)
+            self.assertFalse(os.path.exists(lock_file(pty.device)))
+            self.assertEqual(termios.tcgetattr(pty.slave), pty.settings)
+        finally:
+            os.environ["DISPLAY"] = display
+            if own_server.poll() is None:
+                own_server.kill()
+                own_server.wait()
+
+    def test_closing_while_the_line_takes_no_data_ends_without_a_box(self):
+        pty = Pty()
+        self.addCleanup(pty.close)
+        program = self.start("--port", pty.device)
+        program.press_set()
+        self.assertEqual(len(pty.read(8)), 8)
+        termios.tcflow(pty.slave, termios.TCOOFF)
+        program.press_set()
+        time.sleep(0.2)
+
+        started = time.monotonic()
+        close_gracefully(program.window)
+        self.assertEqual(program.process.wait(timeout=10), 0)
+        self.assertLess(time.monotonic() - started, 3.0)
+        self.assertEqual(windows_named("Orlend"), [])
+        termios.tcflow(pty.slave, termios.TCOON)
+        self.assertEqual(pty.read(1, timeout=0.3), b"")  # no part of the frame later
+
+    def test_set_on_the_command_line_needs_no_display(self):
+        synthesizer = self.simulator()
+        environment = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+        result = subprocess.run([BINARY, "--set", "10M", "--port", synthesizer.device],
+                                env=environment, capture_output=True, text=True, timeout=10)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(synthesizer.next_frame()["hertz"], 10000000)
+
+        refused = subprocess.run([BINARY, "--set", "17M", "--port", synthesizer.device],
+                                 env=environment, capture_output=True, text=True, timeout=10)
+        self.assertEqual(refused.returncode, 1)
+        self.assertEqual(refused.stderr, "16.777216Hz以上は設定できません！\n")
+        self.assertIsNone(synthesizer.next_frame(timeout=0.3))
+
+
+if __name__ == "__main__":
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        sys.exit("run under dbus-run-session: the screen reader's bus is the test's own")
+    sys.exit(0 if unittest.main(exit=False, verbosity=2).result.wasSuccessful() else 1)

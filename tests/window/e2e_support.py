@@ -1,0 +1,163 @@
+"""What the end-to-end tests share: the window's layout in pixels, X input
+through xdotool, and reading the screen as a screen reader does (AT-SPI).
+
+Run under dbus-run-session, so that the accessibility bus is the test's own.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import subprocess
+import time
+
+WINDOW_NAME = "DDSコントロールプログラム\u3000Ver3.1"
+TEN_MEGAHERTZ = bytes([0x07, 0x0C, 0x00, 0x08, 0x06, 0x09, 0x08, 0x09])
+
+# What every program the tests start gets: the accessibility bridge on, and
+# settings in a folder of the test's own, never the user's.
+PROGRAM_ENVIRONMENT = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+
+def pixels(twips):
+    """Layout units to pixels on Xvfb's 96 DPI screen."""
+    return round(twips / 15)
+
+
+def centre(left, top, width, height):
+    return pixels(left + width // 2), pixels(top + height // 2)
+
+
+# Where a person aims, from the window's layout in twips.
+TXT_MHZ = centre(600, 960, 615, 495)
+TXT_KHZ = centre(1680, 960, 855, 495)
+SET_BUTTON = centre(2400, 3600, 2175, 375)
+HSB_KHZ_RIGHT_ARROW = (pixels(720 + 3015) - 6, pixels(2160 + 255 // 2))
+HSB_KHZ_TRACK_RIGHT = (pixels(720 + 3015) - 40, pixels(2160 + 255 // 2))
+HSB_HZ_Y = pixels(2520 + 255 // 2)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def windows_named(name):
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                            capture_output=True, text=True)
+    return [int(line) for line in result.stdout.split()]
+
+
+def wait_for(condition, timeout=10.0, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def close_gracefully(window):
+    """What a window manager's close button does: send WM_DELETE_WINDOW."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("padding", ctypes.c_long * 12)]
+
+    display = xlib.XOpenDisplay(None)
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = window
+    event.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", False)
+    event.format = 32
+    event.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    xlib.XSendEvent(display, window, False, 0, ctypes.byref(event))
+    xlib.XFlush(display)
+    xlib.XCloseDisplay(display)
+
+
+
+def start_xvfb():
+    """A fresh X server; returns the process and sets DISPLAY."""
+    read_end, write_end = os.pipe()
+    # -noreset: no server reset between two programs, when a new
+    # connection could be refused.
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "640x480x24",
+         "-dpi", "96", "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as display:
+        os.environ["DISPLAY"] = ":" + display.readline().strip()
+    return xvfb
+
+
+class ScreenReader:
+    """The window's controls and boxes as AT-SPI gives them to a screen reader."""
+
+    def __init__(self):
+        import pyatspi  # the system's python3-pyatspi
+        self.pyatspi = pyatspi
+        # Starts the registry before any program, so that programs join it.
+        self.pyatspi.Registry.getDesktop(0).childCount
+
+    def _applications(self, pid):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for application in desktop:
+            try:
+                if application is not None and application.get_process_id() == pid:
+                    yield application
+            except Exception:  # an application that went away meanwhile
+                continue
+
+    def nodes(self, pid):
+        """(roles from the top down, name, description) of every node of the
+        program's windows; roles[-1] is the node's own role."""
+        found = []
+
+        def walk(node, roles):
+            try:
+                roles = roles + (node.getRoleName(),)
+                found.append((roles, node.name, node.description))
+                children = list(node)
+            except Exception:
+                return
+            for child in children:
+                if child is not None and len(roles) < 8:
+                    walk(child, roles)
+
+        for application in self._applications(pid):
+            walk(application, ())
+        return found
+
+    def controls(self, pid, role):
+        """(name, description) of the main window's controls of a role."""
+        return [(name, description) for roles, name, description in self.nodes(pid)
+                if roles[-1] == role and "alert" not in roles and "dialog" not in roles]
+
+    def status_line(self, pid):
+        """lblOut, the window's only label that is read as its text alone:
+        the one that comes after the three unit labels of the fields."""
+        labels = [name for name, _ in self.controls(pid, "label")]
+        return labels[3] if len(labels) > 3 else None
+
+    def boxes(self, pid):
+        """The program's open message boxes as (title, text)."""
+        titles = {}
+        for roles, name, _ in self.nodes(pid):
+            if roles[-1] == "alert":
+                titles[len(titles)] = [name, None]
+            elif roles[-1] == "label" and "alert" in roles and titles:
+                titles[len(titles) - 1][1] = name
+        return [tuple(box) for box in titles.values()]
