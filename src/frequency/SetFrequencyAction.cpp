@@ -62,6 +62,7 @@ SetOutcome SetFrequencyAction::send(std::int32_t frequencyHz)
         m_port.setOutput(std::string_view(&character, 1));
     }
     m_lastSent = frequencyHz;
+    ++m_framesSent;
     return FrameSent{frequencyHz};
 }
 

@@ -32,10 +32,14 @@ public:
 
     // The frequency of the last frame written, by any caller.
     std::optional<std::int32_t> lastSent() const { return m_lastSent; }
+    // How many frames have been written, so that a caller holding a frame
+    // back can tell whether another went out meanwhile.
+    std::uint64_t framesSent() const { return m_framesSent; }
 
 private:
     SerialPort& m_port;
     std::optional<std::int32_t> m_lastSent;
+    std::uint64_t m_framesSent = 0;
 };
 
 // Hertz rounded to whole hertz (halves to even), or nothing outside

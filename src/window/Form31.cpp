@@ -254,6 +254,32 @@ void Form31::useDevice(const QString& device)
     showDeviceOnButton();
 }
 
+void Form31::showRemoteFrequency(std::int32_t frequencyHz)
+{
+    const int megahertz = frequencyHz / 1000000;
+    const int kilohertz = frequencyHz / 1000 % 1000;
+    const int hertz = frequencyHz % 1000;
+    hsbMHz->setValue(megahertz);
+    hsbKHz->setValue(kilohertz);
+    hsbHz->setValue(hertz);
+    // A bar already at its value writes nothing: its field may hold typed text.
+    txtMHz->setText(QString::number(megahertz));
+    txtKHz->setText(threeDigits(kilohertz));
+    txtHz->setText(threeDigits(hertz));
+    present(FrameSent{frequencyHz});
+}
+
+void Form31::setRemoteControlState(bool on, const QString& address)
+{
+    m_remoteControlOn = on;
+    m_remoteControlAddress = address;
+}
+
+void Form31::showRemoteControlFailure(const QString& text)
+{
+    m_messageBox.showCritical(text.toStdString());
+}
+
 void Form31::contextMenuEvent(QContextMenuEvent* event)
 {
     showContextMenu(event->globalPos());
@@ -263,6 +289,14 @@ void Form31::showContextMenu(const QPoint& globalPosition)
 {
     QMenu menu(this);
     addPortMenu(menu);
+    QAction* remote = menu.addAction(
+        m_remoteControlOn ? QStringLiteral("リモート制御（rigctld、%1）を受け付ける(&R)")
+                                .arg(m_remoteControlAddress)
+                          : QStringLiteral("リモート制御（rigctld）を受け付ける(&R)"));
+    remote->setObjectName(QStringLiteral("remoteControl"));
+    remote->setCheckable(true);
+    remote->setChecked(m_remoteControlOn);
+    connect(remote, &QAction::toggled, this, &Form31::remoteControlToggled);
     menu.exec(globalPosition);
 }
 

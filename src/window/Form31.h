@@ -40,9 +40,20 @@ public:
     // line); nothing is saved.
     void useDevice(const QString& device);
 
+    // The road to the synthesizer, for remote control to share.
+    SetFrequencyAction& setFrequencyAction() { return m_setFrequency; }
+    // A frequency set by remote control: the fields, their bars and the
+    // status line show it as if it had been typed and Set pressed.
+    void showRemoteFrequency(std::int32_t frequencyHz);
+    // Whether remote control is on, for the menu's check mark; where from.
+    void setRemoteControlState(bool on, const QString& address);
+    void showRemoteControlFailure(const QString& text);
+
 signals:
     // The user picked a port in the menu; the caller remembers it.
     void portChosen(const QString& device);
+    // The user turned remote control on or off in the menu.
+    void remoteControlToggled(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,5 +104,7 @@ private:
     SetFrequencyAction m_setFrequency{*m_MSComm1};
     CommEventReporter m_commEventReporter{m_messageBox};
     PortLister m_portLister = availablePorts;
+    bool m_remoteControlOn = false;
+    QString m_remoteControlAddress;
     bool m_unloaded = false;
 };

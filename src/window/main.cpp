@@ -1,21 +1,60 @@
 #include "CommandLine.h"
 #include "Form31.h"
 #include "JapaneseFont.h"
+#include "ListenAddress.h"
+#include "PacedFrequencySetter.h"
 #include "PortList.h"
 #include "Preferences.h"
 #include "QtTranslations.h"
+#include "RemoteControlText.h"
+#include "RigctlServer.h"
 #include "SetCommand.h"
+#include "SynthesizerLine.h"
 #include "SystemSerialPort.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-int runWindow(int argc, char* argv[], const Invocation& invocation)
+void printError(const std::string& text)
+{
+    std::fprintf(stderr, "orlend: %s\n", text.c_str());
+}
+
+// The device for this run: --port, else the remembered one, else port 1.
+std::optional<QString> chosenDevice(const Invocation& invocation, const Preferences& preferences)
+{
+    return invocation.port ? invocation.port : preferences.port();
+}
+
+// Starts or stops the server; says why it cannot start. The window's menu
+// shows the outcome.
+void switchRemoteControl(bool on, RigctlServer& server, const ListenAddress& address, Form31& form)
+{
+    if (!on) {
+        server.close();
+        form.setRemoteControlState(false, {});
+        return;
+    }
+    if (!address.address.isLoopback()) {
+        printError(RemoteControlText::noAuthentication(address.toString().toStdString()));
+    }
+    if (const auto reason = server.listen(address)) {
+        form.setRemoteControlState(false, {});
+        form.showRemoteControlFailure(QString::fromStdString(RemoteControlText::cannotListen(
+            address.toString().toStdString(), reason->toStdString())));
+        return;
+    }
+    form.setRemoteControlState(true, address.toString());
+}
+
+int runWindow(int argc, char* argv[], const Invocation& invocation,
+              const std::optional<ListenAddress>& listen)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orlend"));
@@ -27,21 +66,65 @@ int runWindow(int argc, char* argv[], const Invocation& invocation)
 
     Preferences preferences;
     Form31 form(std::make_unique<SystemSerialPort>());
-    if (const std::optional<QString> device =
-            invocation.port ? invocation.port : preferences.port()) {
+    if (const auto device = chosenDevice(invocation, preferences)) {
         form.useDevice(*device);
     }
     QObject::connect(&form, &Form31::portChosen, &form,
                      [&preferences](const QString& device) { preferences.setPort(device); });
+
+    PacedFrequencySetter remote(form.setFrequencyAction(),
+                                PacedFrequencySetter::synthesizerFrameTime());
+    RigctlServer server(remote);
+    QObject::connect(&remote, &PacedFrequencySetter::frequencySent, &form,
+                     &Form31::showRemoteFrequency);
+    const ListenAddress address = listen.value_or(ListenAddress{});
+    QObject::connect(&form, &Form31::remoteControlToggled, &form, [&](bool on) {
+        switchRemoteControl(on, server, address, form);
+        preferences.setRemoteControl(server.isListening());
+    });
+
     form.show();
+    if (listen || preferences.remoteControl()) {
+        // Once the window is up, so that a box can stand in front of it.
+        QTimer::singleShot(0, &form, [&] { switchRemoteControl(true, server, address, form); });
+    }
     return QApplication::exec();
+}
+
+// orlend --listen ... --no-window: the server alone, as a service runs it.
+int runServer(int argc, char* argv[], const Invocation& invocation, const ListenAddress& address)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orlend"));
+    const Preferences preferences;
+    SystemSerialPort port;
+    configureSynthesizerLine(port);
+    if (const auto device = chosenDevice(invocation, preferences)) {
+        port.setDevice(device->toStdString());
+    }
+    SetFrequencyAction action(port);
+    PacedFrequencySetter remote(action, PacedFrequencySetter::synthesizerFrameTime());
+    RigctlServer server(remote);
+    const std::string shown = address.toString().toStdString();
+    if (!address.address.isLoopback()) {
+        printError(RemoteControlText::noAuthentication(shown));
+    }
+    if (const auto reason = server.listen(address)) {
+        printError(RemoteControlText::cannotListen(shown, reason->toStdString()));
+        return SetCommandStatus::kPortFailure;
+    }
+    printError(RemoteControlText::listening(shown));
+    quitOnTerminationSignals();
+    QCoreApplication::exec();
+    server.close();
+    port.setPortOpen(false);
+    return 0;
 }
 
 int runWithoutWindow(int argc, char* argv[], const Invocation& invocation)
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlend"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORLEND_VERSION));
     QTextStream out(stdout);
     QTextStream errors(stderr);
     switch (invocation.mode) {
@@ -56,8 +139,7 @@ int runWithoutWindow(int argc, char* argv[], const Invocation& invocation)
         return 0;
     case Invocation::Mode::Set: {
         SystemSerialPort port;
-        const Preferences preferences;
-        if (const auto device = invocation.port ? invocation.port : preferences.port()) {
+        if (const auto device = chosenDevice(invocation, Preferences())) {
             port.setDevice(device->toStdString());
         }
         return runSetCommand(port, invocation.frequency, errors);
@@ -77,14 +159,27 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     const auto parsed = parseCommandLine(arguments);
-    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+    const auto usageError = [](const std::string& message) {
         std::fprintf(stderr, "orlend: %s\n「orlend --help」で使い方を表示します。\n",
-                     qUtf8Printable(usage->message));
+                     message.c_str());
         return SetCommandStatus::kBadUsage;
+    };
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        return usageError(usage->message.toStdString());
     }
     const Invocation& invocation = std::get<Invocation>(parsed);
-    if (invocation.mode == Invocation::Mode::Window) {
-        return runWindow(argc, argv, invocation);
+    std::optional<ListenAddress> listen;
+    if (invocation.listen) {
+        listen = parseListenAddress(*invocation.listen);
+        if (!listen) {
+            return usageError(RemoteControlText::badAddress(invocation.listen->toStdString()));
+        }
     }
-    return runWithoutWindow(argc, argv, invocation);
+    if (invocation.mode != Invocation::Mode::Window) {
+        return runWithoutWindow(argc, argv, invocation);
+    }
+    if (!invocation.window) {
+        return runServer(argc, argv, invocation, *listen);
+    }
+    return runWindow(argc, argv, invocation, listen);
 }

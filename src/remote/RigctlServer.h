@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ListenAddress.h"
+
+#include <QObject>
+#include <QTcpServer>
+
+#include <optional>
+
+class RigctlTarget;
+
+// The remote-control server: Hamlib's rigctld protocol over TCP, on the
+// window's thread like the rest of the program.
+class RigctlServer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMostClients = 16;
+
+    explicit RigctlServer(RigctlTarget& target, QObject* parent = nullptr);
+
+    // Nothing when listening; otherwise the system's reason.
+    std::optional<QString> listen(const ListenAddress& address);
+    void close();
+    bool isListening() const { return m_server.isListening(); }
+    int clientCount() const { return m_clients; }
+
+private:
+    void acceptClients();
+
+    RigctlTarget& m_target;
+    QTcpServer m_server;
+    int m_clients = 0;
+};
