@@ -24,6 +24,7 @@ public:
     std::optional<QString> listen(const ListenAddress& address);
     void close();
     bool isListening() const { return m_server.isListening(); }
+    quint16 serverPort() const { return m_server.serverPort(); }
     int clientCount() const { return m_clients; }
 
 private:

@@ -141,6 +141,21 @@ class ScreenReader:
             walk(application, ())
         return found
 
+    def field_texts(self, pid):
+        """The three frequency fields' contents, MHz first."""
+        texts = {}
+        for application in self._applications(pid):
+            stack = [application]
+            while stack:
+                node = stack.pop()
+                try:
+                    if node.getRoleName() == "text":
+                        texts[node.name] = node.queryText().getText(0, -1)
+                    stack.extend(child for child in node if child is not None)
+                except Exception:
+                    continue
+        return [texts.get(f"設定周波数の {unit}") for unit in ("MHz", "kHz", "Hz")]
+
     def controls(self, pid, role):
         """(name, description) of the main window's controls of a role."""
         return [(name, description) for roles, name, description in self.nodes(pid)

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Hamlib's own clients tune the synthesizer through a running orlend:
+rigctl (-m 2, NET rigctl) and Hamlib's Python module, against orlend with
+its window (which must follow) and without one. The bytes are read back at
+the virtual synthesizer. Loopback only; every server is the test's own.
+"""
+
+import json
+import os
+import select
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
+from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, ScreenReader, start_xvfb,  # noqa: E402
+                         wait_for, windows_named)
+
+BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
+SIMULATOR = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def rigctl(port, *commands):
+    """rigctl exits 0 even when a command fails: its output tells."""
+    result = subprocess.run(["rigctl", "-m", "2", "-r", f"127.0.0.1:{port}", *commands],
+                            capture_output=True, text=True, timeout=30)
+    return result.stdout + result.stderr
+
+
+class Simulator:
+    def __init__(self):
+        self.process = subprocess.Popen([SIMULATOR, "--json"], stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.device = self.process.stderr.readline().strip()
+        self.process.stdout.readline()
+
+    def frames(self, timeout=2.0):
+        """Every frame that arrives until the line has been quiet for timeout."""
+        found = []
+        while select.select([self.process.stdout], [], [], timeout)[0]:
+            found.append(json.loads(self.process.stdout.readline())["hertz"])
+            timeout = 0.3
+        return found
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
+
+
+class RealClientsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb = start_xvfb()
+        cls.reader = ScreenReader()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.terminate()
+        cls.xvfb.wait()
+
+    def setUp(self):
+        home = tempfile.TemporaryDirectory()
+        self.addCleanup(home.cleanup)
+        os.environ["XDG_CONFIG_HOME"] = home.name
+        os.environ["XDG_RUNTIME_DIR"] = home.name
+        self.synthesizer = Simulator()
+        self.addCleanup(self.synthesizer.close)
+        self.port = free_port()
+
+    def start(self, *arguments, window=True):
+        environment = {**os.environ, **PROGRAM_ENVIRONMENT}
+        if not window:
+            environment.pop("DISPLAY", None)
+        process = subprocess.Popen([BINARY, "--port", self.synthesizer.device, *arguments],
+                                   stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                   env=environment)
+
+        def stop():
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+            process.stderr.close()
+        self.addCleanup(stop)
+        return process
+
+    def wait_for_server(self):
+        def listening():
+            with socket.socket() as probe:
+                return probe.connect_ex(("127.0.0.1", self.port)) == 0
+        wait_for(listening, what="the server")
+
+    def test_rigctl_and_python_tune_it_and_the_window_follows(self):
+        program = self.start("--listen", str(self.port))
+        wait_for(lambda: windows_named(WINDOW_NAME), what="the window")
+        self.wait_for_server()
+
+        self.assertEqual(rigctl(self.port, "F", "7074000", "f").split(), ["7074000"])
+        self.assertEqual(self.synthesizer.frames(), [7074000])
+        wait_for(lambda: self.reader.status_line(program.pid) == "7,074,000Hzを出力中",
+                 what="the status line")
+        self.assertEqual(self.reader.field_texts(program.pid), ["7", "074", "000"])
+
+        import Hamlib  # the system's python3-hamlib
+        Hamlib.rig_set_debug(Hamlib.RIG_DEBUG_NONE)
+        rig = Hamlib.Rig(Hamlib.RIG_MODEL_NETRIGCTL)
+        rig.set_conf("rig_pathname", f"127.0.0.1:{self.port}")
+        rig.open()
+        self.assertEqual(rig.error_status, 0)
+        rig.set_freq(Hamlib.RIG_VFO_CURR, 10000000.5)  # halves to even
+        self.assertEqual(rig.error_status, 0)
+        rig.close()
+        self.assertEqual(self.synthesizer.frames(), [10000000])
+        # Hamlib answers get_freq from its own cache; a new client asks orlend.
+        self.assertEqual(rigctl(self.port, "f").split(), ["10000000"])
+        wait_for(lambda: self.reader.field_texts(program.pid) == ["10", "000", "000"],
+                 what="the fields")
+
+        # Out of range: an error for the client, nothing on the line, no box.
+        self.assertIn("Invalid parameter", rigctl(self.port, "F", "16777216"))
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+        self.assertEqual(self.reader.boxes(program.pid), [])
+
+    def test_without_a_window_it_serves_until_told_to_stop(self):
+        program = self.start("--listen", f"127.0.0.1:{self.port}", "--no-window", window=False)
+        self.wait_for_server()
+        self.assertEqual(rigctl(self.port, "F", "3500000", "f").split(), ["3500000"])
+        self.assertEqual(self.synthesizer.frames(), [3500000])
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait(timeout=10), 0)
+        # The port was closed: the device can be opened exclusively again.
+        probe = os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY)
+        os.close(probe)
+
+    def test_a_port_in_use_is_said_and_the_program_goes_on_without_the_server(self):
+        with socket.socket() as squatter:
+            squatter.bind(("127.0.0.1", self.port))
+            squatter.listen()
+            headless = self.start("--listen", str(self.port), "--no-window", window=False)
+            self.assertEqual(headless.wait(timeout=10), 3)
+            self.assertIn(f"127.0.0.1:{self.port} で受け付けられません", headless.stderr.read())
+
+            program = self.start("--listen", str(self.port))
+            wait_for(lambda: self.reader.boxes(program.pid), what="the box")
+            (title, text), = self.reader.boxes(program.pid)
+            self.assertEqual(title, "Orlend")
+            self.assertIn(f"127.0.0.1:{self.port} で受け付けられません", text)
+            self.assertIn("リモート制御なしで続けます", text)
+            self.assertIsNone(program.poll())
+
+
+if __name__ == "__main__":
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        sys.exit("run under dbus-run-session: the screen reader's bus is the test's own")
+    sys.exit(0 if unittest.main(exit=False, verbosity=2).result.wasSuccessful() else 1)

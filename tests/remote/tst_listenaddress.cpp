@@ -1,0 +1,53 @@
+#include "ListenAddress.h"
+
+#include <QTest>
+
+class ListenAddressTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addressesAreReadOrRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // "" when refused
+        QTest::addColumn<bool>("loopback");
+
+        QTest::newRow("the default") << ""
+                                     << "127.0.0.1:4532" << true;
+        QTest::newRow("a port") << "4533"
+                                << "127.0.0.1:4533" << true;
+        QTest::newRow("an address and port") << "192.0.2.7:4532"
+                                             << "192.0.2.7:4532" << false;
+        QTest::newRow("IPv6 loopback") << "[::1]:4532"
+                                       << "[::1]:4532" << true;
+        QTest::newRow("all interfaces") << "0.0.0.0:4532"
+                                        << "0.0.0.0:4532" << false;
+        QTest::newRow("port 0") << "0"
+                                << "" << false;
+        QTest::newRow("port too high") << "65536"
+                                       << "" << false;
+        QTest::newRow("a name") << "localhost:4532"
+                                << "" << false;
+        QTest::newRow("no port") << "127.0.0.1:"
+                                 << "" << false;
+        QTest::newRow("words") << "anywhere"
+                               << "" << false;
+    }
+
+    void addressesAreReadOrRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(bool, loopback);
+
+        const std::optional<ListenAddress> address = parseListenAddress(text);
+        QCOMPARE(address ? address->toString() : QString(), expected);
+        if (address) {
+            QCOMPARE(address->address.isLoopback(), loopback);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ListenAddressTest)
+#include "tst_listenaddress.moc"

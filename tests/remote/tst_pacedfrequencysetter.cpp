@@ -1,0 +1,125 @@
+// Remote sets against the line's rate, on a fake port with a long frame time
+// so that what waits and what goes out can be seen.
+#include "FakeSerialPort.h"
+#include "PacedFrequencySetter.h"
+#include "SetFrequencyAction.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kFrameTime = 100ms;
+
+std::int32_t frequencyOf(const std::string& frame)
+{
+    std::int32_t value = 0;
+    for (int i = 7; i >= 2; --i) {
+        value = value * 16 + frame[static_cast<std::size_t>(i)];
+    }
+    return value;
+}
+
+struct Remote
+{
+    FakeSerialPort port;
+    SetFrequencyAction action{port};
+    PacedFrequencySetter setter{action, kFrameTime};
+
+    std::vector<std::int32_t> frames() const
+    {
+        std::vector<std::int32_t> sent;
+        const std::string bytes = port.output();
+        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+            sent.push_back(frequencyOf(bytes.substr(at, 8)));
+        }
+        return sent;
+    }
+};
+
+} // namespace
+
+class PacedFrequencySetterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theLatestWaitsBehindTheFrameOnTheLineAndTheRestAreDropped()
+    {
+        Remote remote;
+        QSignalSpy sent(&remote.setter, &PacedFrequencySetter::frequencySent);
+        for (const double hertz : {1000.0, 2000.0, 3000.0, 4000.0}) {
+            QCOMPARE(remote.setter.setFrequency(hertz), RigError::kOk);
+        }
+        // The first went at once; 4000 waits; 2000 and 3000 are gone.
+        QCOMPARE(remote.frames(), std::vector<std::int32_t>{1000});
+        QCOMPARE(remote.setter.frequency(), 4000);
+
+        QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 4000}));
+        QTest::qWait(3 * kFrameTime.count());
+        QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 4000}));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1][0].value<std::int32_t>(), 4000);
+    }
+
+    void aSetAfterTheLineIsFreeGoesAtOnce()
+    {
+        Remote remote;
+        remote.setter.setFrequency(1000);
+        QTest::qWait(kFrameTime.count() + 20);
+        remote.setter.setFrequency(2000);
+        QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 2000}));
+    }
+
+    void aPressOfSetAfterAWaitingRemoteSetIsTheLastOnTheLine()
+    {
+        Remote remote;
+        remote.setter.setFrequency(1000);
+        remote.setter.setFrequency(2000); // waits
+        remote.action.run({"0", "005", "000"}, ".");
+        QTest::qWait(2 * kFrameTime.count());
+        QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 5000}));
+        QCOMPARE(remote.setter.frequency(), 5000);
+    }
+
+    void refusalsAnswerWithHamlibsNumbers_data()
+    {
+        QTest::addColumn<double>("hertz");
+        QTest::addColumn<int>("failure"); // -1: the port opens
+        QTest::addColumn<int>("answer");
+
+        QTest::newRow("out of range") << 16777216.0 << -1 << RigError::kInvalidArgument;
+        QTest::newRow("negative") << -5.0 << -1 << RigError::kInvalidArgument;
+        QTest::newRow("port missing")
+            << 1000.0 << int(PortFailure::Kind::NotFound) << RigError::kIo;
+        QTest::newRow("port held by another program")
+            << 1000.0 << int(PortFailure::Kind::InUse) << RigError::kBusBusy;
+    }
+
+    void refusalsAnswerWithHamlibsNumbers()
+    {
+        QFETCH(double, hertz);
+        QFETCH(int, failure);
+        QFETCH(int, answer);
+
+        Remote remote;
+        if (failure >= 0) {
+            remote.port.nextOpenFailure =
+                PortFailure{static_cast<PortFailure::Kind>(failure), "/dev/ttyUSB0", "reason"};
+        }
+        QCOMPARE(remote.setter.setFrequency(hertz), answer);
+        QVERIFY(remote.port.output().empty());
+        QCOMPARE(remote.setter.frequency(), 0);
+    }
+
+    void theFrameTimeIsTheLines()
+    {
+        // 8 bytes of 10 bits at 9600 bit/s.
+        QCOMPARE(PacedFrequencySetter::synthesizerFrameTime(), 8334us);
+    }
+};
+
+QTEST_GUILESS_MAIN(PacedFrequencySetterTest)
+#include "tst_pacedfrequencysetter.moc"

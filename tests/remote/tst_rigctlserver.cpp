@@ -1,0 +1,178 @@
+// The remote-control server on loopback: many clients, hostile and broken
+// ones, and a load from another process while the event loop is watched.
+#include "FakeSerialPort.h"
+#include "PacedFrequencySetter.h"
+#include "RigctlServer.h"
+#include "SetFrequencyAction.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+struct Server
+{
+    FakeSerialPort port;
+    SetFrequencyAction action{port};
+    PacedFrequencySetter setter{action, PacedFrequencySetter::synthesizerFrameTime()};
+    RigctlServer server{setter};
+
+    Server()
+    {
+        ListenAddress address;
+        address.port = 0; // any free one
+        if (server.listen(address)) {
+            qFatal("cannot listen on loopback");
+        }
+    }
+
+    std::unique_ptr<QTcpSocket> connect() const
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        return socket;
+    }
+};
+
+QByteArray ask(QTcpSocket& socket, const QByteArray& line, int replyLines = 1)
+{
+    socket.write(line);
+    QByteArray reply;
+    QElapsedTimer waited;
+    waited.start();
+    while (reply.count('\n') < replyLines && waited.elapsed() < 5000) {
+        QTest::qWait(1);
+        reply += socket.readAll();
+    }
+    return reply;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').front().toLong();
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class RigctlServerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void manyClientsAreServedAtOnce()
+    {
+        Server server;
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < 10; ++i) {
+            clients.push_back(server.connect());
+        }
+        QCOMPARE(ask(*clients[3], "F 7074000\n"), QByteArray("RPRT 0\n"));
+        for (auto& client : clients) {
+            QCOMPARE(ask(*client, "f\n"), QByteArray("7074000\n"));
+        }
+        QCOMPARE(server.server.clientCount(), 10);
+    }
+
+    void clientsBeyondTheLimitAreTurnedAway()
+    {
+        Server server;
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < RigctlServer::kMostClients; ++i) {
+            clients.push_back(server.connect());
+            QCOMPARE(ask(*clients.back(), "v\n"), QByteArray("VFOA\n"));
+        }
+        auto extra = server.connect();
+        QTRY_COMPARE(extra->state(), QAbstractSocket::UnconnectedState);
+        clients.pop_back();
+        QTRY_COMPARE(server.server.clientCount(), RigctlServer::kMostClients - 1);
+        auto next = server.connect();
+        QCOMPARE(ask(*next, "v\n"), QByteArray("VFOA\n"));
+    }
+
+    void aClientThatNeverReadsIsDroppedAndTheOthersGoOn()
+    {
+        Server server;
+        auto deaf = server.connect();
+        QVERIFY(deaf->waitForConnected(2000));
+        deaf->setReadBufferSize(1); // it takes no more from the system
+        auto other = server.connect();
+        // Each asks for a screenful; the replies pile up at the server.
+        const QByteArray burst = QByteArray("\\dump_state\n").repeated(2000);
+        QElapsedTimer waited;
+        waited.start();
+        while (deaf->state() == QAbstractSocket::ConnectedState && waited.elapsed() < 20000) {
+            deaf->write(burst);
+            QTest::qWait(5);
+        }
+        QCOMPARE(deaf->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(ask(*other, "f\n"), QByteArray("0\n"));
+    }
+
+    void brokenClientsEndOnlyThemselves()
+    {
+        Server server;
+        {
+            auto garbage = server.connect();
+            QVERIFY(garbage->waitForConnected(2000));
+            garbage->write(QByteArray("\x00\xff\x01\x7f\n\xfe", 6));
+            QTest::qWait(50);
+            QCOMPARE(garbage->readAll(), QByteArray("RPRT -11\n"));
+            garbage->write("F 70740"); // and gone mid-line
+            garbage->abort();
+        }
+        auto next = server.connect();
+        QCOMPARE(ask(*next, "\n"), QByteArray("RPRT -1\n"));
+        QCOMPARE(ask(*next, "q\n"), QByteArray("RPRT 0\n"));
+        QTRY_COMPARE(next->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(server.server.clientCount(), 0);
+    }
+
+    void loadFromEightClientsLeavesTheEventLoopResponsiveAndMemoryFlat()
+    {
+        Server server;
+        // The load runs once to warm up and once to measure.
+        long before = 0;
+        for (int run = 0; run < 2; ++run) {
+            before = residentKiB();
+            QProcess clients;
+            clients.setProcessChannelMode(QProcess::ForwardedChannels);
+            clients.start(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral(ORLEND_LOAD_CLIENTS),
+                           QString::number(server.server.serverPort()), QStringLiteral("8"),
+                           QStringLiteral("10000")});
+            QVERIFY(clients.waitForStarted());
+            // The window's event loop, as a repeating timer sees it.
+            qint64 longestGap = 0;
+            QElapsedTimer sinceTick;
+            sinceTick.start();
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout,
+                             [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+            tick.start(5);
+            QTRY_VERIFY_WITH_TIMEOUT(clients.state() == QProcess::NotRunning, 150000);
+            QCOMPARE(clients.exitCode(), 0);
+            QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
+        }
+        const long growth = residentKiB() - before;
+        QVERIFY2(growth < 4096, qPrintable(QString::number(growth)));
+        // Frames went out whole, paced: far fewer than the 40,000 sets.
+        QVERIFY(server.port.output().size() % 8 == 0);
+        QVERIFY(!server.port.output().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(RigctlServerTest)
+#include "tst_rigctlserver.moc"

@@ -1,0 +1,158 @@
+// The rigctld protocol as clients speak it: every form the man page lists
+// that the synthesizer answers, the extended response protocol, and lines
+// that are wrong in every way a client or a line can make them.
+#include "RigctlSession.h"
+#include "RigctlTarget.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+// Records the sets it is given; answers with a chosen error.
+struct RecordingTarget final : RigctlTarget
+{
+    std::vector<double> sets;
+    int answer = RigError::kOk;
+    std::int64_t current = 7074000;
+
+    int setFrequency(double hertz) override
+    {
+        sets.push_back(hertz);
+        return answer;
+    }
+    std::int64_t frequency() const override { return current; }
+};
+
+} // namespace
+
+class RigctlSessionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linesAreAnsweredAsRigctldAnswers_data()
+    {
+        QTest::addColumn<std::string>("line");
+        QTest::addColumn<std::string>("reply");
+        QTest::addColumn<double>("set"); // -1: no set reached the synthesizer
+
+        const auto row = [](const char* name, std::string line, std::string reply, double set) {
+            QTest::newRow(name) << line << reply << set;
+        };
+        row("F", "F 7074000", "RPRT 0\n", 7074000);
+        row("F with a fraction, as NET rigctl sends it", "F 7074000.000000", "RPRT 0\n", 7074000);
+        row("F with an exponent", "F 1e7", "RPRT 0\n", 1e7);
+        row("\\set_freq", "\\set_freq 14074000", "RPRT 0\n", 14074000);
+        row("F without a value", "F", "RPRT -1\n", -1);
+        row("F with two values", "F 1 2", "RPRT -1\n", -1);
+        row("F with letters", "F abc", "RPRT -1\n", -1);
+        row("F with nan", "F nan", "RPRT -1\n", -1);
+        row("F with inf", "F inf", "RPRT -1\n", -1);
+        row("f", "f", "7074000\n", -1);
+        row("\\get_freq", "\\get_freq", "7074000\n", -1);
+        row("f with an argument", "f junk", "RPRT -1\n", -1);
+        row("m", "m", "CW\n0\n", -1);
+        row("v", "v", "VFOA\n", -1);
+        row("V VFOA", "V VFOA", "RPRT 0\n", -1);
+        row("V VFOB", "V VFOB", "RPRT -1\n", -1);
+        row("s", "s", "0\nVFOA\n", -1);
+        row("t", "t", "0\n", -1);
+        row("\\get_powerstat", "\\get_powerstat", "1\n", -1);
+        row("\\chk_vfo", "\\chk_vfo", "0\n", -1);
+        row("M, not implemented", "M USB 2400", "RPRT -11\n", -1);
+        row("T, not implemented", "T 1", "RPRT -11\n", -1);
+        row("an unknown letter", "X", "RPRT -11\n", -1);
+        row("an unknown long name", "\\bogus", "RPRT -11\n", -1);
+        row("a lone backslash", "\\", "RPRT -11\n", -1);
+        row("an empty line", "", "RPRT -1\n", -1);
+        row("blanks", "  \t ", "RPRT -1\n", -1);
+        row("a carriage return before the newline", "f\r", "7074000\n", -1);
+        row("binary", std::string("\x01\xff\x00\x7f", 4), "RPRT -11\n", -1);
+        row("q", "q", "RPRT 0\n", -1);
+        row("extended f", "+f", "get_freq:\nFrequency: 7074000\nRPRT 0\n", -1);
+        row("extended F", "+F 100", "set_freq: 100\nRPRT 0\n", 100);
+        row("extended long name", "+\\get_freq", "get_freq:\nFrequency: 7074000\nRPRT 0\n", -1);
+        row("extended m with ;", ";m", "get_mode:;Mode: CW;Passband: 0;RPRT 0\n", -1);
+        row("extended m with |", "|m", "get_mode:|Mode: CW|Passband: 0|RPRT 0\n", -1);
+        row("extended s with ,", ",s", "get_split_vfo:,Split: 0,TX VFO: VFOA,RPRT 0\n", -1);
+        row("extended failure", "+F abc", "set_freq: abc\nRPRT -1\n", -1);
+        row("extended not implemented", "+T 1", "set_ptt: 1\nRPRT -11\n", -1);
+        row("extended chk_vfo", "+\\chk_vfo", "chk_vfo:\nChkVFO: 0\nRPRT 0\n", -1);
+    }
+
+    void linesAreAnsweredAsRigctldAnswers()
+    {
+        QFETCH(std::string, line);
+        QFETCH(std::string, reply);
+        QFETCH(double, set);
+
+        RecordingTarget target;
+        RigctlSession session(target);
+        QCOMPARE(session.feed(line + "\n").replies, reply);
+        QCOMPARE(target.sets, set < 0 ? std::vector<double>{} : std::vector<double>{set});
+    }
+
+    void theSynthesizersAnswerIsPassedOn()
+    {
+        RecordingTarget target;
+        RigctlSession session(target);
+        for (const int error : {RigError::kInvalidArgument, RigError::kIo, RigError::kBusBusy}) {
+            target.answer = error;
+            QCOMPARE(session.feed("F 7074000\n").replies, "RPRT " + std::to_string(error) + "\n");
+        }
+    }
+
+    void dumpStateTellsTheRangeAndEndsWithDone()
+    {
+        RecordingTarget target;
+        RigctlSession session(target);
+        const std::string reply = session.feed("\\dump_state\n").replies;
+        QVERIFY(reply.starts_with("1\n"));
+        QVERIFY(reply.find("\n0.000000 16777215.000000 ") != std::string::npos);
+        QVERIFY(reply.find("\nhas_set_vfo=0\n") != std::string::npos);
+        QVERIFY(reply.ends_with("\ndone\n"));
+    }
+
+    void bytesSplitAnywhereMakeTheSameLines()
+    {
+        RecordingTarget target;
+        RigctlSession session(target);
+        std::string replies;
+        for (const char byte : std::string("F 7074000\nf\n\\chk_vfo\n")) {
+            replies += session.feed(std::string(1, byte)).replies;
+        }
+        QCOMPARE(replies, std::string("RPRT 0\n7074000\n0\n"));
+        QCOMPARE(session.feed("F 1").replies, std::string()); // waits for its end
+    }
+
+    void quitEndsTheConversationAndIgnoresWhatFollows()
+    {
+        RecordingTarget target;
+        RigctlSession session(target);
+        const RigctlSession::Output output = session.feed("f\nq\nF 1\n");
+        QVERIFY(output.close);
+        QCOMPARE(output.replies, std::string("7074000\nRPRT 0\n"));
+        QVERIFY(target.sets.empty());
+    }
+
+    void anOverlongLineIsRefusedOnceAndDropped()
+    {
+        RecordingTarget target;
+        RigctlSession session(target);
+        const std::string huge = "F " + std::string(RigctlSession::kLongestLine, '1');
+        std::string replies = session.feed(huge.substr(0, 700)).replies;
+        replies += session.feed(huge.substr(700) + "\nf\n").replies;
+        QCOMPARE(replies, std::string("RPRT -8\n7074000\n"));
+        QVERIFY(target.sets.empty());
+
+        // The longest line that is allowed still counts.
+        const std::string longest = "F " + std::string(RigctlSession::kLongestLine - 3, '0') + "5";
+        QCOMPARE(session.feed(longest + "\n").replies, std::string("RPRT 0\n"));
+        QCOMPARE(target.sets, std::vector<double>{5});
+    }
+};
+
+QTEST_GUILESS_MAIN(RigctlSessionTest)
+#include "tst_rigctlsession.moc"
