@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Fuzzes the command encoding for the given number of seconds (default 60);
-# fails on any finding. Builds with clang in build-fuzz/.
+# Fuzzes each target for the given number of seconds (default 30 each): the
+# field texts to the frame, and remote-control lines to the frame. Fails on
+# any finding. Builds with clang in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+seconds=${1:-30}
 scripts/install-deps.sh
 CXX=clang++ cmake -S . -B build-fuzz -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-fuzz --target fuzz_frequency_command --parallel "$(nproc)"
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-build-fuzz/fuzz/fuzz_frequency_command -max_total_time="$seconds" -timeout=10 \
-    -print_final_stats=1 "$corpus" fuzz/corpus
+for target in frequency_command rigctl; do
+    cmake --build build-fuzz --target "fuzz_$target" --parallel "$(nproc)"
+    corpus=$(mktemp -d)
+    "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
+        -print_final_stats=1 "$corpus" "fuzz/corpus/$target"
+    rm -rf "$corpus"
+done

@@ -9,4 +9,4 @@ scripts/build.sh
 scripts/check-format.sh
 ctest --test-dir build --output-on-failure --timeout 300
 scripts/test-sanitizers.sh
-scripts/fuzz.sh "${ORLEND_FUZZ_SECONDS:-60}"
+scripts/fuzz.sh "${ORLEND_FUZZ_SECONDS:-30}"

@@ -1,0 +1,177 @@
+// Remote control against the line: how soon a set reaches the line, and how
+// much of the line's 120 frames a second a flood of sets gets.
+//
+//   orlend_remote_bench
+#include "FrameScanner.h"
+#include "PacedFrequencySetter.h"
+#include "PseudoTerminal.h"
+#include "RigctlServer.h"
+#include "SetFrequencyAction.h"
+#include "SynthesizerLine.h"
+#include "SystemSerialPort.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The program's remote-control road on a pseudo-terminal.
+struct Rig
+{
+    PseudoTerminal pty;
+    SystemSerialPort port{[this](std::int16_t) { return pty.slavePath(); }};
+    SetFrequencyAction action{port};
+    PacedFrequencySetter setter{action, PacedFrequencySetter::synthesizerFrameTime()};
+    RigctlServer server{setter};
+    FrameScanner scanner;
+    std::vector<std::pair<Clock::time_point, std::int32_t>> frames;
+    std::size_t ignored = 0;
+
+    Rig()
+    {
+        configureSynthesizerLine(port);
+        ListenAddress address;
+        address.port = 0;
+        server.listen(address);
+    }
+
+    // Runs the event loop once and takes what reached the line.
+    void turn()
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        pollfd ready{pty.masterFd(), POLLIN, 0};
+        if (::poll(&ready, 1, 0) != 1) {
+            return;
+        }
+        const std::string bytes = pty.drainMaster();
+        for (const auto& found : scanner.feed(bytes)) {
+            if (const auto* frame = std::get_if<FrameScanner::Frame>(&found)) {
+                frames.emplace_back(Clock::now(), frame->frequencyHz);
+            } else {
+                ignored += std::get<FrameScanner::IgnoredBytes>(found).count;
+            }
+        }
+    }
+};
+
+int connectTo(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return fd;
+}
+
+void sendLine(int fd, const std::string& line)
+{
+    [[maybe_unused]] const ssize_t sent = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+}
+
+void setToFirstByte(int samples)
+{
+    Rig rig;
+    const int client = connectTo(rig.server.serverPort());
+    std::vector<double> latencies;
+    for (int i = 0; i < samples; ++i) {
+        // An idle line: well past the last frame's time.
+        const auto quiet = Clock::now() + std::chrono::milliseconds(20);
+        while (Clock::now() < quiet) {
+            rig.turn();
+        }
+        const std::size_t before = rig.frames.size();
+        const auto start = Clock::now();
+        sendLine(client, "F " + std::to_string(1000000 + i) + "\n");
+        while (rig.frames.size() == before) {
+            rig.turn();
+        }
+        latencies.push_back(msBetween(start, rig.frames.back().first));
+        char reply[64];
+        [[maybe_unused]] const ssize_t got = ::recv(client, reply, sizeof reply, MSG_DONTWAIT);
+    }
+    ::close(client);
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("Remote set to its frame at the line, idle line (%d sets): median %.3f ms, "
+                "p99 %.3f ms\n",
+                samples, latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100]);
+}
+
+void flood(int sets)
+{
+    Rig rig;
+    std::atomic<bool> done{false};
+    Clock::time_point lastAnswered;
+    const quint16 port = rig.server.serverPort();
+    // A client that sets as fast as the server answers, as Hamlib does.
+    std::thread client([&] {
+        const int fd = connectTo(port);
+        for (int i = 0; i < sets; ++i) {
+            sendLine(fd, "F " + std::to_string(2000000 + i) + "\n");
+            char reply[16];
+            for (std::size_t got = 0; got < 7;) {
+                const ssize_t count = ::recv(fd, reply + got, 7 - got, 0);
+                got += count > 0 ? static_cast<std::size_t>(count) : 7;
+            }
+        }
+        lastAnswered = Clock::now();
+        ::close(fd);
+        done = true;
+    });
+    while (!done) {
+        rig.turn();
+    }
+    client.join();
+    const auto stopped = Clock::now();
+    while (Clock::now() < stopped + std::chrono::milliseconds(200)) {
+        rig.turn();
+    }
+    const double frameMs = PacedFrequencySetter::synthesizerFrameTime().count() / 1000.0;
+    const auto first = rig.frames.front().first;
+    const double pendingMs = msBetween(first, lastAnswered);
+    const auto during = std::count_if(rig.frames.begin(), rig.frames.end(), [&](const auto& frame) {
+        return frame.first <= lastAnswered;
+    });
+    const double share = 100.0 * static_cast<double>(during) / (pendingMs / frameMs);
+    const double idleAfterMs = msBetween(lastAnswered, rig.frames.back().first);
+    std::printf("Flood of %d remote sets: %zu frames in %.0f ms of pending sets, %.1f %% of the "
+                "line's %.0f frames/s\n",
+                sets, static_cast<std::size_t>(during), pendingMs, share, 1000.0 / frameMs);
+    std::printf("  bytes that were no whole frame: %zu; last frame %d Hz (last set %d Hz); "
+                "line idle %.1f ms (%.2f frame times) after the client stopped\n",
+                rig.ignored, rig.frames.back().second, 2000000 + sets - 1,
+                std::max(0.0, idleAfterMs), std::max(0.0, idleAfterMs) / frameMs);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    setToFirstByte(200);
+    flood(10000);
+    return 0;
+}

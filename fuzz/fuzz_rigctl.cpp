@@ -1,0 +1,101 @@
+// Whatever a remote-control client sends, line by line, through the protocol
+// to the road that writes frames.
+//
+// Checked: every line is answered (or ends the conversation), and a frame is
+// written only for a set whose value rounds into 0 … 16,777,215 Hz, and then
+// it is exactly that frequency's frame.
+#include "FrequencyCommand.h"
+#include "RigctlSession.h"
+#include "RigctlTarget.h"
+#include "SerialPort.h"
+#include "SetFrequencyAction.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        __builtin_printf("violated: %s\n", what);
+        std::abort();
+    }
+}
+
+// An always-open port that keeps what is written.
+class CapturingPort final : public SerialPort
+{
+public:
+    std::string written;
+
+    void setCommPort(std::int16_t) override {}
+    void setDevice(std::string) override {}
+    std::string device() const override { return "fuzz"; }
+    void setSettings(std::string_view) override {}
+    void setRThreshold(std::int16_t) override {}
+    void setSThreshold(std::int16_t) override {}
+    bool PortOpen() const override { return true; }
+    std::optional<PortFailure> setPortOpen(bool) override { return std::nullopt; }
+    int OutBufferSize() const override { return 512; }
+    int OutBufferCount() const override { return 0; }
+    void setOutput(std::string_view bytes) override { written += bytes; }
+    void setOnComm(std::function<void()>) override {}
+    std::int16_t CommEvent() const override { return 0; }
+};
+
+class DirectTarget final : public RigctlTarget
+{
+public:
+    explicit DirectTarget(SetFrequencyAction& action) : m_action(action) {}
+    double lastRequest = 0.0;
+
+    int setFrequency(double hertz) override
+    {
+        lastRequest = hertz;
+        return std::holds_alternative<FrameSent>(m_action.setHertz(hertz))
+                   ? RigError::kOk
+                   : RigError::kInvalidArgument;
+    }
+    std::int64_t frequency() const override { return m_action.lastSent().value_or(0); }
+
+private:
+    SetFrequencyAction& m_action;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CapturingPort port;
+    SetFrequencyAction action(port);
+    DirectTarget target(action);
+    RigctlSession session(target);
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+
+        const std::size_t before = port.written.size();
+        const RigctlSession::Output output = session.feed(std::string(line) + "\n");
+        check(!output.replies.empty(), "every line is answered");
+        check(output.replies.back() == '\n', "a reply ends its line");
+        const std::size_t sent = port.written.size() - before;
+        check(sent == 0 || sent == 8, "frames are whole");
+        if (sent == 8) {
+            const double rounded = std::nearbyint(target.lastRequest);
+            check(rounded >= 0 && rounded <= kHighestFrequencyHz, "a frame only when in range");
+            const CommandFrame expected = encodeCommand(static_cast<std::int32_t>(rounded))->frame;
+            check(port.written.compare(before, 8, std::string(expected.begin(), expected.end())) ==
+                      0,
+                  "the frame is the frequency asked for");
+        }
+        if (output.close) {
+            break;
+        }
+    }
+    return 0;
+}
