@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 ORLEND_BINARY=build/orlend ORLEND_SCREENSHOT="$PWD/docs/orlend.png" \
-    python3 tests/window/e2e_test.py EndToEndTest.test_window_has_the_laid_out_size
+    dbus-run-session -- /usr/bin/python3 tests/window/e2e_test.py \
+    EndToEndTest.test_window_has_the_laid_out_size

@@ -1,6 +1,7 @@
 #include "SystemSerialPort.h"
 
 #include "CommEvents.h"
+#include "MachinePort.h"
 #include "PortSettings.h"
 
 #include "UnixPortLocks.h"
@@ -408,4 +409,9 @@ void SystemSerialPort::deliverEvents()
             m_onComm();
         }
     }
+}
+
+std::unique_ptr<SerialPort> makeMachinePort()
+{
+    return std::make_unique<SystemSerialPort>();
 }

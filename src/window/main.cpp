@@ -2,15 +2,16 @@
 #include "Form31.h"
 #include "JapaneseFont.h"
 #include "ListenAddress.h"
+#include "MachinePort.h"
 #include "PacedFrequencySetter.h"
 #include "PortList.h"
+#include "PortListing.h"
 #include "Preferences.h"
 #include "QtTranslations.h"
 #include "RemoteControlText.h"
 #include "RigctlServer.h"
 #include "SetCommand.h"
 #include "SynthesizerLine.h"
-#include "SystemSerialPort.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     quitOnTerminationSignals();
 
     Preferences preferences;
-    Form31 form(std::make_unique<SystemSerialPort>());
+    Form31 form(makeMachinePort());
     if (const auto device = chosenDevice(invocation, preferences)) {
         form.useDevice(*device);
     }
@@ -97,12 +98,12 @@ int runServer(int argc, char* argv[], const Invocation& invocation, const Listen
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlend"));
     const Preferences preferences;
-    SystemSerialPort port;
-    configureSynthesizerLine(port);
+    const std::unique_ptr<SerialPort> port = makeMachinePort();
+    configureSynthesizerLine(*port);
     if (const auto device = chosenDevice(invocation, preferences)) {
-        port.setDevice(device->toStdString());
+        port->setDevice(device->toStdString());
     }
-    SetFrequencyAction action(port);
+    SetFrequencyAction action(*port);
     PacedFrequencySetter remote(action, PacedFrequencySetter::synthesizerFrameTime());
     RigctlServer server(remote);
     const std::string shown = address.toString().toStdString();
@@ -117,7 +118,7 @@ int runServer(int argc, char* argv[], const Invocation& invocation, const Listen
     quitOnTerminationSignals();
     QCoreApplication::exec();
     server.close();
-    port.setPortOpen(false);
+    port->setPortOpen(false);
     return 0;
 }
 
@@ -138,11 +139,11 @@ int runWithoutWindow(int argc, char* argv[], const Invocation& invocation)
         out << formatPortList(availablePorts());
         return 0;
     case Invocation::Mode::Set: {
-        SystemSerialPort port;
+        const std::unique_ptr<SerialPort> port = makeMachinePort();
         if (const auto device = chosenDevice(invocation, Preferences())) {
-            port.setDevice(device->toStdString());
+            port->setDevice(device->toStdString());
         }
-        return runSetCommand(port, invocation.frequency, errors);
+        return runSetCommand(*port, invocation.frequency, errors);
     }
     case Invocation::Mode::Window:
         break;

@@ -1,0 +1,453 @@
+#include "Win32SerialPort.h"
+
+#include "CommEvents.h"
+#include "PortSettings.h"
+#include "Win32CommEvents.h"
+
+#include "MachinePort.h"
+
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QObject>
+#include <QWinEventNotifier>
+
+#include <algorithm>
+#include <cmath>
+#include <windows.h>
+
+namespace {
+
+constexpr int kOutBufferSize = 512;
+constexpr int kInBufferSize = 1024;
+constexpr int kDrainMarginMs = 100;
+constexpr int kDrainLimitMs = 1000;
+
+std::wstring widen(const std::string& text)
+{
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(
+                          CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string systemMessage(DWORD error)
+{
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message;
+    if (text) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        message.resize(static_cast<std::size_t>(std::max(size - 1, 0)));
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, message.data(), size, nullptr, nullptr);
+        LocalFree(text);
+    }
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+        message.pop_back();
+    }
+    return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+PortFailure failureFrom(const std::string& device, DWORD error)
+{
+    const auto kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                          ? PortFailure::Kind::NotFound
+                      // Exclusive opening: someone else has it.
+                      : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION
+                          ? PortFailure::Kind::InUse
+                          : PortFailure::Kind::Other;
+    return PortFailure{kind, device, systemMessage(error)};
+}
+
+void applySettings(DCB& dcb, const PortSettings& settings)
+{
+    static constexpr BYTE parities[] = {NOPARITY, EVENPARITY, ODDPARITY, MARKPARITY, SPACEPARITY};
+    static constexpr BYTE stopBits[] = {ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS};
+    dcb.BaudRate = static_cast<DWORD>(settings.baudRate);
+    dcb.ByteSize = static_cast<BYTE>(settings.dataBits);
+    dcb.Parity = parities[static_cast<int>(settings.parity)];
+    dcb.StopBits = stopBits[static_cast<int>(settings.stopBits)];
+    dcb.fBinary = TRUE;
+    dcb.fParity = settings.parity != PortSettings::Parity::None;
+    // No flow control: the program sets none, and the lines stay asserted.
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fAbortOnError = FALSE;
+}
+
+} // namespace
+
+// The handle and the overlapped operations in flight.
+struct Win32SerialPort::Io
+{
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DCB restore{};
+    OVERLAPPED eventWait{};
+    DWORD eventMask = 0;
+    bool waitingForEvent = false;
+    OVERLAPPED write{};
+    bool writing = false;
+    QObject context; // where queued calls and notifiers live
+
+    Io()
+    {
+        eventWait.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        write.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ~Io()
+    {
+        CloseHandle(eventWait.hEvent);
+        CloseHandle(write.hEvent);
+    }
+};
+
+Win32SerialPort::Win32SerialPort(DeviceOf deviceOf)
+    : m_deviceOf(std::move(deviceOf)), m_deliveries(std::make_unique<QObject>())
+{
+}
+
+Win32SerialPort::~Win32SerialPort()
+{
+    close();
+}
+
+void Win32SerialPort::setCommPort(std::int16_t portNumber)
+{
+    m_commPort = portNumber;
+}
+
+void Win32SerialPort::setDevice(std::string device)
+{
+    m_device = std::move(device);
+}
+
+std::string Win32SerialPort::device() const
+{
+    return m_device.empty() ? m_deviceOf(m_commPort) : m_device;
+}
+
+void Win32SerialPort::setSettings(std::string_view settings)
+{
+    m_settings = settings;
+}
+
+void Win32SerialPort::setRThreshold(std::int16_t count)
+{
+    m_rThreshold = count;
+}
+
+void Win32SerialPort::setSThreshold(std::int16_t count)
+{
+    m_sThreshold = count;
+}
+
+bool Win32SerialPort::PortOpen() const
+{
+    return m_io != nullptr;
+}
+
+std::optional<PortFailure> Win32SerialPort::setPortOpen(bool open)
+{
+    if (open == PortOpen()) {
+        return std::nullopt;
+    }
+    if (open) {
+        return this->open();
+    }
+    close();
+    return std::nullopt;
+}
+
+std::optional<PortFailure> Win32SerialPort::open()
+{
+    const std::string shown = device();
+    const std::optional<PortSettings> settings = parsePortSettings(m_settings);
+    if (!settings) {
+        return PortFailure{PortFailure::Kind::BadSettings, shown, "\"" + m_settings + "\""};
+    }
+    // \\.\COM10 and above are reachable only this way; it works for all.
+    const std::wstring path =
+        shown.starts_with("\\\\.\\") ? widen(shown) : L"\\\\.\\" + widen(shown);
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return failureFrom(shown, GetLastError());
+    }
+    auto io = std::make_unique<Io>();
+    io->handle = handle;
+    io->restore.DCBlength = sizeof io->restore;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    COMMTIMEOUTS timeouts{};
+    // Reads return at once with what has arrived.
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    const bool configured = GetCommState(handle, &io->restore) && (dcb = io->restore, true) &&
+                            (applySettings(dcb, *settings), SetCommState(handle, &dcb)) &&
+                            SetupComm(handle, kInBufferSize, kOutBufferSize) &&
+                            SetCommTimeouts(handle, &timeouts) &&
+                            SetCommMask(handle, Win32Comm::kWatchedEvents);
+    if (!configured) {
+        const DWORD error = GetLastError();
+        CloseHandle(handle);
+        return PortFailure{PortFailure::Kind::BadSettings, shown, systemMessage(error)};
+    }
+    m_io = std::move(io);
+    m_inBuffer.clear();
+    m_inBufferOverflowed = false;
+    m_eventNotifier = std::make_unique<QWinEventNotifier>(m_io->eventWait.hEvent);
+    QObject::connect(m_eventNotifier.get(), &QWinEventNotifier::activated, &m_io->context,
+                     [this] { onCommEvent(); });
+    m_writeNotifier = std::make_unique<QWinEventNotifier>(m_io->write.hEvent);
+    m_writeNotifier->setEnabled(false);
+    QObject::connect(m_writeNotifier.get(), &QWinEventNotifier::activated, &m_io->context,
+                     [this] { onWritten(); });
+    startWaitingForEvents();
+    return std::nullopt;
+}
+
+void Win32SerialPort::close()
+{
+    if (!m_io) {
+        return;
+    }
+    m_closing = true;
+    // What is queued gets the time it needs on the line, a second at most.
+    const std::optional<PortSettings> settings = parsePortSettings(m_settings);
+    const double queued = static_cast<double>(OutBufferCount());
+    const int lineMs =
+        settings ? static_cast<int>(std::ceil(queued * secondsPerCharacter(*settings) * 1000)) : 0;
+    QDeadlineTimer deadline(std::min(kDrainLimitMs, lineMs + kDrainMarginMs));
+    while (m_io->writing && !deadline.hasExpired()) {
+        if (WaitForSingleObject(m_io->write.hEvent, static_cast<DWORD>(deadline.remainingTime())) !=
+            WAIT_OBJECT_0) {
+            break;
+        }
+        onWritten();
+    }
+    // Whatever has not left is dropped, so that no part of it goes out later.
+    m_eventNotifier.reset();
+    m_writeNotifier.reset();
+    PurgeComm(m_io->handle, PURGE_TXABORT | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_RXCLEAR);
+    SetCommMask(m_io->handle, 0);
+    CancelIo(m_io->handle);
+    DWORD ignored = 0;
+    if (m_io->waitingForEvent) {
+        GetOverlappedResult(m_io->handle, &m_io->eventWait, &ignored, TRUE);
+    }
+    if (m_io->writing) {
+        GetOverlappedResult(m_io->handle, &m_io->write, &ignored, TRUE);
+    }
+    SetCommState(m_io->handle, &m_io->restore);
+    CloseHandle(m_io->handle);
+    m_io.reset();
+    m_queued.clear();
+    m_writing.clear();
+    m_pendingEvents.clear();
+    m_closing = false;
+}
+
+void Win32SerialPort::startWaitingForEvents()
+{
+    ResetEvent(m_io->eventWait.hEvent);
+    m_io->eventMask = 0;
+    m_io->waitingForEvent = true;
+    // Done at once or later: either way the event is signalled.
+    if (!WaitCommEvent(m_io->handle, &m_io->eventMask, &m_io->eventWait) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        m_io->waitingForEvent = false;
+        onDeviceLost();
+    }
+}
+
+void Win32SerialPort::onCommEvent()
+{
+    if (!m_io || !m_io->waitingForEvent) {
+        return;
+    }
+    DWORD ignored = 0;
+    if (!GetOverlappedResult(m_io->handle, &m_io->eventWait, &ignored, FALSE)) {
+        if (GetLastError() == ERROR_IO_INCOMPLETE) {
+            return;
+        }
+        m_io->waitingForEvent = false;
+        onDeviceLost(); // an adapter pulled out
+        return;
+    }
+    m_io->waitingForEvent = false;
+    const DWORD mask = m_io->eventMask;
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!ClearCommError(m_io->handle, &errors, &status)) {
+        onDeviceLost();
+        return;
+    }
+    const std::size_t before = m_inBuffer.size();
+    if ((mask & Win32Comm::EV_RXCHAR) || status.cbInQue > 0) {
+        readWhatArrived();
+    }
+    const bool kept = m_inBuffer.size() > before;
+    for (const std::int16_t event :
+         commEventsFrom(mask, errors, m_sThreshold > 0, m_rThreshold > 0 && kept)) {
+        raise(event);
+    }
+    if (m_io) {
+        startWaitingForEvents();
+    }
+}
+
+void Win32SerialPort::readWhatArrived()
+{
+    char chunk[4096];
+    for (;;) {
+        OVERLAPPED read{};
+        read.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        DWORD count = 0;
+        const bool done = ReadFile(m_io->handle, chunk, sizeof chunk, &count, &read) ||
+                          (GetLastError() == ERROR_IO_PENDING &&
+                           GetOverlappedResult(m_io->handle, &read, &count, TRUE));
+        CloseHandle(read.hEvent);
+        if (!done || count == 0) {
+            return;
+        }
+        const std::size_t room = kInBufferSize - m_inBuffer.size();
+        m_inBuffer.append(chunk, std::min<std::size_t>(room, count));
+        // The buffer is never read, so once full it stays full: one report.
+        if (count > room && !m_inBufferOverflowed) {
+            m_inBufferOverflowed = true;
+            raise(CommEvents::comEventRxOver);
+        }
+    }
+}
+
+int Win32SerialPort::OutBufferSize() const
+{
+    return kOutBufferSize;
+}
+
+int Win32SerialPort::OutBufferCount() const
+{
+    return static_cast<int>(m_queued.size() + m_writing.size());
+}
+
+void Win32SerialPort::setOutput(std::string_view bytes)
+{
+    if (!m_io || bytes.empty()) {
+        return;
+    }
+    if (OutBufferCount() + static_cast<int>(bytes.size()) > OutBufferSize()) {
+        raise(CommEvents::comEventTxFull);
+        return;
+    }
+    const bool idle = m_queued.empty() && !m_io->writing;
+    m_queued.append(bytes);
+    if (idle) {
+        // From the event loop, so that texts written one after another (a
+        // frame's eight bytes) leave in one write.
+        QMetaObject::invokeMethod(
+            &m_io->context, [this] { startWriting(); }, Qt::QueuedConnection);
+    }
+}
+
+void Win32SerialPort::startWriting()
+{
+    if (!m_io || m_io->writing || m_queued.empty()) {
+        return;
+    }
+    m_writing = std::exchange(m_queued, {});
+    ResetEvent(m_io->write.hEvent);
+    m_io->writing = true;
+    m_writeNotifier->setEnabled(true);
+    if (!WriteFile(m_io->handle, m_writing.data(), static_cast<DWORD>(m_writing.size()), nullptr,
+                   &m_io->write) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        m_io->writing = false;
+        onDeviceLost();
+    }
+}
+
+void Win32SerialPort::onWritten()
+{
+    if (!m_io || !m_io->writing) {
+        return;
+    }
+    DWORD written = 0;
+    if (!GetOverlappedResult(m_io->handle, &m_io->write, &written, FALSE)) {
+        if (GetLastError() == ERROR_IO_INCOMPLETE) {
+            return;
+        }
+        m_io->writing = false;
+        if (!m_closing) {
+            onDeviceLost();
+        }
+        return;
+    }
+    m_io->writing = false;
+    m_writeNotifier->setEnabled(false);
+    m_writing.clear();
+    startWriting();
+}
+
+void Win32SerialPort::onDeviceLost()
+{
+    if (!m_io || m_closing) {
+        return;
+    }
+    // Nothing can be handed to a device that is gone.
+    m_queued.clear();
+    m_writing.clear();
+    close();
+    raise(CommEvents::deviceLost);
+}
+
+void Win32SerialPort::setOnComm(std::function<void()> handler)
+{
+    m_onComm = std::move(handler);
+}
+
+std::int16_t Win32SerialPort::CommEvent() const
+{
+    return m_commEvent;
+}
+
+void Win32SerialPort::raise(std::int16_t event)
+{
+    if (m_closing) {
+        return;
+    }
+    if (std::find(m_pendingEvents.begin(), m_pendingEvents.end(), event) != m_pendingEvents.end()) {
+        return;
+    }
+    m_pendingEvents.push_back(event);
+    if (!m_deliveryPosted) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(
+            m_deliveries.get(), [this] { deliverEvents(); }, Qt::QueuedConnection);
+    }
+}
+
+void Win32SerialPort::deliverEvents()
+{
+    m_deliveryPosted = false;
+    while (!m_pendingEvents.empty()) {
+        m_commEvent = m_pendingEvents.front();
+        m_pendingEvents.pop_front();
+        if (m_onComm) {
+            m_onComm();
+        }
+    }
+}
+
+std::unique_ptr<SerialPort> makeMachinePort()
+{
+    return std::make_unique<Win32SerialPort>();
+}
