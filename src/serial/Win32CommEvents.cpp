@@ -11,18 +11,18 @@ std::vector<std::int16_t> commEventsFrom(std::uint32_t eventMask, std::uint32_t 
         std::int16_t event;
     };
     static constexpr Rule errorRules[] = {
-        {Win32Comm::CE_BREAK, CommEvents::comEventBreak},
-        {Win32Comm::CE_FRAME, CommEvents::comEventFrame},
-        {Win32Comm::CE_OVERRUN, CommEvents::comEventOverrun},
-        {Win32Comm::CE_RXOVER, CommEvents::comEventRxOver},
-        {Win32Comm::CE_RXPARITY, CommEvents::comEventRxParity},
-        {Win32Comm::CE_TXFULL, CommEvents::comEventTxFull},
+        {Win32Comm::kCeBreak, CommEvents::comEventBreak},
+        {Win32Comm::kCeFrame, CommEvents::comEventFrame},
+        {Win32Comm::kCeOverrun, CommEvents::comEventOverrun},
+        {Win32Comm::kCeRxover, CommEvents::comEventRxOver},
+        {Win32Comm::kCeRxparity, CommEvents::comEventRxParity},
+        {Win32Comm::kCeTxfull, CommEvents::comEventTxFull},
     };
     static constexpr Rule lineRules[] = {
-        {Win32Comm::EV_CTS, CommEvents::comEvCTS},
-        {Win32Comm::EV_DSR, CommEvents::comEvDSR},
-        {Win32Comm::EV_RLSD, CommEvents::comEvCD},
-        {Win32Comm::EV_RING, CommEvents::comEvRing},
+        {Win32Comm::kEvCts, CommEvents::comEvCTS},
+        {Win32Comm::kEvDsr, CommEvents::comEvDSR},
+        {Win32Comm::kEvRlsd, CommEvents::comEvCD},
+        {Win32Comm::kEvRing, CommEvents::comEvRing},
     };
     std::vector<std::int16_t> events;
     for (const Rule& rule : errorRules) {
@@ -35,10 +35,10 @@ std::vector<std::int16_t> commEventsFrom(std::uint32_t eventMask, std::uint32_t 
             events.push_back(rule.event);
         }
     }
-    if (sendEvents && (eventMask & Win32Comm::EV_TXEMPTY)) {
+    if (sendEvents && (eventMask & Win32Comm::kEvTxempty)) {
         events.push_back(CommEvents::comEvSend);
     }
-    if (receiveEvents && (eventMask & Win32Comm::EV_RXCHAR)) {
+    if (receiveEvents && (eventMask & Win32Comm::kEvRxchar)) {
         events.push_back(CommEvents::comEvReceive);
     }
     return events;

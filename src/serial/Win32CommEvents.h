@@ -3,29 +3,29 @@
 #include <cstdint>
 #include <vector>
 
-// The Win32 communications API's event mask (WaitCommEvent) and error flags
-// (ClearCommError), by their documented values, so that the mapping to OnComm
+// The Win32 communications API's event mask (WaitCommEvent, EV_*) and error
+// flags (ClearCommError, CE_*), by their documented values, so that the mapping to OnComm
 // codes is plain C++ and tested on any machine.
 namespace Win32Comm {
-inline constexpr std::uint32_t EV_RXCHAR = 0x0001;
-inline constexpr std::uint32_t EV_TXEMPTY = 0x0004;
-inline constexpr std::uint32_t EV_CTS = 0x0008;
-inline constexpr std::uint32_t EV_DSR = 0x0010;
-inline constexpr std::uint32_t EV_RLSD = 0x0020;
-inline constexpr std::uint32_t EV_BREAK = 0x0040;
-inline constexpr std::uint32_t EV_ERR = 0x0080;
-inline constexpr std::uint32_t EV_RING = 0x0100;
+inline constexpr std::uint32_t kEvRxchar = 0x0001;
+inline constexpr std::uint32_t kEvTxempty = 0x0004;
+inline constexpr std::uint32_t kEvCts = 0x0008;
+inline constexpr std::uint32_t kEvDsr = 0x0010;
+inline constexpr std::uint32_t kEvRlsd = 0x0020;
+inline constexpr std::uint32_t kEvBreak = 0x0040;
+inline constexpr std::uint32_t kEvErr = 0x0080;
+inline constexpr std::uint32_t kEvRing = 0x0100;
 
-inline constexpr std::uint32_t CE_RXOVER = 0x0001;
-inline constexpr std::uint32_t CE_OVERRUN = 0x0002;
-inline constexpr std::uint32_t CE_RXPARITY = 0x0004;
-inline constexpr std::uint32_t CE_FRAME = 0x0008;
-inline constexpr std::uint32_t CE_BREAK = 0x0010;
-inline constexpr std::uint32_t CE_TXFULL = 0x0100;
+inline constexpr std::uint32_t kCeRxover = 0x0001;
+inline constexpr std::uint32_t kCeOverrun = 0x0002;
+inline constexpr std::uint32_t kCeRxparity = 0x0004;
+inline constexpr std::uint32_t kCeFrame = 0x0008;
+inline constexpr std::uint32_t kCeBreak = 0x0010;
+inline constexpr std::uint32_t kCeTxfull = 0x0100;
 
 // Every event the port waits for.
 inline constexpr std::uint32_t kWatchedEvents =
-    EV_RXCHAR | EV_TXEMPTY | EV_CTS | EV_DSR | EV_RLSD | EV_BREAK | EV_ERR | EV_RING;
+    kEvRxchar | kEvTxempty | kEvCts | kEvDsr | kEvRlsd | kEvBreak | kEvErr | kEvRing;
 } // namespace Win32Comm
 
 // The OnComm codes for what WaitCommEvent and ClearCommError reported, errors

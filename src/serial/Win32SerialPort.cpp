@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 #include <QWinEventNotifier>
 
 #include <algorithm>
@@ -21,6 +22,7 @@ constexpr int kOutBufferSize = 512;
 constexpr int kInBufferSize = 1024;
 constexpr int kDrainMarginMs = 100;
 constexpr int kDrainLimitMs = 1000;
+constexpr int kPollIntervalMs = 20;
 
 std::wstring widen(const std::string& text)
 {
@@ -215,6 +217,30 @@ std::optional<PortFailure> Win32SerialPort::open()
     return std::nullopt;
 }
 
+void Win32SerialPort::pollLine()
+{
+    if (!m_io) {
+        return;
+    }
+    // A device that has gone away fails here, or on the read.
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!ClearCommError(m_io->handle, &errors, &status)) {
+        onDeviceLost();
+        return;
+    }
+    const std::size_t before = m_inBuffer.size();
+    if (!readWhatArrived()) {
+        onDeviceLost();
+        return;
+    }
+    const bool kept = m_inBuffer.size() > before;
+    for (const std::int16_t event :
+         commEventsFrom(kept ? Win32Comm::kEvRxchar : 0, errors, false, m_rThreshold > 0)) {
+        raise(event);
+    }
+}
+
 void Win32SerialPort::close()
 {
     if (!m_io) {
@@ -227,6 +253,7 @@ void Win32SerialPort::close()
     const int lineMs =
         settings ? static_cast<int>(std::ceil(queued * secondsPerCharacter(*settings) * 1000)) : 0;
     QDeadlineTimer deadline(std::min(kDrainLimitMs, lineMs + kDrainMarginMs));
+    startWriting(); // what was queued since the event loop last ran
     while (m_io->writing && !deadline.hasExpired()) {
         if (WaitForSingleObject(m_io->write.hEvent, static_cast<DWORD>(deadline.remainingTime())) !=
             WAIT_OBJECT_0) {
@@ -235,6 +262,7 @@ void Win32SerialPort::close()
         onWritten();
     }
     // Whatever has not left is dropped, so that no part of it goes out later.
+    m_poll.reset();
     m_eventNotifier.reset();
     m_writeNotifier.reset();
     PurgeComm(m_io->handle, PURGE_TXABORT | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_RXCLEAR);
@@ -262,11 +290,19 @@ void Win32SerialPort::startWaitingForEvents()
     m_io->eventMask = 0;
     m_io->waitingForEvent = true;
     // Done at once or later: either way the event is signalled.
-    if (!WaitCommEvent(m_io->handle, &m_io->eventMask, &m_io->eventWait) &&
-        GetLastError() != ERROR_IO_PENDING) {
-        m_io->waitingForEvent = false;
-        onDeviceLost();
+    if (WaitCommEvent(m_io->handle, &m_io->eventMask, &m_io->eventWait) ||
+        GetLastError() == ERROR_IO_PENDING) {
+        return;
     }
+    m_io->waitingForEvent = false;
+    if (GetLastError() != ERROR_NOT_SUPPORTED && GetLastError() != ERROR_INVALID_PARAMETER) {
+        onDeviceLost();
+        return;
+    }
+    m_eventNotifier.reset();
+    m_poll = std::make_unique<QTimer>();
+    QObject::connect(m_poll.get(), &QTimer::timeout, &m_io->context, [this] { pollLine(); });
+    m_poll->start(kPollIntervalMs);
 }
 
 void Win32SerialPort::onCommEvent()
@@ -292,8 +328,9 @@ void Win32SerialPort::onCommEvent()
         return;
     }
     const std::size_t before = m_inBuffer.size();
-    if ((mask & Win32Comm::EV_RXCHAR) || status.cbInQue > 0) {
-        readWhatArrived();
+    if (((mask & Win32Comm::kEvRxchar) || status.cbInQue > 0) && !readWhatArrived()) {
+        onDeviceLost();
+        return;
     }
     const bool kept = m_inBuffer.size() > before;
     for (const std::int16_t event :
@@ -305,19 +342,30 @@ void Win32SerialPort::onCommEvent()
     }
 }
 
-void Win32SerialPort::readWhatArrived()
+bool Win32SerialPort::readWhatArrived()
 {
     char chunk[4096];
     for (;;) {
         OVERLAPPED read{};
         read.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         DWORD count = 0;
-        const bool done = ReadFile(m_io->handle, chunk, sizeof chunk, &count, &read) ||
-                          (GetLastError() == ERROR_IO_PENDING &&
-                           GetOverlappedResult(m_io->handle, &read, &count, TRUE));
+        bool done = ReadFile(m_io->handle, chunk, sizeof chunk, &count, &read);
+        if (!done && GetLastError() == ERROR_IO_PENDING) {
+            // The timeouts ask for what has arrived at once; a driver that
+            // waits anyway is not waited for.
+            done = GetOverlappedResult(m_io->handle, &read, &count, FALSE);
+            if (!done && GetLastError() == ERROR_IO_INCOMPLETE) {
+                CancelIoEx(m_io->handle, &read);
+                GetOverlappedResult(m_io->handle, &read, &count, TRUE);
+                done = true;
+            }
+        }
         CloseHandle(read.hEvent);
-        if (!done || count == 0) {
-            return;
+        if (!done) {
+            return false;
+        }
+        if (count == 0) {
+            return true;
         }
         const std::size_t room = kInBufferSize - m_inBuffer.size();
         m_inBuffer.append(chunk, std::min<std::size_t>(room, count));
@@ -395,6 +443,10 @@ void Win32SerialPort::onWritten()
     m_writeNotifier->setEnabled(false);
     m_writing.clear();
     startWriting();
+    // Without line events the emptied queue is seen here.
+    if (m_poll && !m_io->writing && m_sThreshold > 0) {
+        raise(CommEvents::comEvSend);
+    }
 }
 
 void Win32SerialPort::onDeviceLost()

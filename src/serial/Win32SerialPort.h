@@ -10,13 +10,15 @@
 #include <string>
 
 class QObject;
+class QTimer;
 class QWinEventNotifier;
 
 // The machine's serial port on Windows, over the Win32 communications API:
 // overlapped I/O whose completions reach the window's thread through Qt's
 // event loop (QWinEventNotifier), so nothing here blocks and no thread
 // touches the window. Writes put a whole text on the line or none of it;
-// line events come from WaitCommEvent and ClearCommError.
+// line events come from WaitCommEvent and ClearCommError, or from
+// ClearCommError on a timer where the driver cannot wait for events.
 class Win32SerialPort final : public SerialPort
 {
 public:
@@ -49,9 +51,11 @@ private:
     void close();
     void startWaitingForEvents();
     void onCommEvent();
+    void pollLine();
+    void reportLine(std::uint32_t eventMask);
     void startWriting();
     void onWritten();
-    void readWhatArrived();
+    bool readWhatArrived();
     void onDeviceLost();
     void raise(std::int16_t event);
     void deliverEvents();
@@ -66,6 +70,9 @@ private:
     std::unique_ptr<Io> m_io;
     std::unique_ptr<QWinEventNotifier> m_eventNotifier;
     std::unique_ptr<QWinEventNotifier> m_writeNotifier;
+    // For drivers that cannot wait for line events (WaitCommEvent fails, as
+    // on wine's pseudo-terminals): the line is looked at on a timer instead.
+    std::unique_ptr<QTimer> m_poll;
     std::string m_queued;  // waiting for the write in flight to finish
     std::string m_writing; // the write in flight
     std::string m_inBuffer;

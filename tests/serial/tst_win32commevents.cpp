@@ -20,19 +20,19 @@ private slots:
         const auto row = [](const char* name, quint32 mask, quint32 errors, QList<int> events) {
             QTest::newRow(name) << mask << errors << events;
         };
-        row("break", EV_BREAK | EV_ERR, CE_BREAK, {CommEvents::comEventBreak});
-        row("framing", EV_ERR, CE_FRAME, {CommEvents::comEventFrame});
-        row("overrun", EV_ERR, CE_OVERRUN, {CommEvents::comEventOverrun});
-        row("receive overflow", EV_ERR, CE_RXOVER, {CommEvents::comEventRxOver});
-        row("parity", EV_ERR, CE_RXPARITY, {CommEvents::comEventRxParity});
-        row("transmit full", EV_ERR, CE_TXFULL, {CommEvents::comEventTxFull});
-        row("CTS", EV_CTS, 0, {CommEvents::comEvCTS});
-        row("DSR", EV_DSR, 0, {CommEvents::comEvDSR});
-        row("carrier", EV_RLSD, 0, {CommEvents::comEvCD});
-        row("ring", EV_RING, 0, {CommEvents::comEvRing});
-        row("transmit queue empty", EV_TXEMPTY, 0, {CommEvents::comEvSend});
-        row("characters received", EV_RXCHAR, 0, {CommEvents::comEvReceive});
-        row("errors come first", EV_RXCHAR | EV_CTS | EV_ERR, CE_FRAME | CE_RXPARITY,
+        row("break", kEvBreak | kEvErr, kCeBreak, {CommEvents::comEventBreak});
+        row("framing", kEvErr, kCeFrame, {CommEvents::comEventFrame});
+        row("overrun", kEvErr, kCeOverrun, {CommEvents::comEventOverrun});
+        row("receive overflow", kEvErr, kCeRxover, {CommEvents::comEventRxOver});
+        row("parity", kEvErr, kCeRxparity, {CommEvents::comEventRxParity});
+        row("transmit full", kEvErr, kCeTxfull, {CommEvents::comEventTxFull});
+        row("CTS", kEvCts, 0, {CommEvents::comEvCTS});
+        row("DSR", kEvDsr, 0, {CommEvents::comEvDSR});
+        row("carrier", kEvRlsd, 0, {CommEvents::comEvCD});
+        row("ring", kEvRing, 0, {CommEvents::comEvRing});
+        row("transmit queue empty", kEvTxempty, 0, {CommEvents::comEvSend});
+        row("characters received", kEvRxchar, 0, {CommEvents::comEvReceive});
+        row("errors come first", kEvRxchar | kEvCts | kEvErr, kCeFrame | kCeRxparity,
             {CommEvents::comEventFrame, CommEvents::comEventRxParity, CommEvents::comEvCTS,
              CommEvents::comEvReceive});
         row("nothing", 0, 0, {});
@@ -50,7 +50,7 @@ private slots:
 
     void thresholdsOfZeroSilenceTheOrdinaryEvents()
     {
-        QVERIFY(commEventsFrom(EV_TXEMPTY | EV_RXCHAR, 0, false, false).empty());
+        QVERIFY(commEventsFrom(kEvTxempty | kEvRxchar, 0, false, false).empty());
     }
 };
 

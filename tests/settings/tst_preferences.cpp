@@ -1,6 +1,7 @@
 #include "Preferences.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,18 @@ private slots:
         QVERIFY(Preferences(file).remoteControl());
     }
 
+#ifdef Q_OS_WIN
+    void theDefaultLocationIsTheUsersRegistry()
+    {
+        const QString key = QStringLiteral("HKEY_CURRENT_USER\\Software\\orlend\\orlend");
+        QSettings(key, QSettings::NativeFormat).remove(QString());
+        Preferences().setPort(QStringLiteral("COM7"));
+        QCOMPARE(QSettings(key, QSettings::NativeFormat).value("serial/port").toString(),
+                 QStringLiteral("COM7"));
+        QCOMPARE(Preferences().port(), std::optional<QString>(QStringLiteral("COM7")));
+        QSettings(key, QSettings::NativeFormat).remove(QString());
+    }
+#else
     void theDefaultLocationIsTheUsersConfigFolder()
     {
         QStandardPaths::setTestModeEnabled(true);
@@ -36,6 +49,7 @@ private slots:
         QFile::remove(expected);
         QStandardPaths::setTestModeEnabled(false);
     }
+#endif
 
     void nonsenseGivesTheDefaultsAndAWarning_data()
     {

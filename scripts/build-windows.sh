@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds orlend.exe for 64-bit Windows in build-windows/: one self-contained
+# executable that needs only Windows' own DLLs, then the zip and the
+# installer. Qt for Windows is built once per machine (scripts/build-windows-qt.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-windows-deps.sh
+qt=$(scripts/build-windows-qt.sh | tail -n 1)
+cmake -S . -B build-windows -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/windows/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
+cmake --build build-windows --parallel "$(nproc)"
+x86_64-w64-mingw32-strip build-windows/orlend.exe
+
+# What a Windows user gets: a zip, and a per-user installer.
+version=$(sed -n 's/^project(orlend VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+package=build-windows/package/orlend
+rm -rf build-windows/package build-windows/orlend-windows-x64.zip
+mkdir -p "$package"
+cp build-windows/orlend.exe data/windows/README.txt "$package/"
+(cd build-windows/package && zip -qr ../orlend-windows-x64.zip orlend)
+makensis -V2 -DVERSION="$version" -DSOURCE="$PWD/$package" \
+    -DOUTFILE="$PWD/build-windows/orlend-windows-x64-setup.exe" data/windows/orlend.nsi
+ls -l build-windows/orlend.exe build-windows/orlend-windows-x64.zip \
+    build-windows/orlend-windows-x64-setup.exe

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing orlend for Windows
+# need beside the Linux ones, skipping those already present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+packages=(
+    g++-mingw-w64-x86-64-posix   # the cross compiler
+    ninja-build                  # Qt's build
+    dpkg-dev                     # apt-get source unpacks with it
+    qt6-base-dev-tools           # moc, rcc and uic run on the build machine
+    wine64                       # the tests run under wine
+    nsis                         # the installer
+    zip                          # the zip
+)
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""orlend.exe as a Windows user meets it, under wine on the X server of
+scripts/test-windows.sh: real X input, COM1 on a pseudo-terminal the test
+owns (scripts/wine-run.sh points it there and checks it before every start),
+the bytes read at the master, the boxes read by their text (Ctrl+C in a
+message box copies it, as on Windows), and the command line.
+"""
+
+import os
+import select
+import subprocess
+import sys
+import time
+import tty
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
+from e2e_support import TEN_MEGAHERTZ, WINDOW_NAME, centre, wait_for, windows_named, xdotool  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run.sh")
+EXE = os.path.abspath(os.environ.get("ORLEND_EXE", "build-windows/orlend.exe"))
+SCREENSHOT = os.environ.get("ORLEND_SCREENSHOT")
+PREFIX = os.environ.get("WINEPREFIX", os.path.join(os.path.dirname(EXE), "wine"))
+
+TXT_MHZ = centre(600, 960, 615, 495)
+SET_BUTTON = centre(2400, 3600, 2175, 375)
+RANGE_TEXT = "16.777216Hz以上は設定できません！"
+LOST_TEXT = ("その他の通信エラー\n\nポートの装置が応答しなくなったため、ポートを閉じました。\n"
+             "装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。")
+
+
+class Com1:
+    """A pseudo-terminal as COM1, through a link of the test's own."""
+
+    def __init__(self, directory):
+        self.master, slave = os.openpty()
+        tty.setraw(slave)
+        os.set_blocking(self.master, False)
+        self.link = os.path.join(directory, "com1")
+        if os.path.lexists(self.link):
+            os.remove(self.link)
+        os.symlink(os.ttyname(slave), self.link)
+        os.close(slave)
+
+    def read(self, count, timeout=5.0):
+        """What reaches the line within timeout (EIO until the program opens it)."""
+        received = b""
+        deadline = time.monotonic() + timeout
+        while len(received) < count and time.monotonic() < deadline:
+            if select.select([self.master], [], [], 0.05)[0]:
+                try:
+                    received += os.read(self.master, 4096)
+                except OSError:
+                    time.sleep(0.05)
+        return received
+
+    def hang_up(self):
+        os.close(self.master)
+        self.master = -1
+
+    def close(self):
+        if self.master >= 0:
+            os.close(self.master)
+
+
+def wine(*arguments, com1=None, **options):
+    environment = dict(os.environ)
+    if com1:
+        environment["ORLEND_COM1"] = com1.link
+    return subprocess.run([WINE_RUN, *arguments], env=environment, **options)
+
+
+def forget_settings():
+    """Port 1 as on a new machine: nothing remembered."""
+    wine("reg", "delete", r"HKCU\Software\orlend", "/f", capture_output=True)
+
+
+def box_text(box):
+    """A message box's text, copied as a Windows user would (Ctrl+C)."""
+    xdotool("windowfocus", "--sync", box)
+    xdotool("key", "ctrl+c")
+    time.sleep(0.3)
+    copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                            text=True, timeout=5).stdout
+    # ---\nTitle\n---\nText\n---\nButtons\n---
+    return copied.split("---------------------------\n")[2].rstrip("\n")
+
+
+class WindowsTest(unittest.TestCase):
+    def setUp(self):
+        forget_settings()
+        self.com1 = Com1(os.path.dirname(EXE))
+        self.addCleanup(self.com1.close)
+
+    def start(self):
+        environment = dict(os.environ, ORLEND_COM1=self.com1.link)
+        process = subprocess.Popen([WINE_RUN, EXE], env=environment, stdin=subprocess.DEVNULL)
+
+        def stop():
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+            # The program itself runs on under wine: end every process of the prefix.
+            subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=dict(os.environ, WINEPREFIX=PREFIX))
+            wait_for(lambda: not windows_named(WINDOW_NAME), what="the window to go")
+        self.addCleanup(stop)
+        self.window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None),
+                               timeout=60, what="the window")
+        # Wine maps the window before the program has painted it.
+        time.sleep(1)
+        xdotool("windowfocus", "--sync", self.window)
+        return process
+
+    def click(self, at):
+        xdotool("mousemove", "--window", self.window, at[0], at[1], "click", "1")
+
+    def type_mhz(self, text):
+        self.click(TXT_MHZ)
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "30", text)
+
+    def find_box(self, title):
+        return wait_for(lambda: next(iter(windows_named(title)), None), timeout=15,
+                        what=f"a box titled {title}")
+
+    def dismiss(self, box):
+        xdotool("windowfocus", "--sync", box)
+        xdotool("key", "Return")
+        wait_for(lambda: box not in windows_named(".*"), what="the box to close")
+
+    def test_a_press_puts_the_exact_frame_on_com1(self):
+        self.start()
+        self.type_mhz("10")
+        self.click(SET_BUTTON)
+        self.assertEqual(self.com1.read(8), TEN_MEGAHERTZ)
+        if SCREENSHOT:
+            time.sleep(0.5)
+            subprocess.run(["import", "-window", str(self.window), SCREENSHOT], check=True)
+        self.click(SET_BUTTON)  # every press sends the whole frame again
+        self.assertEqual(self.com1.read(8), TEN_MEGAHERTZ)
+
+    def test_a_refused_press_says_why_and_sends_nothing(self):
+        self.start()
+        self.type_mhz("17")
+        self.click(SET_BUTTON)
+        box = self.find_box("DDS周波数設定エラー")
+        self.assertEqual(box_text(box), RANGE_TEXT)
+        self.assertEqual(self.com1.read(1, timeout=0.5), b"")
+        self.dismiss(box)
+
+    def test_a_hang_up_is_reported_once(self):
+        self.start()
+        self.click(SET_BUTTON)
+        self.assertEqual(len(self.com1.read(8)), 8)
+        self.com1.hang_up()
+        box = self.find_box("Orlend")
+        self.assertEqual(box_text(box), LOST_TEXT)
+        time.sleep(1)
+        self.assertEqual(windows_named("Orlend"), [box])
+        self.dismiss(box)
+
+    def test_the_command_line_sets_and_refuses_as_on_linux(self):
+        sent = wine(EXE, "--set", "7.074M", com1=self.com1, timeout=60)
+        self.assertEqual(sent.returncode, 0)
+        self.assertEqual(self.com1.read(8), bytes([7, 12, 0, 13, 0, 15, 11, 6]))
+
+        refused = wine(EXE, "--set", "17M", com1=self.com1, timeout=60)
+        self.assertEqual(refused.returncode, 1)
+        missing = wine(EXE, "--set", "1M", "--port", "COM9", com1=self.com1, timeout=60)
+        self.assertEqual(missing.returncode, 3)
+        usage = wine(EXE, "--frobnicate", com1=self.com1, timeout=60)
+        self.assertEqual(usage.returncode, 2)
+        self.assertEqual(self.com1.read(1, timeout=0.3), b"")
+
+        version = wine(EXE, "--version", capture_output=True, text=True, timeout=60)
+        self.assertEqual(version.stdout.strip(), "orlend 3.1.0")
+
+
+if __name__ == "__main__":
+    sys.exit(0 if unittest.main(exit=False, verbosity=2).result.wasSuccessful() else 1)
