@@ -259,7 +259,7 @@ void SystemSerialPort::close()
     m_serial->close();
     m_serial->clearError();
     // Nothing of this opening is reported after it has ended.
-    m_pendingEvents.clear();
+    m_events.clear();
     openPorts().erase(this);
     m_closing = false;
 }
@@ -312,12 +312,12 @@ void SystemSerialPort::setOutput(std::string_view bytes)
 
 void SystemSerialPort::setOnComm(std::function<void()> handler)
 {
-    m_onComm = std::move(handler);
+    m_events.setHandler(std::move(handler));
 }
 
 std::int16_t SystemSerialPort::CommEvent() const
 {
-    return m_commEvent;
+    return m_events.current();
 }
 
 int SystemSerialPort::InBufferSize() const
@@ -385,30 +385,7 @@ void SystemSerialPort::checkLineCounters()
 
 void SystemSerialPort::raise(std::int16_t event)
 {
-    // Bounded: an event already waiting is not queued twice.
-    if (std::find(m_pendingEvents.begin(), m_pendingEvents.end(), event) != m_pendingEvents.end()) {
-        return;
-    }
-    m_pendingEvents.push_back(event);
-    if (!m_deliveryPosted) {
-        m_deliveryPosted = true;
-        QMetaObject::invokeMethod(
-            m_serial.get(), [this] { deliverEvents(); }, Qt::QueuedConnection);
-    }
-}
-
-void SystemSerialPort::deliverEvents()
-{
-    m_deliveryPosted = false;
-    // A handler may run a modal loop, in which this is called again for newer
-    // events: take each event off the queue before handing it over.
-    while (!m_pendingEvents.empty()) {
-        m_commEvent = m_pendingEvents.front();
-        m_pendingEvents.pop_front();
-        if (m_onComm) {
-            m_onComm();
-        }
-    }
+    m_events.raise(event);
 }
 
 std::unique_ptr<SerialPort> makeMachinePort()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CommEventQueue.h"
 #include "LineCounters.h"
 #include "PortDevice.h"
 #include "SerialPort.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,7 +63,6 @@ private:
     void onDeviceLost();
     void checkLineCounters();
     void raise(std::int16_t event);
-    void deliverEvents();
 
     DeviceOf m_deviceOf;
     LineCounterReader m_readLineCounters;
@@ -81,8 +80,5 @@ private:
     // adapters).
     std::optional<LineCounters> m_lineCounters;
 
-    std::function<void()> m_onComm;
-    std::int16_t m_commEvent = 0;
-    std::deque<std::int16_t> m_pendingEvents;
-    bool m_deliveryPosted = false;
+    CommEventQueue m_events;
 };

@@ -87,6 +87,28 @@ void applySettings(DCB& dcb, const PortSettings& settings)
     dcb.fAbortOnError = FALSE;
 }
 
+enum class Completion
+{
+    Pending,
+    Done,
+    Failed,
+};
+
+// How an overlapped operation whose event was signalled came out; inFlight
+// is cleared once it has.
+Completion completionOf(HANDLE handle, OVERLAPPED& operation, bool& inFlight, DWORD& bytes)
+{
+    if (GetOverlappedResult(handle, &operation, &bytes, FALSE)) {
+        inFlight = false;
+        return Completion::Done;
+    }
+    if (GetLastError() == ERROR_IO_INCOMPLETE) {
+        return Completion::Pending;
+    }
+    inFlight = false;
+    return Completion::Failed;
+}
+
 } // namespace
 
 // The handle and the overlapped operations in flight.
@@ -113,10 +135,7 @@ struct Win32SerialPort::Io
     }
 };
 
-Win32SerialPort::Win32SerialPort(DeviceOf deviceOf)
-    : m_deviceOf(std::move(deviceOf)), m_deliveries(std::make_unique<QObject>())
-{
-}
+Win32SerialPort::Win32SerialPort(DeviceOf deviceOf) : m_deviceOf(std::move(deviceOf)) {}
 
 Win32SerialPort::~Win32SerialPort()
 {
@@ -280,7 +299,7 @@ void Win32SerialPort::close()
     m_io.reset();
     m_queued.clear();
     m_writing.clear();
-    m_pendingEvents.clear();
+    m_events.clear();
     m_closing = false;
 }
 
@@ -311,15 +330,15 @@ void Win32SerialPort::onCommEvent()
         return;
     }
     DWORD ignored = 0;
-    if (!GetOverlappedResult(m_io->handle, &m_io->eventWait, &ignored, FALSE)) {
-        if (GetLastError() == ERROR_IO_INCOMPLETE) {
-            return;
-        }
-        m_io->waitingForEvent = false;
+    switch (completionOf(m_io->handle, m_io->eventWait, m_io->waitingForEvent, ignored)) {
+    case Completion::Pending:
+        return;
+    case Completion::Failed:
         onDeviceLost(); // an adapter pulled out
         return;
+    case Completion::Done:
+        break;
     }
-    m_io->waitingForEvent = false;
     const DWORD mask = m_io->eventMask;
     DWORD errors = 0;
     COMSTAT status{};
@@ -429,17 +448,17 @@ void Win32SerialPort::onWritten()
         return;
     }
     DWORD written = 0;
-    if (!GetOverlappedResult(m_io->handle, &m_io->write, &written, FALSE)) {
-        if (GetLastError() == ERROR_IO_INCOMPLETE) {
-            return;
-        }
-        m_io->writing = false;
+    switch (completionOf(m_io->handle, m_io->write, m_io->writing, written)) {
+    case Completion::Pending:
+        return;
+    case Completion::Failed:
         if (!m_closing) {
             onDeviceLost();
         }
         return;
+    case Completion::Done:
+        break;
     }
-    m_io->writing = false;
     m_writeNotifier->setEnabled(false);
     m_writing.clear();
     startWriting();
@@ -463,12 +482,12 @@ void Win32SerialPort::onDeviceLost()
 
 void Win32SerialPort::setOnComm(std::function<void()> handler)
 {
-    m_onComm = std::move(handler);
+    m_events.setHandler(std::move(handler));
 }
 
 std::int16_t Win32SerialPort::CommEvent() const
 {
-    return m_commEvent;
+    return m_events.current();
 }
 
 void Win32SerialPort::raise(std::int16_t event)
@@ -476,27 +495,7 @@ void Win32SerialPort::raise(std::int16_t event)
     if (m_closing) {
         return;
     }
-    if (std::find(m_pendingEvents.begin(), m_pendingEvents.end(), event) != m_pendingEvents.end()) {
-        return;
-    }
-    m_pendingEvents.push_back(event);
-    if (!m_deliveryPosted) {
-        m_deliveryPosted = true;
-        QMetaObject::invokeMethod(
-            m_deliveries.get(), [this] { deliverEvents(); }, Qt::QueuedConnection);
-    }
-}
-
-void Win32SerialPort::deliverEvents()
-{
-    m_deliveryPosted = false;
-    while (!m_pendingEvents.empty()) {
-        m_commEvent = m_pendingEvents.front();
-        m_pendingEvents.pop_front();
-        if (m_onComm) {
-            m_onComm();
-        }
-    }
+    m_events.raise(event);
 }
 
 std::unique_ptr<SerialPort> makeMachinePort()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "CommEventQueue.h"
 #include "PortDevice.h"
 #include "SerialPort.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,7 +58,6 @@ private:
     bool readWhatArrived();
     void onDeviceLost();
     void raise(std::int16_t event);
-    void deliverEvents();
 
     DeviceOf m_deviceOf;
     std::int16_t m_commPort = 1;
@@ -78,11 +77,6 @@ private:
     std::string m_inBuffer;
     bool m_inBufferOverflowed = false;
 
-    // Where deliveries of events wait; it goes with the port.
-    std::unique_ptr<QObject> m_deliveries;
-    std::function<void()> m_onComm;
-    std::int16_t m_commEvent = 0;
-    std::deque<std::int16_t> m_pendingEvents;
-    bool m_deliveryPosted = false;
+    CommEventQueue m_events;
     bool m_closing = false;
 };

@@ -5,9 +5,7 @@ its window (which must follow) and without one. The bytes are read back at
 the virtual synthesizer. Loopback only; every server is the test's own.
 """
 
-import json
 import os
-import select
 import signal
 import socket
 import subprocess
@@ -16,11 +14,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, ScreenReader, start_xvfb,  # noqa: E402
-                         wait_for, windows_named)
+from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, ScreenReader, Simulator,  # noqa: E402
+                         start_xvfb, wait_for, windows_named)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
-SIMULATOR = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
 
 
 def free_port():
@@ -34,28 +31,6 @@ def rigctl(port, *commands):
     result = subprocess.run(["rigctl", "-m", "2", "-r", f"127.0.0.1:{port}", *commands],
                             capture_output=True, text=True, timeout=30)
     return result.stdout + result.stderr
-
-
-class Simulator:
-    def __init__(self):
-        self.process = subprocess.Popen([SIMULATOR, "--json"], stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
-        self.device = self.process.stderr.readline().strip()
-        self.process.stdout.readline()
-
-    def frames(self, timeout=2.0):
-        """Every frame that arrives until the line has been quiet for timeout."""
-        found = []
-        while select.select([self.process.stdout], [], [], timeout)[0]:
-            found.append(json.loads(self.process.stdout.readline())["hertz"])
-            timeout = 0.3
-        return found
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait()
-        self.process.stdout.close()
-        self.process.stderr.close()
 
 
 class RealClientsTest(unittest.TestCase):

@@ -2,6 +2,7 @@
 // ones, and a load from another process while the event loop is watched.
 #include "FakeSerialPort.h"
 #include "PacedFrequencySetter.h"
+#include "ResidentMemory.h"
 #include "RigctlServer.h"
 #include "SetFrequencyAction.h"
 
@@ -51,18 +52,6 @@ QByteArray ask(QTcpSocket& socket, const QByteArray& line, int replyLines = 1)
         reply += socket.readAll();
     }
     return reply;
-}
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').front().toLong();
-        }
-    }
-    return -1;
 }
 
 } // namespace

@@ -5,7 +5,6 @@ frequency is read back from orlend-dds-sim --json) or one the test owns.
 Input is real X input under Xvfb; the screen is read as a screen reader does.
 """
 
-import json
 import os
 import select
 import signal
@@ -17,42 +16,16 @@ import time
 import tty
 import unittest
 
-from e2e_support import (PROGRAM_ENVIRONMENT, TEN_MEGAHERTZ, WINDOW_NAME, ScreenReader, centre,
-                         close_gracefully, start_xvfb, wait_for, windows_named, xdotool)
+from e2e_support import (LABEL_TITLE, PROGRAM_ENVIRONMENT, SET_BUTTON, TXT_KHZ, TXT_MHZ,
+                         WINDOW_NAME, ScreenReader, Simulator, close_gracefully, start_xvfb,
+                         wait_for, windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
-SIMULATOR = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
-
-TXT_MHZ = centre(600, 960, 615, 495)
-TXT_KHZ = centre(1680, 960, 855, 495)
-SET_BUTTON = centre(2400, 3600, 2175, 375)
-LABEL_TITLE = centre(1680, 480, 1215, 255)
 
 
 def lock_file(device):
     name = os.path.realpath(device)[len("/dev/"):].replace("/", "_")
     return f"/var/lock/LCK..{name}"
-
-
-class Simulator:
-    """orlend-dds-sim --json, its frames read line by line."""
-
-    def __init__(self):
-        self.process = subprocess.Popen([SIMULATOR, "--json"], stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
-        self.device = self.process.stderr.readline().strip()
-        assert self.device.startswith("/dev/pts/"), self.device
-        assert json.loads(self.process.stdout.readline()) == {"device": self.device}
-
-    def next_frame(self, timeout=5.0):
-        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
-        if not ready:
-            return None
-        return json.loads(self.process.stdout.readline())
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait()
 
 
 class Pty:

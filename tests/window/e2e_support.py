@@ -6,7 +6,9 @@ Run under dbus-run-session, so that the accessibility bus is the test's own.
 
 import ctypes
 import ctypes.util
+import json
 import os
+import select
 import subprocess
 import time
 
@@ -87,6 +89,44 @@ def close_gracefully(window):
     xlib.XFlush(display)
     xlib.XCloseDisplay(display)
 
+
+
+# Where a person aims, from the window's layout in twips.
+TXT_MHZ = centre(600, 960, 615, 495)
+TXT_KHZ = centre(1680, 960, 855, 495)
+SET_BUTTON = centre(2400, 3600, 2175, 375)
+LABEL_TITLE = centre(1680, 480, 1215, 255)
+
+
+class Simulator:
+    """orlend-dds-sim --json (ORLEND_SIMULATOR), its frames read line by line."""
+
+    def __init__(self):
+        binary = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
+        self.process = subprocess.Popen([binary, "--json"], stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.device = self.process.stderr.readline().strip()
+        assert self.device.startswith("/dev/pts/"), self.device
+        assert json.loads(self.process.stdout.readline()) == {"device": self.device}
+
+    def next_frame(self, timeout=5.0):
+        if not select.select([self.process.stdout], [], [], timeout)[0]:
+            return None
+        return json.loads(self.process.stdout.readline())
+
+    def frames(self, timeout=2.0):
+        """The hertz of every frame until the line has been quiet for a while."""
+        found = []
+        while (frame := self.next_frame(timeout)) is not None:
+            found.append(frame["hertz"])
+            timeout = 0.3
+        return found
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
 
 
 def start_xvfb():

@@ -20,18 +20,15 @@ import time
 import tty
 import unittest
 
-from e2e_support import (PROGRAM_ENVIRONMENT, TEN_MEGAHERTZ, WINDOW_NAME, ScreenReader, centre,
-                         close_gracefully, pixels, start_xvfb, wait_for, windows_named, xdotool)
+from e2e_support import (PROGRAM_ENVIRONMENT, SET_BUTTON, TEN_MEGAHERTZ, TXT_KHZ, TXT_MHZ,
+                         WINDOW_NAME, ScreenReader, close_gracefully, pixels, start_xvfb,
+                         wait_for, windows_named, xdotool)
 
 SKIPPED = 77
 BINARY = os.environ.get("ORLEND_BINARY", "build/orlend")
 SCREENSHOT = os.environ.get("ORLEND_SCREENSHOT")  # where to save a picture of the window
 PORT_DEVICE = "/dev/ttyS0"
 
-# Where a person aims, from the window's layout in twips.
-TXT_MHZ = centre(600, 960, 615, 495)
-TXT_KHZ = centre(1680, 960, 855, 495)
-SET_BUTTON = centre(2400, 3600, 2175, 375)
 HSB_KHZ_RIGHT_ARROW = (pixels(720 + 3015) - 6, pixels(2160 + 255 // 2))
 HSB_KHZ_TRACK_RIGHT = (pixels(720 + 3015) - 40, pixels(2160 + 255 // 2))
 HSB_HZ_Y = pixels(2520 + 255 // 2)
@@ -100,7 +97,9 @@ class Orlend:
     def type_into(self, field, text):
         self.click(field)
         xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "20", text)
+        # xdotool types characters that are not on the keyboard by mapping
+        # them onto a spare key, which a busy machine can miss: slower then.
+        xdotool("type", "--delay", "20" if text.isascii() else "120", text)
 
     def press_set(self):
         self.click(SET_BUTTON)

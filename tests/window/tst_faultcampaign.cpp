@@ -4,6 +4,7 @@
 #include "FrequencyCommand.h"
 #include "PseudoTerminal.h"
 #include "RecordingMessageBoxes.h"
+#include "ResidentMemory.h"
 #include "SystemSerialPort.h"
 
 #include <QDir>
@@ -35,18 +36,6 @@ constexpr bool kResidentMemoryIsMeaningful = false;
 #else
 constexpr bool kResidentMemoryIsMeaningful = true;
 #endif
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').front().toLong();
-        }
-    }
-    return -1;
-}
 
 // The program's window on whatever device `device` names at the press.
 struct Program

@@ -15,7 +15,8 @@ import tty
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import TEN_MEGAHERTZ, WINDOW_NAME, centre, wait_for, windows_named, xdotool  # noqa: E402
+from e2e_support import (SET_BUTTON, TEN_MEGAHERTZ, TXT_MHZ, WINDOW_NAME, wait_for,  # noqa: E402
+                         windows_named, xdotool)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run.sh")
@@ -23,8 +24,6 @@ EXE = os.path.abspath(os.environ.get("ORLEND_EXE", "build-windows/orlend.exe"))
 SCREENSHOT = os.environ.get("ORLEND_SCREENSHOT")
 PREFIX = os.environ.get("WINEPREFIX", os.path.join(os.path.dirname(EXE), "wine"))
 
-TXT_MHZ = centre(600, 960, 615, 495)
-SET_BUTTON = centre(2400, 3600, 2175, 375)
 RANGE_TEXT = "16.777216Hz以上は設定できません！"
 LOST_TEXT = ("その他の通信エラー\n\nポートの装置が応答しなくなったため、ポートを閉じました。\n"
              "装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。")
