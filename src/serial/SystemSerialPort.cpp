@@ -39,8 +39,10 @@ constexpr int kDrainLimitMs = 1000;
 // lost display connection): their locks and settings are released anyway.
 std::set<SystemSerialPort*>& openPorts()
 {
-    static std::set<SystemSerialPort*> ports;
-    return ports;
+    // Never destroyed: the exit handler below runs after static objects
+    // built later than its registration are gone.
+    static auto* const ports = new std::set<SystemSerialPort*>;
+    return *ports;
 }
 
 void closeOpenPortsAtExit()

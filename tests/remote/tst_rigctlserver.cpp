@@ -155,8 +155,10 @@ private slots:
             QCOMPARE(clients.exitCode(), 0);
             QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
         }
-        const long growth = residentKiB() - before;
-        QVERIFY2(growth < 4096, qPrintable(QString::number(growth)));
+        if (kResidentMemoryIsMeaningful) {
+            const long growth = residentKiB() - before;
+            QVERIFY2(growth < 4096, qPrintable(QString::number(growth)));
+        }
         // Frames went out whole, paced: far fewer than the 40,000 sets.
         QVERIFY(server.port.output().size() % 8 == 0);
         QVERIFY(!server.port.output().empty());

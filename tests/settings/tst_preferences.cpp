@@ -57,7 +57,8 @@ private slots:
         QTest::newRow("empty port") << QByteArray("[serial]\nport=\n[remote]\nenabled=maybe\n");
         QTest::newRow("a list where a path belongs")
             << QByteArray("[serial]\nport=a, b\n[remote]\nenabled=1, 2\n");
-        QTest::newRow("binary garbage") << QByteArray("\x01\xff[serial\nport=\x00\x02\n", 20);
+        static constexpr char garbage[] = "\x01\xff[serial\nport=\x00\x02\n";
+        QTest::newRow("binary garbage") << QByteArray(garbage, sizeof garbage - 1);
     }
 
     void nonsenseGivesTheDefaultsAndAWarning()

@@ -2,6 +2,14 @@
 
 #include <QFile>
 
+// AddressSanitizer holds freed blocks in quarantine, so resident memory says
+// nothing about leaks there; the plain build measures it.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool kResidentMemoryIsMeaningful = false;
+#else
+inline constexpr bool kResidentMemoryIsMeaningful = true;
+#endif
+
 // This process's resident memory in KiB (VmRSS), or -1 where the system
 // does not tell.
 inline long residentKiB()

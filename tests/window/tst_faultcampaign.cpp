@@ -29,14 +29,6 @@ int openFileDescriptors()
     return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size());
 }
 
-// AddressSanitizer holds freed blocks in quarantine, so resident memory says
-// nothing about leaks there; the plain build measures it.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kResidentMemoryIsMeaningful = false;
-#else
-constexpr bool kResidentMemoryIsMeaningful = true;
-#endif
-
 // The program's window on whatever device `device` names at the press.
 struct Program
 {
