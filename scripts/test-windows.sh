@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds orlend for Windows with its tests (scripts/build-windows.sh) and runs
-# them under wine on an X server of their own: the Qt Test suites, then the
-# real orlend.exe with real X input and COM1 on a pseudo-terminal. Needs root
+# them under wine on an X server of their own: the real orlend.exe with real
+# X input and COM1 on a pseudo-terminal, then the Qt Test suites. Needs root
 # (wine runs in a mount namespace where the machine's serial ports are
 # /dev/null); skipped otherwise.
 set -euo pipefail
@@ -20,5 +20,5 @@ trap 'kill "$xvfb" 2>/dev/null; rm -f "$read_end"' EXIT
 DISPLAY=:$(head -n 1 "$read_end")
 export DISPLAY
 
-ctest --test-dir build-windows --output-on-failure --timeout 300
 ORLEND_EXE=build-windows/orlend.exe /usr/bin/python3 tests/windows/e2e_windows_test.py
+ctest --test-dir build-windows --output-on-failure --timeout 300
