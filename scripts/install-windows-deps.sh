@@ -12,5 +12,6 @@ packages=(
     wine64                       # the tests run under wine
     nsis                         # the installer
     zip                          # the zip
+    xclip                        # the Windows end-to-end test reads copied box texts
 )
 scripts/apt-install-missing.sh "${packages[@]}"
