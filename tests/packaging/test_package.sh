@@ -41,9 +41,13 @@ check "program loads nothing from the build tree" \
     sh -c "! readelf -d '$scratch/root/usr/bin/orlend' | grep -E 'R(UN)?PATH' | grep -qF '$build'"
 
 # The menu entry's command, from the unpacked package, stays up until closed.
+# Its remembered port is one that does not exist, so that it could never
+# reach the machine's port 1.
 command=$(sed -n 's/^Exec=//p' "$scratch/root/usr/share/applications/$id.desktop")
+mkdir -p "$scratch/config/orlend"
+printf '[serial]\nport=%s\n' "$scratch/no-such-port" >"$scratch/config/orlend/orlend.conf"
 (cd "$scratch" && PATH="$scratch/root/usr/bin:/usr/bin:/bin" QT_QPA_PLATFORM=offscreen \
-    exec $command) &
+    XDG_CONFIG_HOME="$scratch/config" exec $command) &
 program=$!
 sleep 2
 check "installed program starts from the menu entry's command ($command)" kill -0 "$program"

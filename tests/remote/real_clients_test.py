@@ -10,12 +10,11 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, ScreenReader, Simulator,  # noqa: E402
-                         start_xvfb, wait_for, windows_named)
+from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest, Simulator,  # noqa: E402
+                         wait_for, windows_named)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 
@@ -33,22 +32,9 @@ def rigctl(port, *commands):
     return result.stdout + result.stderr
 
 
-class RealClientsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.xvfb = start_xvfb()
-        cls.reader = ScreenReader()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.terminate()
-        cls.xvfb.wait()
-
+class RealClientsTest(DesktopTest):
     def setUp(self):
-        home = tempfile.TemporaryDirectory()
-        self.addCleanup(home.cleanup)
-        os.environ["XDG_CONFIG_HOME"] = home.name
-        os.environ["XDG_RUNTIME_DIR"] = home.name
+        super().setUp()
         self.synthesizer = Simulator()
         self.addCleanup(self.synthesizer.close)
         self.port = free_port()

@@ -10,14 +10,13 @@ import select
 import signal
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 import tty
 import unittest
 
 from e2e_support import (LABEL_TITLE, PROGRAM_ENVIRONMENT, SET_BUTTON, TXT_KHZ, TXT_MHZ,
-                         WINDOW_NAME, ScreenReader, Simulator, close_gracefully, start_xvfb,
+                         WINDOW_NAME, DesktopTest, Simulator, close_gracefully, start_xvfb,
                          wait_for, windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
@@ -78,24 +77,7 @@ class Program:
         self.process.stderr.close()
 
 
-class PortOptionTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.xvfb = start_xvfb()
-        cls.reader = ScreenReader()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.terminate()
-        cls.xvfb.wait()
-
-    def setUp(self):
-        # Settings of the test's own; the runtime folder Qt wants, likewise.
-        self.home = tempfile.TemporaryDirectory()
-        self.addCleanup(self.home.cleanup)
-        os.environ["XDG_CONFIG_HOME"] = os.path.join(self.home.name, "config")
-        os.environ["XDG_RUNTIME_DIR"] = self.home.name
-
+class PortOptionTest(DesktopTest):
     def start(self, *arguments):
         program = Program(*arguments)
         self.addCleanup(program.close)

@@ -10,7 +10,9 @@ import json
 import os
 import select
 import subprocess
+import tempfile
 import time
+import unittest
 
 WINDOW_NAME = "DDSコントロールプログラム\u3000Ver3.1"
 TEN_MEGAHERTZ = bytes([0x07, 0x0C, 0x00, 0x08, 0x06, 0x09, 0x08, 0x09])
@@ -216,3 +218,24 @@ class ScreenReader:
             elif roles[-1] == "label" and "alert" in roles and titles:
                 titles[len(titles) - 1][1] = name
         return [tuple(box) for box in titles.values()]
+
+
+class DesktopTest(unittest.TestCase):
+    """An X server and a screen reader for the test class; for each test,
+    settings and Qt's runtime folder of its own, never the user's."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb = start_xvfb()
+        cls.reader = ScreenReader()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.terminate()
+        cls.xvfb.wait()
+
+    def setUp(self):
+        self.home = tempfile.TemporaryDirectory()
+        self.addCleanup(self.home.cleanup)
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(self.home.name, "config")
+        os.environ["XDG_RUNTIME_DIR"] = self.home.name

@@ -15,13 +15,12 @@ import select
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import tty
 import unittest
 
 from e2e_support import (PROGRAM_ENVIRONMENT, SET_BUTTON, TEN_MEGAHERTZ, TXT_KHZ, TXT_MHZ,
-                         WINDOW_NAME, ScreenReader, close_gracefully, pixels, start_xvfb,
+                         WINDOW_NAME, DesktopTest, close_gracefully, pixels,
                          wait_for, windows_named, xdotool)
 
 SKIPPED = 77
@@ -134,22 +133,9 @@ class Orlend:
         xdotool("windowfocus", "--sync", self.window)
 
 
-class EndToEndTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.xvfb = start_xvfb()
-        cls.reader = ScreenReader()
-        # No remembered port of the user's may stand in for port 1.
-        cls.config = tempfile.TemporaryDirectory()
-        os.environ["XDG_CONFIG_HOME"] = cls.config.name
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.terminate()
-        cls.xvfb.wait()
-        cls.config.cleanup()
-
+class EndToEndTest(DesktopTest):
     def setUp(self):
+        super().setUp()
         self.orlend = Orlend()
         self.addCleanup(self.orlend.close)
 
