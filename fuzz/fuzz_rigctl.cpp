@@ -42,6 +42,8 @@ public:
     int OutBufferSize() const override { return 512; }
     int OutBufferCount() const override { return 0; }
     void setOutput(std::string_view bytes) override { written += bytes; }
+    bool drainOutput() override { return true; }
+    void discardOutput() override {}
     void setOnComm(std::function<void()>) override {}
     std::int16_t CommEvent() const override { return 0; }
 };
@@ -52,12 +54,12 @@ public:
     explicit DirectTarget(SetFrequencyAction& action) : m_action(action) {}
     double lastRequest = 0.0;
 
-    int setFrequency(double hertz) override
+    void setFrequency(double hertz, SetAnswer answer) override
     {
         lastRequest = hertz;
-        return std::holds_alternative<FrameSent>(m_action.setHertz(hertz))
+        answer(std::holds_alternative<FrameSent>(m_action.setHertz(hertz))
                    ? RigError::kOk
-                   : RigError::kInvalidArgument;
+                   : RigError::kInvalidArgument);
     }
     std::int64_t frequency() const override { return m_action.lastSent().value_or(0); }
 

@@ -20,7 +20,8 @@ options=(
     -no-feature-tabletevent
     -feature-testlib
 )
-stamp=$( (printf '%s\n' "$qt_version" "${options[@]}"; cat cmake/windows/mingw-w64-x86_64.cmake) |
+# "licences": the cache also keeps the licence texts of what is built in.
+stamp=$( (printf '%s\n' "$qt_version" "${options[@]}" licences; cat cmake/windows/mingw-w64-x86_64.cmake) |
     sha256sum | cut -c1-12)
 cache=${ORLEND_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orlend}
 prefix=$cache/qt-$qt_version-windows-x64-$stamp
@@ -52,6 +53,17 @@ cd build
     >../configure.log 2>&1 || { tail -50 ../configure.log >&2; exit 1; }
 cmake --build . --parallel "$(nproc)" >../build.log 2>&1 || { tail -50 ../build.log >&2; exit 1; }
 cmake --install . >../install.log 2>&1
+# The licence texts of Qt and of the libraries built into it, which every
+# copy of a program linked against this Qt must carry.
+licences=$prefix/licences
+mkdir -p "$licences/qtbase"
+cp ../source/LICENSES/* "$licences/qtbase/"
+for library in zlib pcre2 libpng libjpeg harfbuzz-ng freetype; do
+    mkdir -p "$licences/$library"
+    (cd "../source/src/3rdparty/$library" &&
+        find . -maxdepth 2 \( -iname 'licen[cs]e*' -o -iname 'copying*' -o -name 'FTL.TXT' \
+            -o -name 'qt_attribution.json' \) -exec cp --parents {} "$licences/$library/" \;)
+done
 touch "$prefix/.complete"
 cd /
 rm -rf "$work"

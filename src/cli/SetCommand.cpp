@@ -19,10 +19,16 @@ int runSetCommand(SerialPort& port, const QString& frequency, QTextStream& error
     }
     SetFrequencyAction action(port);
     const SetOutcome outcome = action.setHertz(*hertz);
-    // Closing gives the frame the time it needs to leave.
+    // Sent means on the wire: the frame has left the port, or it is dropped.
+    const bool delivered = std::holds_alternative<FrameSent>(outcome) && action.deliver();
     port.setPortOpen(false);
-    if (std::holds_alternative<FrameSent>(outcome)) {
+    if (delivered) {
         return SetCommandStatus::kSent;
+    }
+    if (std::holds_alternative<FrameSent>(outcome)) {
+        errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(port.device()))
+               << Qt::endl;
+        return SetCommandStatus::kPortFailure;
     }
     errors << QString::fromStdString(SetOutcomeText::refusal(outcome)) << Qt::endl;
     const bool portFault = std::holds_alternative<PortFailure>(outcome) ||

@@ -66,6 +66,26 @@ SetOutcome SetFrequencyAction::send(std::int32_t frequencyHz)
     return FrameSent{frequencyHz};
 }
 
+bool SetFrequencyAction::portIsOpen() const
+{
+    return m_port.PortOpen();
+}
+
+int SetFrequencyAction::queuedBytes() const
+{
+    return m_port.OutBufferCount();
+}
+
+void SetFrequencyAction::dropUnsent()
+{
+    m_port.discardOutput();
+}
+
+bool SetFrequencyAction::deliver()
+{
+    return m_port.drainOutput();
+}
+
 std::optional<std::int32_t> roundToSettableHertz(double hertz)
 {
     // The default rounding mode rounds ties to even, as the fields' total.

@@ -30,6 +30,16 @@ public:
     // Encodes and writes an in-range frequency on the open port.
     SetOutcome send(std::int32_t frequencyHz);
 
+    // Whether what was written has left the port, for callers that answer
+    // only then: the port is open and nothing waits in its queue.
+    bool portIsOpen() const;
+    int queuedBytes() const;
+    // Drops what has not left yet: the line is not taking it.
+    void dropUnsent();
+    // Waits until what was written has left the port (a second at the
+    // most); false, with the rest dropped, when the line took nothing.
+    bool deliver();
+
     // The frequency of the last frame written, by any caller.
     std::optional<std::int32_t> lastSent() const { return m_lastSent; }
     // How many frames have been written, so that a caller holding a frame

@@ -52,6 +52,11 @@ std::string portNotOpened(const PortFailure& failure)
         text = port + " はほかのプログラムが使用中です。\nそのプログラムを終了してから、"
                       "もう一度実行してください。";
         break;
+    case PortFailure::Kind::StaleLockKept:
+        text = port + " の古いロックファイルを消せません。\nそのファイルを作ったプログラムは"
+                      "もう動いていません。ファイルの持ち主か管理者が消してから、"
+                      "もう一度実行してください。";
+        break;
     case PortFailure::Kind::LockFailed:
         text = port + " のロックファイルを作れません。\nロック用のディレクトリがいっぱいか、"
                       "書き込めない状態です。空きを作ってから、もう一度実行してください。";
@@ -86,6 +91,13 @@ std::string transmitQueueFull()
 {
     return "送信バッファがいっぱいです。DDSがデータを受け取っていません。\n"
            "周波数は送信していません。ケーブルとDDSの電源を確認してください。";
+}
+
+std::string lineNotTakingData(const std::string& device)
+{
+    return "シリアルポート " + device +
+           " がデータを受け取りません。\n周波数はDDSに届いていません。"
+           "ケーブルとDDSの電源を確認してください。";
 }
 
 } // namespace SetOutcomeText

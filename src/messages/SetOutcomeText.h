@@ -18,4 +18,6 @@ std::string notAFrequency(const std::string& text);
 std::string fieldNotANumber(const FieldNotANumber& failure);
 std::string portNotOpened(const PortFailure& failure);
 std::string transmitQueueFull();
+// The frame was written, but the line took none of it in time.
+std::string lineNotTakingData(const std::string& device);
 } // namespace SetOutcomeText

@@ -9,6 +9,11 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How often a written frame is looked at until it has left.
+constexpr std::chrono::milliseconds kLeavingCheck{2};
+
 int rigErrorOf(const SetOutcome& outcome)
 {
     if (std::holds_alternative<FrameSent>(outcome)) {
@@ -23,6 +28,14 @@ int rigErrorOf(const SetOutcome& outcome)
     return RigError::kInvalidArgument;
 }
 
+void answerAll(std::vector<RigctlTarget::SetAnswer>& answers, int error)
+{
+    // An answer may lead its client to set again: hand them over first.
+    for (RigctlTarget::SetAnswer& answer : std::exchange(answers, {})) {
+        answer(error);
+    }
+}
+
 } // namespace
 
 PacedFrequencySetter::PacedFrequencySetter(SetFrequencyAction& action,
@@ -31,7 +44,7 @@ PacedFrequencySetter::PacedFrequencySetter(SetFrequencyAction& action,
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &PacedFrequencySetter::sendWaiting);
+    connect(&m_timer, &QTimer::timeout, this, &PacedFrequencySetter::step);
 }
 
 std::chrono::microseconds PacedFrequencySetter::synthesizerFrameTime()
@@ -41,45 +54,125 @@ std::chrono::microseconds PacedFrequencySetter::synthesizerFrameTime()
     return std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(seconds * 1e6)));
 }
 
-int PacedFrequencySetter::setFrequency(double hertz)
+void PacedFrequencySetter::setFrequency(double hertz, SetAnswer answer)
 {
     const std::optional<std::int32_t> frequencyHz = roundToSettableHertz(hertz);
     if (!frequencyHz) {
-        return RigError::kInvalidArgument;
+        answer(RigError::kInvalidArgument);
+        return;
     }
     if (auto failure = m_action.openPort()) {
-        return rigErrorOf(*failure);
+        answer(rigErrorOf(*failure));
+        return;
     }
-    m_waiting = frequencyHz;
+    // A set still waiting is replaced; its client is answered with this one.
+    std::vector<SetAnswer> answers =
+        m_waiting ? std::move(m_waiting->answers) : std::vector<SetAnswer>{};
+    answers.push_back(std::move(answer));
+    m_waiting = Frame{*frequencyHz, std::move(answers)};
     m_framesSentWhenWaiting = m_action.framesSent();
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= m_lineFreeAt) {
-        sendWaiting();
-    } else if (!m_timer.isActive()) {
-        m_timer.start(std::chrono::ceil<std::chrono::milliseconds>(m_lineFreeAt - now));
-    }
-    return RigError::kOk;
+    step();
 }
 
 std::int64_t PacedFrequencySetter::frequency() const
 {
-    return m_waiting.value_or(m_action.lastSent().value_or(0));
+    if (m_waiting) {
+        return m_waiting->frequencyHz;
+    }
+    if (m_leaving) {
+        return m_leaving->frequencyHz;
+    }
+    if (m_action.framesSent() != m_framesSentWhenKnown) {
+        return m_action.lastSent().value_or(0); // the Set button's, newer
+    }
+    return m_onTheLine.value_or(0);
 }
 
-void PacedFrequencySetter::sendWaiting()
+void PacedFrequencySetter::step()
 {
-    if (!m_waiting) {
+    if (m_leaving) {
+        checkWritten();
+    }
+    if (!m_leaving && m_waiting && Clock::now() >= m_lineFreeAt) {
+        writeWaiting();
+    }
+    scheduleStep();
+}
+
+void PacedFrequencySetter::checkWritten()
+{
+    if (!m_action.portIsOpen()) {
+        fail(RigError::kIo); // the device went away with the frame
         return;
     }
-    const std::int32_t frequencyHz = *m_waiting;
+    if (m_action.queuedBytes() == 0) {
+        Frame frame = std::move(*m_leaving);
+        m_leaving.reset();
+        // Everything written has left: this frame, or one the Set button
+        // wrote after it.
+        m_onTheLine = m_action.lastSent();
+        m_framesSentWhenKnown = m_action.framesSent();
+        answerAll(frame.answers, RigError::kOk);
+        emit frequencySent(frame.frequencyHz);
+        return;
+    }
+    if (Clock::now() - m_writtenAt >= kLineStalledAfter) {
+        // Nothing of it goes out later, when nobody expects it any more.
+        m_action.dropUnsent();
+        fail(RigError::kTimeout);
+    }
+}
+
+void PacedFrequencySetter::writeWaiting()
+{
+    Frame frame = std::move(*m_waiting);
     m_waiting.reset();
     if (m_action.framesSent() != m_framesSentWhenWaiting) {
-        return; // the Set button sent a newer frequency meanwhile
+        // The Set button sent a newer frequency meanwhile: that is what the
+        // client's set ended in.
+        answerAll(frame.answers, RigError::kOk);
+        return;
     }
-    if (std::holds_alternative<FrameSent>(m_action.send(frequencyHz))) {
-        // From the schedule, not the clock: a timer that fires late (they
-        // count whole milliseconds) must not slow the line below its rate.
-        m_lineFreeAt = std::max(std::chrono::steady_clock::now(), m_lineFreeAt) + m_frameTime;
-        emit frequencySent(frequencyHz);
+    m_framesSentWhenKnown = m_action.framesSent();
+    const SetOutcome outcome = m_action.send(frame.frequencyHz);
+    if (!std::holds_alternative<FrameSent>(outcome)) {
+        answerAll(frame.answers, rigErrorOf(outcome));
+        return;
     }
+    const auto now = Clock::now();
+    // From the schedule, not the clock: a timer that fires late must not
+    // slow the line below its rate.
+    m_lineFreeAt = std::max(now, m_lineFreeAt) + m_frameTime;
+    m_writtenAt = now;
+    m_leaving = std::move(frame);
+}
+
+void PacedFrequencySetter::fail(int error)
+{
+    std::optional<Frame> leaving = std::move(m_leaving);
+    std::optional<Frame> waiting = std::move(m_waiting);
+    m_leaving.reset();
+    m_waiting.reset();
+    m_framesSentWhenKnown = m_action.framesSent();
+    if (leaving) {
+        answerAll(leaving->answers, error);
+    }
+    if (waiting) {
+        answerAll(waiting->answers, error);
+    }
+}
+
+void PacedFrequencySetter::scheduleStep()
+{
+    if (!m_leaving && !m_waiting) {
+        m_timer.stop();
+        return;
+    }
+    const auto now = Clock::now();
+    // A frame on its way is looked at when its own time on the line is over,
+    // then often; a waiting one goes when the line is free.
+    const auto due = m_leaving ? std::max(m_lineFreeAt, now + kLeavingCheck) : m_lineFreeAt;
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(std::max(due - now, Clock::duration{}));
+    m_timer.start(wait);
 }

@@ -8,42 +8,69 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class SetFrequencyAction;
 
 // Remote sets on the road to the synthesizer, paced by the line's own rate:
 // a frame takes 8.33 ms at 9600 bit/s, and the driver's buffer would take
 // seconds of frames long before they are on the wire. So one frame goes out
-// per frame time; a set that comes sooner waits, and a newer one replaces it.
-// At most one frame waits behind the one on the line, stale frequencies are
-// dropped, and the last frequency set is the last one put on the line.
+// per frame time, and only once the one before it has left the port; a set
+// that comes sooner waits, and a newer one replaces it. Stale frequencies
+// are dropped, and the last frequency set is the last one put on the line.
+//
+// A set is answered once its frame, or the newer frame that replaced it, has
+// left the port; a line that takes nothing for a second gets its frames
+// dropped and the sets waiting on it answered with a time-out.
 class PacedFrequencySetter final : public QObject, public RigctlTarget
 {
     Q_OBJECT
 
 public:
+    // How long a written frame may take to leave before the line counts as
+    // not taking data.
+    static constexpr std::chrono::milliseconds kLineStalledAfter{1000};
+
     PacedFrequencySetter(SetFrequencyAction& action, std::chrono::microseconds frameTime,
                          QObject* parent = nullptr);
 
     // The frame time of the synthesizer's line settings.
     static std::chrono::microseconds synthesizerFrameTime();
 
-    int setFrequency(double hertz) override;
+    void setFrequency(double hertz, SetAnswer answer) override;
     std::int64_t frequency() const override;
 
 signals:
-    // A remote frequency went to the line.
+    // A remote frequency has left the port for the synthesizer.
     void frequencySent(std::int32_t frequencyHz);
 
 private:
-    void sendWaiting();
+    struct Frame
+    {
+        std::int32_t frequencyHz;
+        std::vector<SetAnswer> answers;
+    };
+
+    void step();
+    void writeWaiting();
+    void checkWritten();
+    void fail(int error);
+    void scheduleStep();
 
     SetFrequencyAction& m_action;
     std::chrono::microseconds m_frameTime;
     std::chrono::steady_clock::time_point m_lineFreeAt{};
-    std::optional<std::int32_t> m_waiting;
+    // Set, not yet written.
+    std::optional<Frame> m_waiting;
     // The action's frame count when m_waiting was set: a frame sent since
     // by another caller (the Set button) is newer, and m_waiting is dropped.
     std::uint64_t m_framesSentWhenWaiting = 0;
+    // Written, not yet left the port.
+    std::optional<Frame> m_leaving;
+    std::chrono::steady_clock::time_point m_writtenAt{};
+    // What is known to be on the line: the last remote frame that left, as
+    // long as no other caller has written since.
+    std::optional<std::int32_t> m_onTheLine;
+    std::uint64_t m_framesSentWhenKnown = 0;
     QTimer m_timer;
 };

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -173,37 +174,54 @@ private:
 
 } // namespace
 
-RigctlSession::RigctlSession(RigctlTarget& target) : m_target(target) {}
+RigctlSession::RigctlSession(RigctlTarget& target, std::function<void()> answerReady)
+    : m_target(target), m_answerReady(std::move(answerReady))
+{
+}
+
+RigctlSession::~RigctlSession()
+{
+    *m_alive = false;
+}
 
 RigctlSession::Output RigctlSession::feed(std::string_view bytes)
 {
-    Output output;
-    for (const char byte : bytes) {
-        if (byte == '\n') {
-            if (m_discarding) {
-                m_discarding = false;
-            } else {
-                const Output line = handleLine(m_line);
-                output.replies += line.replies;
-                if (line.close) {
-                    output.close = true;
-                    return output;
-                }
-            }
-            m_line.clear();
-        } else if (!m_discarding) {
-            m_line += byte;
-            if (m_line.size() > kLongestLine) {
-                output.replies += "RPRT " + std::to_string(RigError::kProtocol) + "\n";
-                m_line.clear();
-                m_discarding = true;
-            }
-        }
-    }
+    m_input += bytes;
+    process();
+    Output output{std::exchange(m_replies, {}), m_close};
     return output;
 }
 
-RigctlSession::Output RigctlSession::handleLine(std::string_view line)
+void RigctlSession::process()
+{
+    m_processing = true;
+    while (!m_waitingForLine && !m_close) {
+        const std::size_t end = m_input.find('\n');
+        if (end == std::string::npos) {
+            if (m_discarding) {
+                m_input.clear();
+            } else if (m_input.size() > kLongestLine) {
+                m_replies += "RPRT " + std::to_string(RigError::kProtocol) + "\n";
+                m_input.clear();
+                m_discarding = true;
+            }
+            break;
+        }
+        const std::string line = m_input.substr(0, end);
+        m_input.erase(0, end + 1);
+        if (std::exchange(m_discarding, false)) {
+            continue;
+        }
+        if (line.size() > kLongestLine) {
+            m_replies += "RPRT " + std::to_string(RigError::kProtocol) + "\n";
+            continue;
+        }
+        handleLine(line);
+    }
+    m_processing = false;
+}
+
+void RigctlSession::handleLine(std::string_view line)
 {
     if (line.ends_with('\r')) {
         line.remove_suffix(1);
@@ -220,24 +238,41 @@ RigctlSession::Output RigctlSession::handleLine(std::string_view line)
     std::vector<std::string_view> words = tokens(line);
     Reply reply(separator);
     if (words.empty()) {
-        return {reply.finish(RigError::kInvalidArgument, false)};
+        m_replies += reply.finish(RigError::kInvalidArgument, false);
+        return;
     }
     const Command* command = findCommand(words.front());
     words.erase(words.begin());
     if (!command) {
-        return {reply.finish(RigError::kNotAvailable, false)};
+        m_replies += reply.finish(RigError::kNotAvailable, false);
+        return;
     }
     reply.header(command->longName, words);
     const bool isGet = command->kind != Kind::SetFrequency && command->kind != Kind::SetVfo &&
                        command->kind != Kind::NotAvailable && command->kind != Kind::Quit;
     if (words.size() != command->arguments) {
-        return {reply.finish(RigError::kInvalidArgument, isGet)};
+        m_replies += reply.finish(RigError::kInvalidArgument, isGet);
+        return;
     }
     switch (command->kind) {
     case Kind::SetFrequency: {
         const std::optional<double> value = hertz(words[0]);
-        return {reply.finish(value ? m_target.setFrequency(*value) : RigError::kInvalidArgument,
-                             false)};
+        if (!value) {
+            m_replies += reply.finish(RigError::kInvalidArgument, false);
+            return;
+        }
+        m_waitingForLine = true;
+        m_target.setFrequency(*value, [this, alive = m_alive, reply](int error) mutable {
+            if (!*alive || !m_waitingForLine) {
+                return;
+            }
+            m_replies += reply.finish(error, false);
+            m_waitingForLine = false;
+            if (!m_processing && m_answerReady) {
+                m_answerReady();
+            }
+        });
+        return;
     }
     case Kind::GetFrequency:
         reply.value("Frequency", std::to_string(m_target.frequency()));
@@ -252,7 +287,8 @@ RigctlSession::Output RigctlSession::handleLine(std::string_view line)
     case Kind::SetVfo: {
         static constexpr std::string_view ours[] = {"VFOA", "currVFO", "VFO", "Main", "MainA"};
         const bool known = std::find(std::begin(ours), std::end(ours), words[0]) != std::end(ours);
-        return {reply.finish(known ? RigError::kOk : RigError::kInvalidArgument, false)};
+        m_replies += reply.finish(known ? RigError::kOk : RigError::kInvalidArgument, false);
+        return;
     }
     case Kind::GetSplitVfo:
         reply.value("Split", "0");
@@ -271,9 +307,12 @@ RigctlSession::Output RigctlSession::handleLine(std::string_view line)
         reply.raw(kDumpState);
         break;
     case Kind::Quit:
-        return {reply.finish(RigError::kOk, false), true};
+        m_replies += reply.finish(RigError::kOk, false);
+        m_close = true;
+        return;
     case Kind::NotAvailable:
-        return {reply.finish(RigError::kNotAvailable, false)};
+        m_replies += reply.finish(RigError::kNotAvailable, false);
+        return;
     }
-    return {reply.finish(RigError::kOk, isGet)};
+    m_replies += reply.finish(RigError::kOk, isGet);
 }

@@ -1,38 +1,102 @@
 #include "LockFileOwner.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <limits>
 
-std::optional<long> lockFileOwner(std::string_view content)
+namespace {
+
+bool isText(std::string_view content)
 {
+    return std::all_of(content.begin(), content.end(), [](char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return (byte >= 0x20 && byte < 0x7f) || byte == '\n' || byte == '\r' || byte == '\t';
+    });
+}
+
+bool isBlank(char character)
+{
+    return character == ' ' || character == '\t';
+}
+
+bool isDigit(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
+// The highest number a process id can be (pid_t is a 32-bit int).
+constexpr long kHighestPid = std::numeric_limits<std::int32_t>::max();
+
+LockFileOwner fromNumber(long long number, bool fits)
+{
+    if (!fits || number <= 0 || number > kHighestPid) {
+        return {LockFileOwner::Kind::NoProcess, 0, {}};
+    }
+    return {LockFileOwner::Kind::Process, static_cast<long>(number), {}};
+}
+
+// The first word of text, stopping at a blank or a line end.
+std::string_view firstWord(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    text.remove_prefix(start);
+    return text.substr(0, text.find_first_of(" \t\r\n"));
+}
+
+LockFileOwner fromText(std::string_view content)
+{
+    std::size_t at = 0;
+    while (at < content.size() && isBlank(content[at])) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < content.size() && (content[at] == '-' || content[at] == '+')) {
+        negative = content[at] == '-';
+        ++at;
+    }
+    long long number = 0;
+    bool fits = true;
+    std::size_t digits = 0;
+    for (; at < content.size() && isDigit(content[at]); ++at, ++digits) {
+        if (number > kHighestPid) {
+            fits = false; // and keep reading the digits
+        } else {
+            number = number * 10 + (content[at] - '0');
+        }
+    }
+    // After the number: the end, or a blank or line end before a name.
+    if (digits == 0 || (at < content.size() && std::strchr(" \t\r\n", content[at]) == nullptr)) {
+        return {};
+    }
+    LockFileOwner owner = fromNumber(negative ? -number : number, fits);
+    const std::string_view rest = content.substr(at);
+    // Qt: the program on the second line; minicom: the word after the number.
+    const std::size_t lineEnd = rest.find('\n');
+    const std::string_view sameLine = firstWord(rest.substr(0, lineEnd));
+    owner.program = std::string(!sameLine.empty() || lineEnd == std::string_view::npos
+                                    ? sameLine
+                                    : firstWord(rest.substr(lineEnd + 1)));
+    return owner;
+}
+
+} // namespace
+
+LockFileOwner lockFileOwner(std::string_view content)
+{
+    if (isText(content)) {
+        return fromText(content);
+    }
     if (content.size() == 4) {
-        // Kermit's binary form: the process number as a native int. Four
-        // ASCII digits would be read the same way by every other program.
+        // Kermit's binary form: the process number as a native int.
         std::int32_t pid = 0;
         std::memcpy(&pid, content.data(), sizeof pid);
-        return pid > 0 ? std::optional<long>(pid) : std::nullopt;
+        return fromNumber(pid, true);
     }
-    std::size_t at = content.find_first_not_of(" \t");
-    if (at == std::string_view::npos) {
-        return std::nullopt;
-    }
-    long pid = 0;
-    std::size_t digits = 0;
-    for (; at < content.size() && std::isdigit(static_cast<unsigned char>(content[at])); ++at) {
-        if (++digits > 10) {
-            return std::nullopt;
-        }
-        pid = pid * 10 + (content[at] - '0');
-    }
-    // After the number: the end, or a blank or newline before a name.
-    const bool ends = at == content.size() || std::strchr(" \t\r\n", content[at]) != nullptr;
-    if (digits == 0 || !ends || pid <= 0) {
-        return std::nullopt;
-    }
-    return pid;
+    return {};
 }
 
 std::string lockFileName(std::string_view devicePath)

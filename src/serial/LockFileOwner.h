@@ -1,14 +1,36 @@
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// The process number in a serial-port lock file (LCK..ttyS0), in any of the
-// forms programs write: "%10d\n" (HDB/FHS), a number followed by a name and
-// user ("%10d minicom user\n"), Qt's "pid\napp\nhost\n", or the old binary
-// form of four bytes. Nothing when the content is none of these.
-std::optional<long> lockFileOwner(std::string_view content);
+// Who a serial-port lock file (LCK..ttyS0) says holds the device, read from
+// its content in any of the forms programs write: "%d\n" at any width (HDB
+// and FHS write "%10d\n"), a number followed by a name and user ("%10d
+// minicom user\n"), Qt's "pid\napp\nhost\n", or, only where the content is
+// not text, the old binary form of four bytes. The content is untrusted:
+// anyone may write the lock directory.
+struct LockFileOwner
+{
+    enum class Kind
+    {
+        Unreadable, // none of the forms: its writer may still be alive
+        Process,    // names a process, which may or may not be alive
+        NoProcess,  // names a number that is no process id
+    };
+    Kind kind = Kind::Unreadable;
+    long pid = 0;
+    // The program the form names after the number, where it names one
+    // (Qt's second line, minicom's second word).
+    std::string program;
+
+    friend bool operator==(const LockFileOwner&, const LockFileOwner&) = default;
+};
+
+// More than any lock file's content; the rest of a larger file is not read.
+inline constexpr std::size_t kLockFileReadLimit = 128;
+
+LockFileOwner lockFileOwner(std::string_view content);
 
 // The lock file's name for a device: /dev/ttyUSB0 -> LCK..ttyUSB0,
 // /dev/pts/3 -> LCK..pts_3.

@@ -12,6 +12,9 @@ struct PortFailure
         InUse,
         // The lock file could not be written (the lock directory is full).
         LockFailed,
+        // A lock whose process is gone could not be removed (another user's,
+        // in a directory where only the owner may remove files).
+        StaleLockKept,
         BadSettings,
         Other,
     };

@@ -33,11 +33,19 @@ public:
     virtual std::optional<PortFailure> setPortOpen(bool open) = 0;
 
     // Room in the transmit queue, so that a caller can put a whole command
-    // on the line or none of it.
+    // on the line or none of it. The count is of what has not left the
+    // port yet, in the program's queue and the driver's.
     virtual int OutBufferSize() const = 0;
     virtual int OutBufferCount() const = 0;
     // Queues the text's bytes, one byte per character, all or none.
     virtual void setOutput(std::string_view bytes) = 0;
+    // Waits until everything queued has left the port, for as long as the
+    // queued bytes take on the line plus a margin (a second at the most).
+    // False when the line did not take it in that time: what is left is
+    // then dropped, so that no part of a frame goes out later.
+    virtual bool drainOutput() = 0;
+    // Drops whatever is queued and has not left yet.
+    virtual void discardOutput() = 0;
 
     // OnComm: called on the window's thread for every line event; the
     // event's code is CommEvent() while the handler runs.

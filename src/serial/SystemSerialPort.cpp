@@ -27,14 +27,6 @@
 
 namespace {
 
-// The communications control's default queue sizes.
-constexpr int kOutBufferSize = 512;
-constexpr int kInBufferSize = 1024;
-// What closing allows beyond the queued bytes' own time on the line, and at
-// the most in all: a stalled line must not hold the program's end.
-constexpr int kDrainMarginMs = 100;
-constexpr int kDrainLimitMs = 1000;
-
 // Ports still open when the process ends without unwinding (exit() from a
 // lost display connection): their locks and settings are released anyway.
 std::set<SystemSerialPort*>& openPorts()
@@ -94,7 +86,7 @@ PortFailure failureFromErrno(const std::string& device, int error)
 } // namespace
 
 SystemSerialPort::SystemSerialPort(DeviceOf deviceOf, LineCounterReader readLineCounters)
-    : m_deviceOf(std::move(deviceOf)), m_readLineCounters(std::move(readLineCounters)),
+    : BufferedSerialPort(std::move(deviceOf)), m_readLineCounters(std::move(readLineCounters)),
       m_serial(std::make_unique<QSerialPort>())
 {
     static const bool registered = std::atexit(closeOpenPortsAtExit) == 0;
@@ -134,70 +126,16 @@ void SystemSerialPort::connectSignals()
                          // A vanished device keeps raising read errors while
                          // the port stays "open"; one report and a closed
                          // port end that. Closing reports nothing.
-                         if (m_closing) {
-                             return;
-                         }
                          if (error == QSerialPort::ResourceError ||
                              error == QSerialPort::ReadError || error == QSerialPort::WriteError) {
-                             onDeviceLost();
+                             loseDevice();
                          }
                      });
 }
 
-void SystemSerialPort::setCommPort(std::int16_t portNumber)
+std::optional<PortFailure> SystemSerialPort::openDevice(const std::string& shown,
+                                                        const PortSettings& settings)
 {
-    m_commPort = portNumber;
-}
-
-void SystemSerialPort::setDevice(std::string device)
-{
-    m_device = std::move(device);
-}
-
-std::string SystemSerialPort::device() const
-{
-    return m_device.empty() ? m_deviceOf(m_commPort) : m_device;
-}
-
-void SystemSerialPort::setSettings(std::string_view settings)
-{
-    m_settings = settings;
-}
-
-void SystemSerialPort::setRThreshold(std::int16_t count)
-{
-    m_rThreshold = count;
-}
-
-void SystemSerialPort::setSThreshold(std::int16_t count)
-{
-    m_sThreshold = count;
-}
-
-bool SystemSerialPort::PortOpen() const
-{
-    return m_serial->isOpen();
-}
-
-std::optional<PortFailure> SystemSerialPort::setPortOpen(bool open)
-{
-    if (open == PortOpen()) {
-        return std::nullopt;
-    }
-    if (open) {
-        return this->open();
-    }
-    close();
-    return std::nullopt;
-}
-
-std::optional<PortFailure> SystemSerialPort::open()
-{
-    const std::string shown = device();
-    const std::optional<PortSettings> settings = parsePortSettings(m_settings);
-    if (!settings) {
-        return PortFailure{PortFailure::Kind::BadSettings, shown, "\"" + m_settings + "\""};
-    }
     // Qt names a missing device and a refused one alike in places; the
     // system's own answer is clearer to the user.
     struct stat status
@@ -222,7 +160,7 @@ std::optional<PortFailure> SystemSerialPort::open()
     }
 
     m_serial->setPortName(QString::fromStdString(device));
-    applySettings(*m_serial, *settings);
+    applySettings(*m_serial, settings);
     if (!m_serial->open(QIODevice::ReadWrite)) {
         const auto kind = m_serial->error() == QSerialPort::DeviceNotFoundError
                               ? PortFailure::Kind::NotFound
@@ -238,47 +176,45 @@ std::optional<PortFailure> SystemSerialPort::open()
         m_serial->clearError();
         return PortFailure{PortFailure::Kind::InUse, shown, "locked by another program (flock)"};
     }
-    m_inBuffer.clear();
-    m_inBufferOverflowed = false;
     m_lineCounters = m_readLineCounters(m_serial->handle());
     openPorts().insert(this);
     return std::nullopt;
 }
 
-void SystemSerialPort::close()
+bool SystemSerialPort::isDeviceOpen() const
 {
-    if (!m_serial->isOpen()) {
-        return;
-    }
-    m_closing = true;
-    drainForAtMost(drainMilliseconds());
+    return m_serial->isOpen();
+}
+
+void SystemSerialPort::closeDevice()
+{
     // Whatever has not left by now is dropped, in Qt's queue and the
     // driver's alike, so that no part of a frame goes out later.
-    if (m_serial->bytesToWrite() > 0 ||
-        outputQueuedInDriver(static_cast<int>(m_serial->handle())) > 0) {
-        m_serial->clear(QSerialPort::Output);
+    if (queuedOutput() > 0) {
+        dropOutput();
     }
     m_serial->close();
     m_serial->clearError();
-    // Nothing of this opening is reported after it has ended.
-    m_events.clear();
     openPorts().erase(this);
-    m_closing = false;
 }
 
-int SystemSerialPort::drainMilliseconds() const
+void SystemSerialPort::writeToDevice(std::string_view bytes)
 {
-    const std::optional<PortSettings> settings = parsePortSettings(m_settings);
-    const auto queued = static_cast<double>(
-        m_serial->bytesToWrite() + outputQueuedInDriver(static_cast<int>(m_serial->handle())));
-    const double lineMs = settings ? queued * secondsPerCharacter(*settings) * 1000 : 0;
-    return std::min(kDrainLimitMs, static_cast<int>(std::ceil(lineMs)) + kDrainMarginMs);
+    m_serial->write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-void SystemSerialPort::drainForAtMost(int milliseconds)
+int SystemSerialPort::queuedOutput() const
+{
+    if (!m_serial->isOpen()) {
+        return 0;
+    }
+    return static_cast<int>(m_serial->bytesToWrite()) +
+           outputQueuedInDriver(static_cast<int>(m_serial->handle()));
+}
+
+void SystemSerialPort::waitForOutput(QDeadlineTimer deadline)
 {
     const int fd = static_cast<int>(m_serial->handle());
-    QDeadlineTimer deadline(milliseconds);
     while (m_serial->isOpen() && !deadline.hasExpired()) {
         if (m_serial->bytesToWrite() > 0) {
             m_serial->waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
@@ -290,83 +226,28 @@ void SystemSerialPort::drainForAtMost(int milliseconds)
     }
 }
 
-int SystemSerialPort::OutBufferSize() const
+void SystemSerialPort::dropOutput()
 {
-    return kOutBufferSize;
-}
-
-int SystemSerialPort::OutBufferCount() const
-{
-    return PortOpen() ? static_cast<int>(m_serial->bytesToWrite()) : 0;
-}
-
-void SystemSerialPort::setOutput(std::string_view bytes)
-{
-    if (!PortOpen() || bytes.empty()) {
-        return;
-    }
-    if (OutBufferCount() + static_cast<int>(bytes.size()) > OutBufferSize()) {
-        raise(CommEvents::comEventTxFull);
-        return;
-    }
-    m_serial->write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-void SystemSerialPort::setOnComm(std::function<void()> handler)
-{
-    m_events.setHandler(std::move(handler));
-}
-
-std::int16_t SystemSerialPort::CommEvent() const
-{
-    return m_events.current();
-}
-
-int SystemSerialPort::InBufferSize() const
-{
-    return kInBufferSize;
-}
-
-int SystemSerialPort::InBufferCount() const
-{
-    return static_cast<int>(m_inBuffer.size());
+    m_serial->clear(QSerialPort::Output);
 }
 
 void SystemSerialPort::onReadyRead()
 {
     const QByteArray received = m_serial->readAll();
-    const auto room = static_cast<qsizetype>(kInBufferSize - m_inBuffer.size());
-    const qsizetype kept = std::min(room, received.size());
-    m_inBuffer.append(received.constData(), static_cast<std::size_t>(kept));
-    if (kept > 0 && m_rThreshold > 0) {
+    const bool kept = keepReceived(
+        std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
+    if (kept && rThreshold() > 0) {
         raise(CommEvents::comEvReceive);
-    }
-    // The buffer is never read, so once full it stays full: one report.
-    if (kept < received.size() && !m_inBufferOverflowed) {
-        m_inBufferOverflowed = true;
-        raise(CommEvents::comEventRxOver);
     }
     checkLineCounters();
 }
 
 void SystemSerialPort::onBytesWritten()
 {
-    if (m_sThreshold > 0 && m_serial->bytesToWrite() == 0) {
+    if (sThreshold() > 0 && m_serial->bytesToWrite() == 0) {
         raise(CommEvents::comEvSend);
     }
     checkLineCounters();
-}
-
-void SystemSerialPort::onDeviceLost()
-{
-    if (!m_serial->isOpen()) {
-        return;
-    }
-    // Nothing can be handed to a device that is gone; close without flushing.
-    m_serial->close();
-    m_serial->clearError();
-    openPorts().erase(this);
-    raise(CommEvents::deviceLost);
 }
 
 void SystemSerialPort::checkLineCounters()
@@ -383,11 +264,6 @@ void SystemSerialPort::checkLineCounters()
     for (const std::int16_t event : events) {
         raise(event);
     }
-}
-
-void SystemSerialPort::raise(std::int16_t event)
-{
-    m_events.raise(event);
 }
 
 std::unique_ptr<SerialPort> makeMachinePort()

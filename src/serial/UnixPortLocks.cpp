@@ -9,20 +9,163 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <pwd.h>
+#include <random>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
 
 namespace UnixPortLocks {
 
 namespace {
 
-std::string readWhole(const std::string& path, bool& exists)
+// Closes a file descriptor when it goes.
+class FileDescriptor
 {
-    std::ifstream file(path, std::ios::binary);
-    exists = file.is_open();
-    return exists ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string();
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A lock file as found: whose it is and which file it was.
+struct FoundLock
+{
+    LockFileOwner owner;
+    struct stat status
+    {
+    };
+};
+
+// Reads a lock file without trusting it: never through a symlink, never
+// blocking on a FIFO or device, a regular file only, and only its first
+// bytes. Nothing when there is none; an error text when it is no lock file.
+std::variant<std::monostate, FoundLock, std::string> readLock(const std::string& path)
+{
+    const FileDescriptor file(
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT) {
+            return std::monostate{};
+        }
+        return path + ": " +
+               (errno == ELOOP ? "a symbolic link, not a lock file"
+                               : std::string(std::strerror(errno)));
+    }
+    FoundLock found;
+    if (::fstat(file.get(), &found.status) != 0 || !S_ISREG(found.status.st_mode)) {
+        return path + ": not a regular file, not a lock file";
+    }
+    char content[kLockFileReadLimit];
+    const ssize_t length = ::read(file.get(), content, sizeof content);
+    if (length < 0) {
+        return path + ": " + std::strerror(errno);
+    }
+    found.owner = lockFileOwner(std::string_view(content, static_cast<std::size_t>(length)));
+    return found;
+}
+
+// The name the system gives a running process, where it tells.
+std::string processName(long pid)
+{
+    const FileDescriptor file(
+        ::open(("/proc/" + std::to_string(pid) + "/comm").c_str(), O_RDONLY | O_CLOEXEC));
+    char name[64];
+    const ssize_t length = file.get() < 0 ? -1 : ::read(file.get(), name, sizeof name);
+    if (length <= 0) {
+        return {};
+    }
+    std::string text(name, static_cast<std::size_t>(length));
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+bool isStale(const LockFileOwner& owner)
+{
+    switch (owner.kind) {
+    case LockFileOwner::Kind::Unreadable:
+        return false; // its writer may be alive
+    case LockFileOwner::Kind::NoProcess:
+        return true;
+    case LockFileOwner::Kind::Process:
+        break;
+    }
+    if (!processIsAlive(owner.pid)) {
+        return true;
+    }
+    // A lock of ours whose number now belongs to another program.
+    const std::string name = processName(owner.pid);
+    return owner.program == kOurProgram && !name.empty() && name != kOurProgram;
+}
+
+std::string ownerOfFile(const struct stat& status)
+{
+    const passwd* user = ::getpwuid(status.st_uid);
+    return user ? std::string(user->pw_name) : "uid " + std::to_string(status.st_uid);
+}
+
+std::string privateName(const std::filesystem::path& directory)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    return (directory /
+            (".orlend-stale." + std::to_string(::getpid()) + "." + std::to_string(random())))
+        .string();
+}
+
+enum class Removal
+{
+    Removed,
+    ChangedMeanwhile, // another program locked the device in between
+    Failed,
+};
+
+// Removes the stale lock that was read, and only that file: it is moved to a
+// private name first, so that a lock another program creates in between is
+// never the one deleted; such a lock is put back.
+Removal removeStaleLock(const std::string& path, const FoundLock& stale,
+                        const std::filesystem::path& directory)
+{
+    const std::string moved = privateName(directory);
+    if (::rename(path.c_str(), moved.c_str()) != 0) {
+        return errno == ENOENT ? Removal::ChangedMeanwhile : Removal::Failed;
+    }
+    struct stat status
+    {
+    };
+    if (::lstat(moved.c_str(), &status) == 0 && status.st_dev == stale.status.st_dev &&
+        status.st_ino == stale.status.st_ino) {
+        ::unlink(moved.c_str());
+        return Removal::Removed;
+    }
+    // Not the file that was judged: back where it was, unless yet another
+    // lock has taken its place, which then stands.
+    if (::link(moved.c_str(), path.c_str()) == 0 || errno == EEXIST) {
+        ::unlink(moved.c_str());
+    }
+    return Removal::ChangedMeanwhile;
+}
+
+PortFailure inUse(const std::string& shownDevice, const std::string& path,
+                  const LockFileOwner& owner)
+{
+    return PortFailure{PortFailure::Kind::InUse, shownDevice,
+                       owner.kind == LockFileOwner::Kind::Process
+                           ? "locked by process " + std::to_string(owner.pid) + " (" + path + ")"
+                           : "locked (" + path + ")"};
 }
 
 } // namespace
@@ -45,24 +188,36 @@ std::optional<PortFailure> checkLockFiles(const std::string& shownDevice,
         }
         seen.push_back(canonical);
         const std::string path = (canonical / lockFileName(lockedDevice)).string();
-        bool exists = false;
-        const std::string content = readWhole(path, exists);
-        if (!exists) {
-            continue;
+        // A lock that changes under us is read again, a few times at most.
+        for (int attempt = 0;; ++attempt) {
+            const auto read = readLock(path);
+            if (std::holds_alternative<std::monostate>(read)) {
+                break;
+            }
+            if (const auto* notALock = std::get_if<std::string>(&read)) {
+                return PortFailure{PortFailure::Kind::InUse, shownDevice, *notALock};
+            }
+            const FoundLock& found = std::get<FoundLock>(read);
+            if (found.owner.kind == LockFileOwner::Kind::Process && found.owner.pid == ::getpid()) {
+                break; // ours, left by an opening of this process
+            }
+            if (!isStale(found.owner)) {
+                return inUse(shownDevice, path, found.owner);
+            }
+            const Removal removal = removeStaleLock(path, found, canonical);
+            const int why = errno;
+            if (removal == Removal::Removed) {
+                break;
+            }
+            if (removal == Removal::Failed) {
+                return PortFailure{PortFailure::Kind::StaleLockKept, shownDevice,
+                                   path + ": " + ownerOfFile(found.status) + "'s file, " +
+                                       std::strerror(why)};
+            }
+            if (attempt == 2) {
+                return inUse(shownDevice, path, found.owner);
+            }
         }
-        const std::optional<long> owner = lockFileOwner(content);
-        if (owner && *owner == ::getpid()) {
-            continue; // ours, left by an opening of this process
-        }
-        if (!owner || processIsAlive(*owner)) {
-            // An unreadable lock is respected too: its writer may be alive.
-            return PortFailure{PortFailure::Kind::InUse, shownDevice,
-                               owner ? "locked by process " + std::to_string(*owner) + " (" + path +
-                                           ")"
-                                     : "locked (" + path + ")"};
-        }
-        // The process that wrote it is gone: a stale lock.
-        ::unlink(path.c_str());
     }
     return std::nullopt;
 }
@@ -102,6 +257,9 @@ bool lockDevice(int fileDescriptor)
 
 bool processIsAlive(long pid)
 {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
+        return false; // not a process id: 0 and -1 would name groups
+    }
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 

@@ -11,11 +11,18 @@
 // lock directory, and flock() on the device itself.
 namespace UnixPortLocks {
 
+// The name our own locks give (Qt writes the application's name in them),
+// and the system gives our process.
+inline constexpr const char* kOurProgram = "orlend";
+
 // Where programs put their lock files; on Debian /var/lock is /run/lock.
 std::vector<std::string> standardLockDirectories();
 
 // Refuses a device whose lock file names a live process, whatever the lock's
-// age or form, and removes a lock whose process is gone. shownDevice is the
+// age or form, and removes a lock whose process is gone (or, for a lock of
+// ours, whose number another program now has). What is found there is read
+// as untrusted input: only a regular file is a lock, and a removal cannot
+// take a lock that another program created meanwhile. shownDevice is the
 // name the user gave; lockedDevice the device path that programs lock by.
 std::optional<PortFailure> checkLockFiles(const std::string& shownDevice,
                                           const std::string& lockedDevice,
@@ -31,6 +38,7 @@ std::optional<PortFailure> checkLockDirectory(const std::string& shownDevice,
 // when another program holds it.
 bool lockDevice(int fileDescriptor);
 
+// False for a number that is no process id.
 bool processIsAlive(long pid);
 
 } // namespace UnixPortLocks

@@ -6,7 +6,6 @@
 
 #include "MachinePort.h"
 
-#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
@@ -18,10 +17,9 @@
 
 namespace {
 
-constexpr int kOutBufferSize = 512;
-constexpr int kInBufferSize = 1024;
-constexpr int kDrainMarginMs = 100;
-constexpr int kDrainLimitMs = 1000;
+// The driver's queues, as large as the program's own.
+constexpr int kDriverInQueue = 1024;
+constexpr int kDriverOutQueue = 512;
 constexpr int kPollIntervalMs = 20;
 
 std::wstring widen(const std::string& text)
@@ -135,67 +133,21 @@ struct Win32SerialPort::Io
     }
 };
 
-Win32SerialPort::Win32SerialPort(DeviceOf deviceOf) : m_deviceOf(std::move(deviceOf)) {}
+Win32SerialPort::Win32SerialPort(DeviceOf deviceOf) : BufferedSerialPort(std::move(deviceOf)) {}
 
 Win32SerialPort::~Win32SerialPort()
 {
     close();
 }
 
-void Win32SerialPort::setCommPort(std::int16_t portNumber)
-{
-    m_commPort = portNumber;
-}
-
-void Win32SerialPort::setDevice(std::string device)
-{
-    m_device = std::move(device);
-}
-
-std::string Win32SerialPort::device() const
-{
-    return m_device.empty() ? m_deviceOf(m_commPort) : m_device;
-}
-
-void Win32SerialPort::setSettings(std::string_view settings)
-{
-    m_settings = settings;
-}
-
-void Win32SerialPort::setRThreshold(std::int16_t count)
-{
-    m_rThreshold = count;
-}
-
-void Win32SerialPort::setSThreshold(std::int16_t count)
-{
-    m_sThreshold = count;
-}
-
-bool Win32SerialPort::PortOpen() const
+bool Win32SerialPort::isDeviceOpen() const
 {
     return m_io != nullptr;
 }
 
-std::optional<PortFailure> Win32SerialPort::setPortOpen(bool open)
+std::optional<PortFailure> Win32SerialPort::openDevice(const std::string& shown,
+                                                       const PortSettings& settings)
 {
-    if (open == PortOpen()) {
-        return std::nullopt;
-    }
-    if (open) {
-        return this->open();
-    }
-    close();
-    return std::nullopt;
-}
-
-std::optional<PortFailure> Win32SerialPort::open()
-{
-    const std::string shown = device();
-    const std::optional<PortSettings> settings = parsePortSettings(m_settings);
-    if (!settings) {
-        return PortFailure{PortFailure::Kind::BadSettings, shown, "\"" + m_settings + "\""};
-    }
     // \\.\COM10 and above are reachable only this way; it works for all.
     const std::wstring path =
         shown.starts_with("\\\\.\\") ? widen(shown) : L"\\\\.\\" + widen(shown);
@@ -213,8 +165,8 @@ std::optional<PortFailure> Win32SerialPort::open()
     // Reads return at once with what has arrived.
     timeouts.ReadIntervalTimeout = MAXDWORD;
     const bool configured = GetCommState(handle, &io->restore) && (dcb = io->restore, true) &&
-                            (applySettings(dcb, *settings), SetCommState(handle, &dcb)) &&
-                            SetupComm(handle, kInBufferSize, kOutBufferSize) &&
+                            (applySettings(dcb, settings), SetCommState(handle, &dcb)) &&
+                            SetupComm(handle, kDriverInQueue, kDriverOutQueue) &&
                             SetCommTimeouts(handle, &timeouts) &&
                             SetCommMask(handle, Win32Comm::kWatchedEvents);
     if (!configured) {
@@ -223,8 +175,6 @@ std::optional<PortFailure> Win32SerialPort::open()
         return PortFailure{PortFailure::Kind::BadSettings, shown, systemMessage(error)};
     }
     m_io = std::move(io);
-    m_inBuffer.clear();
-    m_inBufferOverflowed = false;
     m_eventNotifier = std::make_unique<QWinEventNotifier>(m_io->eventWait.hEvent);
     QObject::connect(m_eventNotifier.get(), &QWinEventNotifier::activated, &m_io->context,
                      [this] { onCommEvent(); });
@@ -232,7 +182,13 @@ std::optional<PortFailure> Win32SerialPort::open()
     m_writeNotifier->setEnabled(false);
     QObject::connect(m_writeNotifier.get(), &QWinEventNotifier::activated, &m_io->context,
                      [this] { onWritten(); });
-    startWaitingForEvents();
+    // Open means open and watching the line: a port that cannot wait for
+    // its events is not reported as open.
+    if (!startWaitingForEvents()) {
+        const DWORD error = GetLastError();
+        closeDevice();
+        return failureFrom(shown, error);
+    }
     return std::nullopt;
 }
 
@@ -245,41 +201,22 @@ void Win32SerialPort::pollLine()
     DWORD errors = 0;
     COMSTAT status{};
     if (!ClearCommError(m_io->handle, &errors, &status)) {
-        onDeviceLost();
+        loseDevice();
         return;
     }
-    const std::size_t before = m_inBuffer.size();
-    if (!readWhatArrived()) {
-        onDeviceLost();
+    const std::optional<bool> kept = readWhatArrived();
+    if (!kept) {
+        loseDevice();
         return;
     }
-    const bool kept = m_inBuffer.size() > before;
     for (const std::int16_t event :
-         commEventsFrom(kept ? Win32Comm::kEvRxchar : 0, errors, false, m_rThreshold > 0)) {
+         commEventsFrom(*kept ? Win32Comm::kEvRxchar : 0, errors, false, rThreshold() > 0)) {
         raise(event);
     }
 }
 
-void Win32SerialPort::close()
+void Win32SerialPort::closeDevice()
 {
-    if (!m_io) {
-        return;
-    }
-    m_closing = true;
-    // What is queued gets the time it needs on the line, a second at most.
-    const std::optional<PortSettings> settings = parsePortSettings(m_settings);
-    const double queued = static_cast<double>(OutBufferCount());
-    const int lineMs =
-        settings ? static_cast<int>(std::ceil(queued * secondsPerCharacter(*settings) * 1000)) : 0;
-    QDeadlineTimer deadline(std::min(kDrainLimitMs, lineMs + kDrainMarginMs));
-    startWriting(); // what was queued since the event loop last ran
-    while (m_io->writing && !deadline.hasExpired()) {
-        if (WaitForSingleObject(m_io->write.hEvent, static_cast<DWORD>(deadline.remainingTime())) !=
-            WAIT_OBJECT_0) {
-            break;
-        }
-        onWritten();
-    }
     // Whatever has not left is dropped, so that no part of it goes out later.
     m_poll.reset();
     m_eventNotifier.reset();
@@ -299,11 +236,34 @@ void Win32SerialPort::close()
     m_io.reset();
     m_queued.clear();
     m_writing.clear();
-    m_events.clear();
-    m_closing = false;
 }
 
-void Win32SerialPort::startWaitingForEvents()
+void Win32SerialPort::waitForOutput(QDeadlineTimer deadline)
+{
+    startWriting(); // what was queued since the event loop last ran
+    while (m_io && m_io->writing && !deadline.hasExpired()) {
+        if (WaitForSingleObject(m_io->write.hEvent, static_cast<DWORD>(deadline.remainingTime())) !=
+            WAIT_OBJECT_0) {
+            return;
+        }
+        onWritten();
+    }
+}
+
+void Win32SerialPort::dropOutput()
+{
+    m_queued.clear();
+    if (m_io->writing) {
+        PurgeComm(m_io->handle, PURGE_TXABORT | PURGE_TXCLEAR);
+        DWORD ignored = 0;
+        GetOverlappedResult(m_io->handle, &m_io->write, &ignored, TRUE);
+        m_io->writing = false;
+        m_writeNotifier->setEnabled(false);
+    }
+    m_writing.clear();
+}
+
+bool Win32SerialPort::startWaitingForEvents()
 {
     ResetEvent(m_io->eventWait.hEvent);
     m_io->eventMask = 0;
@@ -311,17 +271,17 @@ void Win32SerialPort::startWaitingForEvents()
     // Done at once or later: either way the event is signalled.
     if (WaitCommEvent(m_io->handle, &m_io->eventMask, &m_io->eventWait) ||
         GetLastError() == ERROR_IO_PENDING) {
-        return;
+        return true;
     }
     m_io->waitingForEvent = false;
     if (GetLastError() != ERROR_NOT_SUPPORTED && GetLastError() != ERROR_INVALID_PARAMETER) {
-        onDeviceLost();
-        return;
+        return false;
     }
     m_eventNotifier.reset();
     m_poll = std::make_unique<QTimer>();
     QObject::connect(m_poll.get(), &QTimer::timeout, &m_io->context, [this] { pollLine(); });
     m_poll->start(kPollIntervalMs);
+    return true;
 }
 
 void Win32SerialPort::onCommEvent()
@@ -334,7 +294,7 @@ void Win32SerialPort::onCommEvent()
     case Completion::Pending:
         return;
     case Completion::Failed:
-        onDeviceLost(); // an adapter pulled out
+        loseDevice(); // an adapter pulled out
         return;
     case Completion::Done:
         break;
@@ -343,26 +303,30 @@ void Win32SerialPort::onCommEvent()
     DWORD errors = 0;
     COMSTAT status{};
     if (!ClearCommError(m_io->handle, &errors, &status)) {
-        onDeviceLost();
+        loseDevice();
         return;
     }
-    const std::size_t before = m_inBuffer.size();
-    if (((mask & Win32Comm::kEvRxchar) || status.cbInQue > 0) && !readWhatArrived()) {
-        onDeviceLost();
-        return;
+    bool kept = false;
+    if ((mask & Win32Comm::kEvRxchar) || status.cbInQue > 0) {
+        const std::optional<bool> read = readWhatArrived();
+        if (!read) {
+            loseDevice();
+            return;
+        }
+        kept = *read;
     }
-    const bool kept = m_inBuffer.size() > before;
     for (const std::int16_t event :
-         commEventsFrom(mask, errors, m_sThreshold > 0, m_rThreshold > 0 && kept)) {
+         commEventsFrom(mask, errors, sThreshold() > 0, rThreshold() > 0 && kept)) {
         raise(event);
     }
-    if (m_io) {
-        startWaitingForEvents();
+    if (m_io && !startWaitingForEvents()) {
+        loseDevice();
     }
 }
 
-bool Win32SerialPort::readWhatArrived()
+std::optional<bool> Win32SerialPort::readWhatArrived()
 {
+    bool keptAny = false;
     char chunk[4096];
     for (;;) {
         OVERLAPPED read{};
@@ -381,40 +345,22 @@ bool Win32SerialPort::readWhatArrived()
         }
         CloseHandle(read.hEvent);
         if (!done) {
-            return false;
+            return std::nullopt;
         }
         if (count == 0) {
-            return true;
+            return keptAny;
         }
-        const std::size_t room = kInBufferSize - m_inBuffer.size();
-        m_inBuffer.append(chunk, std::min<std::size_t>(room, count));
-        // The buffer is never read, so once full it stays full: one report.
-        if (count > room && !m_inBufferOverflowed) {
-            m_inBufferOverflowed = true;
-            raise(CommEvents::comEventRxOver);
-        }
+        keptAny = keepReceived(std::string_view(chunk, count)) || keptAny;
     }
 }
 
-int Win32SerialPort::OutBufferSize() const
-{
-    return kOutBufferSize;
-}
-
-int Win32SerialPort::OutBufferCount() const
+int Win32SerialPort::queuedOutput() const
 {
     return static_cast<int>(m_queued.size() + m_writing.size());
 }
 
-void Win32SerialPort::setOutput(std::string_view bytes)
+void Win32SerialPort::writeToDevice(std::string_view bytes)
 {
-    if (!m_io || bytes.empty()) {
-        return;
-    }
-    if (OutBufferCount() + static_cast<int>(bytes.size()) > OutBufferSize()) {
-        raise(CommEvents::comEventTxFull);
-        return;
-    }
     const bool idle = m_queued.empty() && !m_io->writing;
     m_queued.append(bytes);
     if (idle) {
@@ -438,7 +384,7 @@ void Win32SerialPort::startWriting()
                    &m_io->write) &&
         GetLastError() != ERROR_IO_PENDING) {
         m_io->writing = false;
-        onDeviceLost();
+        loseDevice();
     }
 }
 
@@ -452,9 +398,7 @@ void Win32SerialPort::onWritten()
     case Completion::Pending:
         return;
     case Completion::Failed:
-        if (!m_closing) {
-            onDeviceLost();
-        }
+        loseDevice();
         return;
     case Completion::Done:
         break;
@@ -463,39 +407,9 @@ void Win32SerialPort::onWritten()
     m_writing.clear();
     startWriting();
     // Without line events the emptied queue is seen here.
-    if (m_poll && !m_io->writing && m_sThreshold > 0) {
+    if (m_poll && m_io && !m_io->writing && sThreshold() > 0) {
         raise(CommEvents::comEvSend);
     }
-}
-
-void Win32SerialPort::onDeviceLost()
-{
-    if (!m_io || m_closing) {
-        return;
-    }
-    // Nothing can be handed to a device that is gone.
-    m_queued.clear();
-    m_writing.clear();
-    close();
-    raise(CommEvents::deviceLost);
-}
-
-void Win32SerialPort::setOnComm(std::function<void()> handler)
-{
-    m_events.setHandler(std::move(handler));
-}
-
-std::int16_t Win32SerialPort::CommEvent() const
-{
-    return m_events.current();
-}
-
-void Win32SerialPort::raise(std::int16_t event)
-{
-    if (m_closing) {
-        return;
-    }
-    m_events.raise(event);
 }
 
 std::unique_ptr<SerialPort> makeMachinePort()

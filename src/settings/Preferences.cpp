@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -59,10 +60,21 @@ std::optional<QString> Preferences::port() const
     return device;
 }
 
-void Preferences::setPort(const QString& device)
+std::optional<QString> Preferences::setPort(const QString& device)
 {
     m_settings->setValue(kPortKey, device);
+    return save();
+}
+
+std::optional<QString> Preferences::save()
+{
     m_settings->sync();
+    if (m_settings->status() == QSettings::NoError || std::exchange(m_saveFailureTold, true)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("設定ファイル %1 に書き込めません。\n"
+                          "選んだポートとリモート制御の設定は、次に起動したときには戻ります。")
+        .arg(m_settings->fileName());
 }
 
 bool Preferences::remoteControl() const
@@ -78,8 +90,8 @@ bool Preferences::remoteControl() const
     return text == QLatin1String("true");
 }
 
-void Preferences::setRemoteControl(bool on)
+std::optional<QString> Preferences::setRemoteControl(bool on)
 {
     m_settings->setValue(kRemoteControlKey, on);
-    m_settings->sync();
+    return save();
 }

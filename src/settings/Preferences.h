@@ -21,14 +21,19 @@ public:
 
     // The device the user chose, or nothing for port 1.
     std::optional<QString> port() const;
-    void setPort(const QString& device);
+    // Saving returns what to tell the user when the settings could not be
+    // written; only the first failure of a run says so, and the program goes
+    // on with the choice for this run.
+    std::optional<QString> setPort(const QString& device);
 
     // Whether remote control is on, and where it listens.
     bool remoteControl() const;
-    void setRemoteControl(bool on);
+    std::optional<QString> setRemoteControl(bool on);
 
 private:
     void warnIfUnreadable() const;
+    std::optional<QString> save();
 
     std::unique_ptr<QSettings> m_settings;
+    bool m_saveFailureTold = false;
 };

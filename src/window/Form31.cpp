@@ -226,6 +226,12 @@ void Form31::present(const SetOutcome& outcome)
             QString::fromStdString(statusText(sent->frequencyHz, m_numberFormat.groupSeparator)));
         return;
     }
+    // A frame that could not be put on the line leaves nothing that claims
+    // it is being output; a refused input changes nothing on the line.
+    if (std::holds_alternative<PortFailure>(outcome) ||
+        std::holds_alternative<TransmitQueueFull>(outcome)) {
+        lblOut->clear();
+    }
     m_messageBox.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::kTitle);
 }
 
@@ -275,7 +281,7 @@ void Form31::setRemoteControlState(bool on, const QString& address)
     m_remoteControlAddress = address;
 }
 
-void Form31::showRemoteControlFailure(const QString& text)
+void Form31::showProblem(const QString& text)
 {
     m_messageBox.showCritical(text.toStdString());
 }

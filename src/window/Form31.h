@@ -47,7 +47,9 @@ public:
     void showRemoteFrequency(std::int32_t frequencyHz);
     // Whether remote control is on, for the menu's check mark; where from.
     void setRemoteControlState(bool on, const QString& address);
-    void showRemoteControlFailure(const QString& text);
+    // A problem outside the Set road (remote control, the settings), in a
+    // box in front of the window.
+    void showProblem(const QString& text);
 
 signals:
     // The user picked a port in the menu; the caller remembers it.

@@ -47,7 +47,7 @@ void switchRemoteControl(bool on, RigctlServer& server, const ListenAddress& add
     }
     if (const auto reason = server.listen(address)) {
         form.setRemoteControlState(false, {});
-        form.showRemoteControlFailure(QString::fromStdString(RemoteControlText::cannotListen(
+        form.showProblem(QString::fromStdString(RemoteControlText::cannotListen(
             address.toString().toStdString(), reason->toStdString())));
         return;
     }
@@ -70,8 +70,13 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     if (const auto device = chosenDevice(invocation, preferences)) {
         form.useDevice(*device);
     }
+    const auto tell = [&form](const std::optional<QString>& problem) {
+        if (problem) {
+            form.showProblem(*problem);
+        }
+    };
     QObject::connect(&form, &Form31::portChosen, &form,
-                     [&preferences](const QString& device) { preferences.setPort(device); });
+                     [&](const QString& device) { tell(preferences.setPort(device)); });
 
     PacedFrequencySetter remote(form.setFrequencyAction(),
                                 PacedFrequencySetter::synthesizerFrameTime());
@@ -81,7 +86,7 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     const ListenAddress address = listen.value_or(ListenAddress{});
     QObject::connect(&form, &Form31::remoteControlToggled, &form, [&](bool on) {
         switchRemoteControl(on, server, address, form);
-        preferences.setRemoteControl(server.isListening());
+        tell(preferences.setRemoteControl(server.isListening()));
     });
 
     form.show();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Loopback load on a rigctld server: CLIENTS clients of COMMANDS commands
-each, sets and gets mixed, one client reading its replies slowly and one
-sending a byte at a time. Every reply is checked. Bounded in count and time;
+each, gets with a set among every SETS_EVERY (a set is answered once its
+frame has left, so sets go at the line's rate), one client reading its
+replies slowly and one sending a byte at a time. Every reply is checked. Bounded in count and time;
 exits 0 when every reply was right.
 
 usage: load_clients.py PORT [CLIENTS] [COMMANDS]
@@ -13,11 +14,12 @@ import time
 
 HOST = "127.0.0.1"
 TIME_LIMIT = 120
+SETS_EVERY = 10
 
 
 def commands(client, count):
     for i in range(count):
-        if i % 2 == 0:
+        if i % SETS_EVERY == 0:
             yield f"F {(client * 100003 + i) % 16777216}\n", "RPRT 0"
         else:
             yield "f\n", None  # a whole number in range

@@ -10,6 +10,7 @@ import signal
 import socket
 import subprocess
 import sys
+import termios
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
@@ -102,6 +103,24 @@ class RealClientsTest(DesktopTest):
         # The port was closed: the device can be opened exclusively again.
         probe = os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY)
         os.close(probe)
+
+    def test_a_set_is_answered_only_once_the_line_has_taken_it(self):
+        self.start("--listen", str(self.port), "--no-window", window=False)
+        self.wait_for_server()
+        self.assertEqual(rigctl(self.port, "F", "1000000", "f").split(), ["1000000"])
+        self.assertEqual(self.synthesizer.frames(), [1000000])
+
+        # The far end stops taking data, as a stalled adapter does.
+        stopper = os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        self.addCleanup(os.close, stopper)
+        termios.tcflow(stopper, termios.TCOOFF)
+        with socket.create_connection(("127.0.0.1", self.port), timeout=10) as client:
+            client.sendall(b"F 2000000\nf\n")
+            reader = client.makefile()
+            replies = reader.readline(), reader.readline()
+        self.assertEqual(replies, ("RPRT -5\n", "1000000\n"))
+        termios.tcflow(stopper, termios.TCOON)
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])  # nothing of it later
 
     def test_a_port_in_use_is_said_and_the_program_goes_on_without_the_server(self):
         with socket.socket() as squatter:

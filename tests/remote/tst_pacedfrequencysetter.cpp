@@ -27,6 +27,14 @@ struct Remote
     FakeSerialPort port;
     SetFrequencyAction action{port};
     PacedFrequencySetter setter{action, kFrameTime};
+    // The answers, in the order they came: {hertz asked for, error}.
+    std::vector<std::pair<double, int>> answers;
+
+    void set(double hertz)
+    {
+        setter.setFrequency(hertz,
+                            [this, hertz](int error) { answers.emplace_back(hertz, error); });
+    }
 
     std::vector<std::int32_t> frames() const
     {
@@ -38,6 +46,8 @@ struct Remote
         return sent;
     }
 };
+
+using Answers = std::vector<std::pair<double, int>>;
 
 } // namespace
 
@@ -51,15 +61,18 @@ private slots:
         Remote remote;
         QSignalSpy sent(&remote.setter, &PacedFrequencySetter::frequencySent);
         for (const double hertz : {1000.0, 2000.0, 3000.0, 4000.0}) {
-            QCOMPARE(remote.setter.setFrequency(hertz), RigError::kOk);
+            remote.set(hertz);
         }
         // The first went at once; 4000 waits; 2000 and 3000 are gone.
         QCOMPARE(remote.frames(), std::vector<std::int32_t>{1000});
         QCOMPARE(remote.setter.frequency(), 4000);
 
         QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 4000}));
+        QTRY_COMPARE(remote.answers.size(), std::size_t(4));
         QTest::qWait(3 * kFrameTime.count());
         QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 4000}));
+        // The replaced sets are answered with the frame that replaced them.
+        QCOMPARE(remote.answers, (Answers{{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}}));
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[1][0].value<std::int32_t>(), 4000);
     }
@@ -67,24 +80,88 @@ private slots:
     void aSetAfterTheLineIsFreeGoesAtOnce()
     {
         Remote remote;
-        remote.setter.setFrequency(1000);
+        remote.set(1000);
         QTest::qWait(kFrameTime.count() + 20);
-        remote.setter.setFrequency(2000);
+        remote.set(2000);
         QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 2000}));
     }
 
     void aPressOfSetAfterAWaitingRemoteSetIsTheLastOnTheLine()
     {
         Remote remote;
-        remote.setter.setFrequency(1000);
-        remote.setter.setFrequency(2000); // waits
+        remote.set(1000);
+        remote.set(2000); // waits
         remote.action.run({"0", "005", "000"}, ".");
+        QTRY_COMPARE(remote.answers.size(), std::size_t(2));
         QTest::qWait(2 * kFrameTime.count());
         QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 5000}));
         QCOMPARE(remote.setter.frequency(), 5000);
     }
 
-    void refusalsAnswerWithHamlibsNumbers_data()
+    void aSetIsAnsweredOnlyOnceItsFrameHasLeftThePort()
+    {
+        Remote remote;
+        QSignalSpy sent(&remote.setter, &PacedFrequencySetter::frequencySent);
+        remote.port.holdsOutput = true;
+        remote.set(1000);
+        QCOMPARE(remote.frames(), std::vector<std::int32_t>{1000});
+        QTest::qWait(3 * kFrameTime.count());
+        QVERIFY(remote.answers.empty());
+        QCOMPARE(sent.size(), 0);
+
+        remote.port.outBufferCount = 0; // the line takes it
+        QTRY_COMPARE(remote.answers, (Answers{{1000, 0}}));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(remote.setter.frequency(), 1000);
+    }
+
+    void aLineThatTakesNothingTimesTheSetsOutAndDropsTheirFrames()
+    {
+        Remote remote;
+        remote.set(1000);
+        QTRY_COMPARE(remote.answers.size(), std::size_t(1));
+        remote.port.holdsOutput = true;
+        remote.set(2000);
+        QTest::qWait(kFrameTime.count() + 20);
+        remote.set(3000); // waits behind 2000, which never leaves
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            remote.answers,
+            (Answers{{1000, 0}, {2000, RigError::kTimeout}, {3000, RigError::kTimeout}}), 5000);
+        QCOMPARE(remote.port.calls().back(), std::string("Discard"));
+        QCOMPARE(remote.port.outBufferCount, 0);
+        QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 2000}));
+        // What the synthesizer outputs is still the last frame that left.
+        QCOMPARE(remote.setter.frequency(), 1000);
+    }
+
+    void writesThatFailAreAnsweredWithTheirError_data()
+    {
+        QTest::addColumn<bool>("portGone"); // else the transmit queue is full
+        QTest::newRow("the device went away with the frame") << true;
+        QTest::newRow("the transmit queue is full") << false;
+    }
+
+    void writesThatFailAreAnsweredWithTheirError()
+    {
+        QFETCH(bool, portGone);
+        Remote remote;
+        remote.set(1000);
+        QTRY_COMPARE(remote.answers.size(), std::size_t(1));
+        if (portGone) {
+            remote.port.holdsOutput = true;
+            remote.set(2000);
+            remote.port.open = false;
+        } else {
+            remote.port.outBufferCount = remote.port.OutBufferSize() - 4;
+            QTest::qWait(kFrameTime.count() + 20);
+            remote.set(2000);
+        }
+        QTRY_COMPARE(remote.answers, (Answers{{1000, 0}, {2000, RigError::kIo}}));
+        QCOMPARE(remote.setter.frequency(), 1000);
+    }
+
+    void refusalsAnswerAtOnceWithHamlibsNumbers_data()
     {
         QTest::addColumn<double>("hertz");
         QTest::addColumn<int>("failure"); // -1: the port opens
@@ -98,7 +175,7 @@ private slots:
             << 1000.0 << int(PortFailure::Kind::InUse) << RigError::kBusBusy;
     }
 
-    void refusalsAnswerWithHamlibsNumbers()
+    void refusalsAnswerAtOnceWithHamlibsNumbers()
     {
         QFETCH(double, hertz);
         QFETCH(int, failure);
@@ -109,7 +186,8 @@ private slots:
             remote.port.nextOpenFailure =
                 PortFailure{static_cast<PortFailure::Kind>(failure), "/dev/ttyUSB0", "reason"};
         }
-        QCOMPARE(remote.setter.setFrequency(hertz), answer);
+        remote.set(hertz);
+        QCOMPARE(remote.answers, (Answers{{hertz, answer}}));
         QVERIFY(remote.port.output().empty());
         QCOMPARE(remote.setter.frequency(), 0);
     }

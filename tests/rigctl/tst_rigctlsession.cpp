@@ -10,17 +10,24 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-// Records the sets it is given; answers with a chosen error.
+// Records the sets it is given; answers with a chosen error, at once or
+// when the test says so.
 struct RecordingTarget final : RigctlTarget
 {
     std::vector<double> sets;
     int answer = RigError::kOk;
+    bool answerLater = false;
+    std::vector<SetAnswer> unanswered;
     std::int64_t current = 7074000;
 
-    int setFrequency(double hertz) override
+    void setFrequency(double hertz, SetAnswer answerSet) override
     {
         sets.push_back(hertz);
-        return answer;
+        if (answerLater) {
+            unanswered.push_back(std::move(answerSet));
+        } else {
+            answerSet(answer);
+        }
     }
     std::int64_t frequency() const override { return current; }
 };
@@ -102,6 +109,35 @@ private slots:
             target.answer = error;
             QCOMPARE(session.feed("F 7074000\n").replies, "RPRT " + std::to_string(error) + "\n");
         }
+    }
+
+    void linesAfterASetWaitForItsAnswerAndRepliesKeepTheirOrder()
+    {
+        RecordingTarget target;
+        target.answerLater = true;
+        int ready = 0;
+        RigctlSession session(target, [&ready] { ++ready; });
+        QCOMPARE(session.feed("+F 7074000\nf\n").replies, std::string());
+        QVERIFY(session.waitingForLine());
+        QCOMPARE(session.feed("v\n").replies, std::string());
+        QCOMPARE(target.sets, std::vector<double>{7074000});
+
+        target.unanswered.front()(RigError::kTimeout);
+        QCOMPARE(ready, 1);
+        QVERIFY(!session.waitingForLine());
+        QCOMPARE(session.feed("").replies,
+                 std::string("set_freq: 7074000\nRPRT -5\n7074000\nVFOA\n"));
+    }
+
+    void anAnswerAfterTheSessionEndedIsDropped()
+    {
+        RecordingTarget target;
+        target.answerLater = true;
+        {
+            RigctlSession session(target, [] { QFAIL("no session to be ready"); });
+            session.feed("F 1\n");
+        }
+        target.unanswered.front()(RigError::kOk);
     }
 
     void dumpStateTellsTheRangeAndEndsWithDone()

@@ -3,6 +3,23 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(LockFileOwner)
+
+namespace {
+
+using Kind = LockFileOwner::Kind;
+
+LockFileOwner process(long pid, std::string program = {})
+{
+    return {Kind::Process, pid, std::move(program)};
+}
+
+std::string binary(std::int32_t pid)
+{
+    return std::string(reinterpret_cast<const char*>(&pid), 4);
+}
+
+} // namespace
 
 class LockFileOwnerTest : public QObject
 {
@@ -12,30 +29,49 @@ private slots:
     void readsEveryFormProgramsWrite_data()
     {
         QTest::addColumn<std::string>("content");
-        QTest::addColumn<long>("pid"); // 0: no owner can be read
+        QTest::addColumn<LockFileOwner>("owner");
 
-        const std::int32_t binaryPid = 4321;
-        QTest::newRow("HDB, ten columns") << std::string("      1234\n") << 1234L;
-        QTest::newRow("minicom, name and user after")
-            << std::string("      1234 minicom alice\n") << 1234L;
-        QTest::newRow("Qt, pid app host") << std::string("1234\norlend\nbench\n") << 1234L;
-        QTest::newRow("bare number") << std::string("1234") + "\n" << 1234L;
-        QTest::newRow("old binary form")
-            << std::string(reinterpret_cast<const char*>(&binaryPid), 4) << 4321L;
-        QTest::newRow("empty") << std::string() << 0L;
-        QTest::newRow("blanks") << std::string("     \n") << 0L;
-        QTest::newRow("text") << std::string("locked by bob\n") << 0L;
-        QTest::newRow("number glued to text") << std::string("1234abc\n") << 0L;
-        QTest::newRow("zero") << std::string("         0\n") << 0L;
-        QTest::newRow("negative") << std::string("     -1234\n") << 0L;
-        QTest::newRow("eleven digits") << std::string("12345678901\n") << 0L;
+        const auto row = [](const char* name, std::string content, LockFileOwner owner) {
+            QTest::newRow(name) << content << owner;
+        };
+        const LockFileOwner unreadable{Kind::Unreadable, 0, {}};
+        const LockFileOwner noProcess{Kind::NoProcess, 0, {}};
+        row("HDB, ten columns", "      1234\n", process(1234));
+        row("minicom, name and user after", "      1234 minicom alice\n", process(1234, "minicom"));
+        row("Qt, pid app host", "1234\norlend\nbench\n", process(1234, "orlend"));
+        row("bare number", "1234", process(1234));
+        row("old binary form", binary(4321), process(4321));
+        // "%d\n", as many programs write it: text, never the binary form,
+        // also where it is four bytes long.
+        const char* const digits[] = {"7", "35", "350", "3501", "35012", "350123", "3501234"};
+        for (const char* number : digits) {
+            QTest::addRow("\"%%d\\n\" of %zu digits", std::strlen(number))
+                << std::string(number) + "\n"
+                << process(std::atol(number));
+        }
+        row("highest process id", "2147483647\n", process(2147483647));
+        row("beyond INT_MAX", "2147483648\n", noProcess);
+        row("far beyond", "99999999999999999999999\n", noProcess);
+        row("zero", "         0\n", noProcess);
+        row("negative", "     -1234\n", noProcess);
+        row("minus one", "-1\n", noProcess);
+        row("binary zero", binary(0), noProcess);
+        row("binary negative", binary(-1), noProcess);
+        row("empty", "", unreadable);
+        row("blanks", "     \n", unreadable);
+        row("text", "locked by bob\n", unreadable);
+        row("number glued to text", "1234abc\n", unreadable);
+        row("not text, not four bytes", std::string("\0\0\0\0\0", 5), unreadable);
     }
 
     void readsEveryFormProgramsWrite()
     {
         QFETCH(std::string, content);
-        QFETCH(long, pid);
-        QCOMPARE(lockFileOwner(content).value_or(0), pid);
+        QFETCH(LockFileOwner, owner);
+        const LockFileOwner read = lockFileOwner(content);
+        QCOMPARE(int(read.kind), int(owner.kind));
+        QCOMPARE(read.pid, owner.pid);
+        QCOMPARE(read.program, owner.program);
     }
 
     void lockFilesAreNamedAfterTheDevice()

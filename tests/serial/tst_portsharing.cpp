@@ -6,6 +6,7 @@
 #include "PortSwitch.h"
 #include "PseudoTerminal.h"
 #include "SystemSerialPort.h"
+#include "UnixPortLocks.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -13,7 +14,11 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -142,6 +147,132 @@ private slots:
         }
     }
 
+    void whatIsNoLockFileIsNeitherFollowedNorWaitedFor_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("a symbolic link to /dev/zero") << "symlink";
+        QTest::newRow("a FIFO nobody writes") << "fifo";
+        QTest::newRow("a directory") << "directory";
+        QTest::newRow("four megabytes of zeros") << "large";
+    }
+
+    void whatIsNoLockFileIsNeitherFollowedNorWaitedFor()
+    {
+        QFETCH(QString, entry);
+        PortOnPty line;
+        const std::string path = line.pty.lockFilePath();
+        if (entry == "symlink") {
+            QCOMPARE(::symlink("/dev/zero", path.c_str()), 0);
+        } else if (entry == "fifo") {
+            QCOMPARE(::mkfifo(path.c_str(), 0666), 0);
+        } else if (entry == "directory") {
+            QCOMPARE(::mkdir(path.c_str(), 0755), 0);
+        } else {
+            line.writeLock(std::string(4 << 20, '\0'));
+        }
+        QElapsedTimer opening;
+        opening.start();
+        const auto failure = line.port.setPortOpen(true);
+        QVERIFY2(opening.elapsed() < 5000, qPrintable(QString::number(opening.elapsed())));
+        // Whoever put it there may be using the device: it is left alone.
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, PortFailure::Kind::InUse);
+        QVERIFY(!line.port.PortOpen());
+        struct stat status
+        {
+        };
+        QCOMPARE(::lstat(path.c_str(), &status), 0);
+        if (entry == "directory") {
+            ::rmdir(path.c_str());
+        }
+    }
+
+    void locksNamingNoProcessAreStale_data()
+    {
+        QTest::addColumn<std::string>("content");
+        QTest::newRow("beyond INT_MAX") << std::string("4294967296\n");
+        QTest::newRow("zero") << std::string("         0\n");
+        QTest::newRow("minus one") << std::string("-1\n");
+    }
+
+    void locksNamingNoProcessAreStale()
+    {
+        QFETCH(std::string, content);
+        PortOnPty line;
+        line.writeLock(content);
+        const auto failure = line.port.setPortOpen(true);
+        QVERIFY2(!failure, failure ? failure->reason.c_str() : "");
+        line.output(kTenMegahertz);
+        QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
+    }
+
+    void aLockOfOursWhoseNumberAnotherProgramHasIsStale()
+    {
+        QProcess other;
+        const long pid = livePid(other); // "sleep", alive
+        PortOnPty line;
+        line.writeLock(std::to_string(pid) + "\n" + UnixPortLocks::kOurProgram + "\nbench\n");
+        const auto failure = line.port.setPortOpen(true);
+        QVERIFY2(!failure, failure ? failure->reason.c_str() : "");
+        other.kill();
+        other.waitForFinished();
+    }
+
+    void aStaleLockOfAnotherUserThatCannotBeRemovedIsSaidSo()
+    {
+        if (::geteuid() != 0) {
+            QSKIP("making another user's file needs root");
+        }
+        // A sticky directory like /run/lock, and in it another user's lock
+        // whose process is gone; we are a third user.
+        const passwd* found = ::getpwnam("daemon");
+        QVERIFY(found);
+        const uid_t ownerUid = found->pw_uid;
+        const gid_t ownerGid = found->pw_gid;
+        found = ::getpwnam("nobody");
+        QVERIFY(found);
+        const uid_t ourUid = found->pw_uid;
+        const gid_t ourGid = found->pw_gid;
+        char directory[] = "/tmp/orlend-locks-XXXXXX";
+        QVERIFY(::mkdtemp(directory));
+        QCOMPARE(::chmod(directory, 01777), 0);
+        const std::string lock = std::string(directory) + "/LCK..ttyUSB7";
+        std::ofstream(lock) << hdb(deadPid());
+        QCOMPARE(::chown(lock.c_str(), ownerUid, ownerGid), 0);
+
+        int report[2];
+        QCOMPARE(::pipe(report), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(report[0]);
+            const bool dropped =
+                ::setgroups(0, nullptr) == 0 && ::setgid(ourGid) == 0 && ::setuid(ourUid) == 0;
+            const auto failure =
+                UnixPortLocks::checkLockFiles("/dev/ttyUSB7", "/dev/ttyUSB7", {directory});
+            const std::string text =
+                !dropped  ? "privileges not dropped"
+                : failure ? std::to_string(int(failure->kind)) + " " + failure->reason
+                          : "opened";
+            [[maybe_unused]] const auto written = ::write(report[1], text.data(), text.size());
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        std::string text;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(report[0]);
+        ::waitpid(child, nullptr, 0);
+        ::unlink(lock.c_str());
+        ::rmdir(directory);
+
+        QVERIFY2(text.starts_with(std::to_string(int(PortFailure::Kind::StaleLockKept)) + " "),
+                 text.c_str());
+        QVERIFY2(text.find(lock + ": daemon's file, Operation not permitted") != std::string::npos,
+                 text.c_str());
+    }
+
     void ourLockNamesUsInTheFormOthersReadAndGoesWithTheClose()
     {
         PortOnPty line;
@@ -150,7 +281,8 @@ private slots:
         const std::string content(std::istreambuf_iterator<char>(lock), {});
         // Readers take the first number of the file (sscanf "%d").
         QCOMPARE(std::atol(content.c_str()), static_cast<long>(::getpid()));
-        QCOMPARE(lockFileOwner(content), std::optional<long>(::getpid()));
+        QCOMPARE(lockFileOwner(content),
+                 (LockFileOwner{LockFileOwner::Kind::Process, ::getpid(), "tst_portsharing"}));
         line.port.setPortOpen(false);
         QVERIFY(!line.lockExists());
     }

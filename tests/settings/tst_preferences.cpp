@@ -24,6 +24,33 @@ private slots:
         QVERIFY(Preferences(file).remoteControl());
     }
 
+    void aSaveThatFailsIsToldOnceAndTheRunGoesOn()
+    {
+        QTemporaryDir directory;
+        // Under a plain file no settings file can be made, for root too.
+        QFile blocker(directory.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Preferences preferences(directory.filePath(QStringLiteral("blocker/orlend.conf")));
+
+        const std::optional<QString> told = preferences.setPort(QStringLiteral("/dev/ttyUSB0"));
+        QVERIFY(told);
+        QVERIFY2(told->contains(QStringLiteral("に書き込めません")), qPrintable(*told));
+        QVERIFY(told->contains(QStringLiteral("blocker/orlend.conf")));
+        QCOMPARE(preferences.setRemoteControl(true), std::nullopt);
+        QCOMPARE(preferences.setPort(QStringLiteral("/dev/ttyUSB1")), std::nullopt);
+        // This run still has the choice.
+        QCOMPARE(preferences.port(), std::optional<QString>(QStringLiteral("/dev/ttyUSB1")));
+    }
+
+    void aSaveThatWorksTellsNothing()
+    {
+        QTemporaryDir directory;
+        Preferences preferences(directory.filePath(QStringLiteral("orlend.conf")));
+        QCOMPARE(preferences.setPort(QStringLiteral("/dev/ttyUSB0")), std::nullopt);
+        QCOMPARE(preferences.setRemoteControl(true), std::nullopt);
+    }
+
 #ifdef Q_OS_WIN
     void theDefaultLocationIsTheUsersRegistry()
     {

@@ -51,6 +51,24 @@ void FakeSerialPort::setOutput(std::string_view bytes)
     }
     log->push_back(call);
     m_output += bytes;
+    if (holdsOutput) {
+        outBufferCount += static_cast<int>(bytes.size());
+    }
+}
+
+bool FakeSerialPort::drainOutput()
+{
+    log->push_back("Drain");
+    if (lineTakesData) {
+        outBufferCount = 0;
+    }
+    return lineTakesData;
+}
+
+void FakeSerialPort::discardOutput()
+{
+    log->push_back("Discard");
+    outBufferCount = 0;
 }
 
 std::string FakeSerialPort::output() const

@@ -17,6 +17,11 @@ public:
     // The failure of the next opening, if any (used once).
     std::optional<PortFailure> nextOpenFailure;
     int outBufferCount = 0;
+    // Output stays queued (counted in outBufferCount) until drained or
+    // discarded, as on a line that takes nothing.
+    bool holdsOutput = false;
+    // Whether what is queued leaves when drained.
+    bool lineTakesData = true;
     std::int16_t commEvent = 0;
     std::function<void()> onComm;
 
@@ -31,6 +36,8 @@ public:
     int OutBufferSize() const override { return 512; }
     int OutBufferCount() const override { return outBufferCount; }
     void setOutput(std::string_view bytes) override;
+    bool drainOutput() override;
+    void discardOutput() override;
     void setOnComm(std::function<void()> handler) override { onComm = std::move(handler); }
     std::int16_t CommEvent() const override { return commEvent; }
 

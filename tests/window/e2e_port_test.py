@@ -8,6 +8,7 @@ Input is real X input under Xvfb; the screen is read as a screen reader does.
 import os
 import select
 import signal
+import socket
 import subprocess
 import sys
 import termios
@@ -17,7 +18,7 @@ import unittest
 
 from e2e_support import (LABEL_TITLE, PROGRAM_ENVIRONMENT, SET_BUTTON, TXT_KHZ, TXT_MHZ,
                          WINDOW_NAME, DesktopTest, Simulator, close_gracefully, start_xvfb,
-                         wait_for, windows_named, xdotool)
+                         visible_windows_of, wait_for, windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 
@@ -25,6 +26,13 @@ BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 def lock_file(device):
     name = os.path.realpath(device)[len("/dev/"):].replace("/", "_")
     return f"/var/lock/LCK..{name}"
+
+
+def connect_or_none(port):
+    try:
+        return socket.create_connection(("127.0.0.1", port), timeout=10)
+    except ConnectionRefusedError:
+        return None
 
 
 class Pty:
@@ -109,8 +117,9 @@ class PortOptionTest(DesktopTest):
         self.assertEqual(first.next_frame()["hertz"], 0)
 
         # Right-click the window's title label, then シリアルポート > その他….
+        before = visible_windows_of(program.process.pid)
         program.click(LABEL_TITLE, button=3)
-        wait_for(lambda: windows_named("") or True, what="the menu")
+        wait_for(lambda: visible_windows_of(program.process.pid) - before, what="the menu")
         time.sleep(0.3)
         xdotool("key", "s")
         time.sleep(0.3)
@@ -194,6 +203,45 @@ class PortOptionTest(DesktopTest):
         self.assertEqual(windows_named("Orlend"), [])
         termios.tcflow(pty.slave, termios.TCOON)
         self.assertEqual(pty.read(1, timeout=0.3), b"")  # no part of the frame later
+
+    def test_set_on_a_line_that_takes_nothing_fails_and_sends_nothing_later(self):
+        pty = Pty()
+        self.addCleanup(pty.close)
+        termios.tcflow(pty.slave, termios.TCOOFF)
+        environment = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+        result = subprocess.run([BINARY, "--set", "1000", "--port", pty.device],
+                                env=environment, capture_output=True, text=True, timeout=10)
+        self.assertEqual(result.returncode, 3)
+        self.assertIn(f"シリアルポート {pty.device} がデータを受け取りません", result.stderr)
+        termios.tcflow(pty.slave, termios.TCOON)
+        self.assertEqual(pty.read(1, timeout=0.3), b"")  # no part of the frame later
+
+    def test_a_fifo_in_the_lock_directory_neither_blocks_nor_outlasts_sigterm(self):
+        pty = Pty()
+        self.addCleanup(pty.close)
+        lock = lock_file(pty.device)
+        os.mkfifo(lock)  # anyone may put one in /run/lock
+        self.addCleanup(os.unlink, lock)
+        environment = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+        result = subprocess.run([BINARY, "--set", "1000", "--port", pty.device],
+                                env=environment, capture_output=True, text=True, timeout=10)
+        self.assertEqual(result.returncode, 3)
+        self.assertIn("ほかのプログラムが使用中", result.stderr)
+
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        server = subprocess.Popen([BINARY, "--listen", f"127.0.0.1:{port}", "--no-window",
+                                   "--port", pty.device], env=environment,
+                                  stderr=subprocess.DEVNULL)
+        self.addCleanup(server.kill)
+        client = wait_for(lambda: connect_or_none(port), what="the server")
+        with client:
+            client.sendall(b"F 1000\n")
+            self.assertEqual(client.makefile().readline(), "RPRT -14\n")
+        server.send_signal(signal.SIGTERM)
+        self.assertEqual(server.wait(timeout=5), 0)
+        self.assertEqual(pty.read(1, timeout=0.3), b"")
 
     def test_set_on_the_command_line_needs_no_display(self):
         synthesizer = self.simulator()

@@ -51,6 +51,13 @@ def windows_named(name):
     return [int(line) for line in result.stdout.split()]
 
 
+def visible_windows_of(pid):
+    """The program's visible top-level windows, popup menus included."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                            capture_output=True, text=True)
+    return set(int(line) for line in result.stdout.split())
+
+
 def wait_for(condition, timeout=10.0, what="condition"):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:

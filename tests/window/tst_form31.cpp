@@ -311,6 +311,34 @@ private slots:
         QCOMPARE(window.status(), QString());
     }
 
+    void aPressThatPutsNothingOnTheLineLeavesNoClaimThatItIsOutput_data()
+    {
+        QTest::addColumn<bool>("portGone"); // else the transmit queue is full
+        QTest::newRow("the port cannot be opened again") << true;
+        QTest::newRow("the transmit queue is full") << false;
+    }
+
+    void aPressThatPutsNothingOnTheLineLeavesNoClaimThatItIsOutput()
+    {
+        QFETCH(bool, portGone);
+        Window window;
+        window.bar("hsbMHz")->setValue(10);
+        window.pressSet();
+        QCOMPARE(window.status(), QStringLiteral("10,000,000Hzを出力中"));
+
+        if (portGone) {
+            window.port->open = false; // an adapter pulled out
+            window.port->nextOpenFailure =
+                PortFailure{PortFailure::Kind::NotFound, "/dev/ttyUSB0", "No such file"};
+        } else {
+            window.port->outBufferCount = window.port->OutBufferSize() - 4;
+        }
+        window.bar("hsbMHz")->setValue(7);
+        window.pressSet();
+        QCOMPARE(window.boxes.shown.size(), 1u);
+        QCOMPARE(window.status(), QString());
+    }
+
     void closingAfterSetClosesThePortOnce()
     {
         Window window;
