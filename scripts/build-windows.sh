@@ -12,14 +12,17 @@ cmake -S . -B build-windows -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
 cmake --build build-windows --parallel "$(nproc)"
-x86_64-w64-mingw32-strip build-windows/orlend.exe
+x86_64-w64-mingw32-strip build-windows/orlend.exe build-windows/orlend.com
 
-# What a Windows user gets: a zip, and a per-user installer.
+# What a Windows user gets: a zip, and a per-user installer, each with the
+# licence texts of orlend and of Qt and the libraries built into it.
 version=$(sed -n 's/^project(orlend VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 package=build-windows/package/orlend
 rm -rf build-windows/package build-windows/orlend-windows-x64.zip
-mkdir -p "$package"
-cp build-windows/orlend.exe data/windows/README.txt "$package/"
+mkdir -p "$package/licences"
+cp build-windows/orlend.exe build-windows/orlend.com data/windows/README.txt "$package/"
+sed 's/$/\r/' LICENSE >"$package/LICENSE.txt"
+cp -r "$qt/licences" "$package/licences/qt"
 (cd build-windows/package && zip -qr ../orlend-windows-x64.zip orlend)
 makensis -V2 -DVERSION="$version" -DSOURCE="$PWD/$package" \
     -DOUTFILE="$PWD/build-windows/orlend-windows-x64-setup.exe" data/windows/orlend.nsi

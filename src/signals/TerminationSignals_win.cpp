@@ -24,5 +24,8 @@ BOOL WINAPI onConsoleEvent(DWORD event)
 
 void quitOnTerminationSignals()
 {
+    // A GUI program has no console of its own: started from one (through
+    // orlend.com), it takes that console's Ctrl+C and closing too.
+    AttachConsole(ATTACH_PARENT_PROCESS);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }

@@ -138,7 +138,11 @@ int runWithoutWindow(int argc, char* argv[], const Invocation& invocation)
         out << commandLineHelp();
         return 0;
     case Invocation::Mode::Version:
-        out << "orlend " << ORLEND_VERSION << Qt::endl;
+        out << "orlend " << ORLEND_VERSION << "\n"
+            << "Licence GPL-3.0-or-later: GNU GPL version 3 or later "
+               "<https://www.gnu.org/licenses/gpl.html>.\n"
+            << "This is free software: you are free to change and redistribute it.\n"
+            << "There is NO WARRANTY, to the extent permitted by law." << Qt::endl;
         return 0;
     case Invocation::Mode::ListPorts:
         out << formatPortList(availablePorts());

@@ -29,9 +29,13 @@ dpkg-deb -x "$package" "$scratch/root"
 for file in usr/bin/orlend usr/bin/orlend-dds-sim \
             "usr/share/applications/$id.desktop" \
             "usr/share/icons/hicolor/scalable/apps/$id.svg" \
-            "usr/share/metainfo/$id.metainfo.xml"; do
+            "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/orlend/copyright; do
     check "package holds /$file" test -f "$scratch/root/$file"
 done
+check "copyright is machine-readable and names the licence" sh -c "
+    head -n 1 '$scratch/root/usr/share/doc/orlend/copyright' |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+    grep -qx 'License: GPL-3.0-or-later' '$scratch/root/usr/share/doc/orlend/copyright'"
 depends=$(dpkg-deb -f "$package" Depends)
 for dependency in libqt6serialport6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic \
                   qt6-translations-l10n; do

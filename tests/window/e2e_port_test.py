@@ -243,6 +243,12 @@ class PortOptionTest(DesktopTest):
         self.assertEqual(server.wait(timeout=5), 0)
         self.assertEqual(pty.read(1, timeout=0.3), b"")
 
+    def test_version_names_the_licence(self):
+        result = subprocess.run([BINARY, "--version"], capture_output=True, text=True, timeout=10)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout.splitlines()[0], "orlend 3.1.0")
+        self.assertIn("GPL-3.0-or-later", result.stdout)
+
     def test_set_on_the_command_line_needs_no_display(self):
         synthesizer = self.simulator()
         environment = {key: value for key, value in os.environ.items() if key != "DISPLAY"}

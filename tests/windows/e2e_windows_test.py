@@ -6,6 +6,7 @@ the bytes read at the master, the boxes read by their text (Ctrl+C in a
 message box copies it, as on Windows), and the command line.
 """
 
+import glob
 import os
 import select
 import subprocess
@@ -13,6 +14,7 @@ import sys
 import time
 import tty
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import (SET_BUTTON, TEN_MEGAHERTZ, TXT_MHZ, WINDOW_NAME, wait_for,  # noqa: E402
@@ -21,6 +23,9 @@ from e2e_support import (SET_BUTTON, TEN_MEGAHERTZ, TXT_MHZ, WINDOW_NAME, wait_f
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run.sh")
 EXE = os.path.abspath(os.environ.get("ORLEND_EXE", "build-windows/orlend.exe"))
+BUILD = os.path.dirname(EXE)
+SETUP = os.path.join(BUILD, "orlend-windows-x64-setup.exe")
+ZIP = os.path.join(BUILD, "orlend-windows-x64.zip")
 SCREENSHOT = os.environ.get("ORLEND_SCREENSHOT")
 PREFIX = os.environ.get("WINEPREFIX", os.path.join(os.path.dirname(EXE), "wine"))
 
@@ -173,7 +178,90 @@ class WindowsTest(unittest.TestCase):
         self.assertEqual(self.com1.read(1, timeout=0.3), b"")
 
         version = wine(EXE, "--version", capture_output=True, text=True, timeout=60)
-        self.assertEqual(version.stdout.strip(), "orlend 3.1.0")
+        self.assertEqual(version.stdout.splitlines()[0], "orlend 3.1.0")
+        self.assertIn("GPL-3.0-or-later", version.stdout)
+
+
+def in_console(command, **options):
+    """A command typed at cmd.exe's prompt in the build folder: the bare name
+    "orlend" is found as cmd.exe finds it."""
+    return wine("cmd", "/c", command, cwd=BUILD, capture_output=True, timeout=60, **options)
+
+
+class ConsoleTest(unittest.TestCase):
+    """orlend.com: the console waits for orlend, shows what it prints and
+    gets its exit status."""
+
+    def setUp(self):
+        forget_settings()
+        self.com1 = Com1(BUILD)
+        self.addCleanup(self.com1.close)
+
+    def test_the_bare_name_prints_and_returns_its_status(self):
+        shown = in_console("orlend --help")
+        self.assertEqual(shown.returncode, 0)
+        self.assertIn("--set", shown.stdout.decode())
+
+        version = in_console("orlend --version")
+        self.assertIn("orlend 3.1.0", version.stdout.decode())
+
+        refused = in_console("orlend --set 17M 2>&1", com1=self.com1)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn(RANGE_TEXT, refused.stdout.decode())
+
+        sent = in_console("orlend --set 7.074M", com1=self.com1)
+        self.assertEqual(sent.returncode, 0)
+        self.assertEqual(self.com1.read(8), bytes([7, 12, 0, 13, 0, 15, 11, 6]))
+
+        usage = in_console("orlend --frobnicate 2>&1")
+        self.assertEqual(usage.returncode, 2)
+        self.assertIn("--frobnicate", usage.stdout.decode())
+
+
+class PackagesTest(unittest.TestCase):
+    """The zip and the installer, as a user gets them."""
+
+    NOTICES = ["LICENSE.txt", "licences/qt/qtbase/LGPL-3.0-only.txt",
+               "licences/qt/qtbase/GPL-3.0-only.txt", "licences/qt/zlib/LICENSE",
+               "licences/qt/pcre2/LICENCE", "licences/qt/libpng/LICENSE",
+               "licences/qt/libjpeg/LICENSE", "licences/qt/harfbuzz-ng/COPYING",
+               "licences/qt/freetype/docs/FTL.TXT"]
+
+    def test_the_zip_carries_both_programs_and_every_notice(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            names = set(archive.namelist())
+        for name in ["orlend.exe", "orlend.com", "README.txt", *self.NOTICES]:
+            self.assertIn(f"orlend/{name}", names)
+
+    def test_a_silent_install_works_and_a_silent_uninstall_leaves_nothing(self):
+        wineserver = ["/usr/lib/wine/wineserver", "-w"]
+        environment = dict(os.environ, WINEPREFIX=PREFIX)
+        programs = os.path.join(PREFIX, "drive_c", "users", "*", "AppData")
+        uninstall_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\orlend"
+
+        self.assertEqual(wine(SETUP, "/S", timeout=120).returncode, 0)
+        subprocess.run(wineserver, env=environment, timeout=120)
+        installed, = glob.glob(os.path.join(programs, "Local", "Programs", "orlend"))
+        for name in ["orlend.exe", "orlend.com", "README.txt", "uninstall.exe", *self.NOTICES]:
+            self.assertTrue(os.path.isfile(os.path.join(installed, name)), name)
+        self.assertTrue(glob.glob(os.path.join(
+            programs, "Roaming", "Microsoft", "Windows", "Start Menu", "Programs", "orlend.lnk")))
+        entry = wine("reg", "query", uninstall_key, capture_output=True, text=True, timeout=60)
+        self.assertIn("orlend 3.1.0", entry.stdout)
+        self.assertIn("uninstall.exe", entry.stdout)
+
+        # The installed program starts (and says what it is).
+        started = wine(os.path.join(installed, "orlend.exe"), "--version",
+                       capture_output=True, text=True, timeout=60)
+        self.assertEqual(started.stdout.splitlines()[0], "orlend 3.1.0")
+
+        uninstall = wine(os.path.join(installed, "uninstall.exe"), "/S", timeout=120)
+        self.assertEqual(uninstall.returncode, 0)
+        subprocess.run(wineserver, env=environment, timeout=120)
+        self.assertFalse(os.path.exists(installed))
+        self.assertEqual(glob.glob(os.path.join(programs, "**", "orlend*"), recursive=True), [])
+        gone = wine("reg", "query", uninstall_key, capture_output=True, text=True, timeout=60)
+        self.assertNotEqual(gone.returncode, 0)
 
 
 if __name__ == "__main__":
