@@ -1,9 +1,9 @@
 // Whatever a remote-control client sends, line by line, through the protocol
 // to the road that writes frames.
 //
-// Checked: every line is answered (or ends the conversation), and a frame is
-// written only for a set whose value rounds into 0 … 16,777,215 Hz, and then
-// it is exactly that frequency's frame.
+// Checked: every line that holds a command is answered, and a blank line or
+// a comment is not; a frame is written only for a set whose value rounds
+// into 0 … 16,777,215 Hz, and then it is exactly that frequency's frame.
 #include "FrequencyCommand.h"
 #include "RigctlSession.h"
 #include "RigctlTarget.h"
@@ -52,19 +52,24 @@ class DirectTarget final : public RigctlTarget
 {
 public:
     explicit DirectTarget(SetFrequencyAction& action) : m_action(action) {}
+    // The value of the last set that wrote a frame.
     double lastRequest = 0.0;
 
     void setFrequency(double hertz, SetAnswer answer) override
     {
-        lastRequest = hertz;
-        answer(std::holds_alternative<FrameSent>(m_action.setHertz(hertz))
-                   ? RigError::kOk
-                   : RigError::kInvalidArgument);
+        const bool sent = std::holds_alternative<FrameSent>(m_action.setHertz(hertz));
+        if (sent) {
+            lastRequest = hertz;
+        }
+        answer(sent ? RigError::kOk : RigError::kInvalidArgument);
     }
     std::int64_t frequency() const override { return m_action.lastSent().value_or(0); }
+    RigMode mode() const override { return m_mode; }
+    void setMode(const RigMode& mode) override { m_mode = mode; }
 
 private:
     SetFrequencyAction& m_action;
+    RigMode m_mode;
 };
 
 } // namespace
@@ -83,16 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const std::size_t before = port.written.size();
         const RigctlSession::Output output = session.feed(std::string(line) + "\n");
-        check(!output.replies.empty(), "every line is answered");
-        check(output.replies.back() == '\n', "a reply ends its line");
+        const std::size_t start = line.find_first_not_of(" \t\r");
+        const bool holdsCommand = start != std::string_view::npos && line[start] != '#';
+        check(holdsCommand || line.size() > RigctlSession::kLongestLine || output.replies.empty(),
+              "a blank line or a comment is not answered");
+        check(!holdsCommand || !output.replies.empty(), "a line with a command is answered");
+        check(output.replies.empty() || output.replies.back() == '\n', "a reply ends its line");
         const std::size_t sent = port.written.size() - before;
-        check(sent == 0 || sent == 8, "frames are whole");
-        if (sent == 8) {
+        check(sent % 8 == 0, "frames are whole");
+        if (sent > 0) {
+            // The last set of the line wrote the last frame.
             const double rounded = std::nearbyint(target.lastRequest);
             check(rounded >= 0 && rounded <= kHighestFrequencyHz, "a frame only when in range");
             const CommandFrame expected = encodeCommand(static_cast<std::int32_t>(rounded))->frame;
-            check(port.written.compare(before, 8, std::string(expected.begin(), expected.end())) ==
-                      0,
+            check(port.written.compare(port.written.size() - 8, 8,
+                                       std::string(expected.begin(), expected.end())) == 0,
                   "the frame is the frequency asked for");
         }
         if (output.close) {

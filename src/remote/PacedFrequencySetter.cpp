@@ -85,7 +85,11 @@ std::int64_t PacedFrequencySetter::frequency() const
     if (m_action.framesSent() != m_framesSentWhenKnown) {
         return m_action.lastSent().value_or(0); // the Set button's, newer
     }
-    return m_onTheLine.value_or(0);
+    if (m_onTheLine) {
+        return *m_onTheLine;
+    }
+    // Never 0 for "nothing yet": clients take 0 for a rig that does not answer.
+    return m_earlier ? m_earlier().value_or(0) : 0;
 }
 
 void PacedFrequencySetter::step()

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,16 @@ public:
     // The frame time of the synthesizer's line settings.
     static std::chrono::microseconds synthesizerFrameTime();
 
+    // What frequency() answers before any frame of this run has left: the
+    // frequency last put on this port's line in an earlier run, or the
+    // window's. Nothing: 0.
+    using EarlierFrequency = std::function<std::optional<std::int32_t>()>;
+    void setEarlierFrequency(EarlierFrequency earlier) { m_earlier = std::move(earlier); }
+
     void setFrequency(double hertz, SetAnswer answer) override;
     std::int64_t frequency() const override;
+    RigMode mode() const override { return m_mode; }
+    void setMode(const RigMode& mode) override { m_mode = mode; }
 
 signals:
     // A remote frequency has left the port for the synthesizer.
@@ -72,5 +81,7 @@ private:
     // long as no other caller has written since.
     std::optional<std::int32_t> m_onTheLine;
     std::uint64_t m_framesSentWhenKnown = 0;
+    EarlierFrequency m_earlier;
+    RigMode m_mode;
     QTimer m_timer;
 };

@@ -13,20 +13,51 @@ RigctlConnection::RigctlConnection(QTcpSocket* socket, RigctlTarget& target, QOb
     // Past this Qt leaves the bytes with the system, which slows the sender.
     m_socket->setReadBufferSize(kReadBufferBytes);
     connect(m_socket, &QTcpSocket::readyRead, this, &RigctlConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::disconnected, this, &RigctlConnection::finished);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        m_finished = true;
+        emit finished();
+    });
+}
+
+void RigctlConnection::drop()
+{
+    m_socket->abort();
 }
 
 void RigctlConnection::onReadyRead()
 {
-    // While a set waits for the line, what the client sends stays with Qt
-    // (and past its buffer, with the system), to be read in its turn.
-    const QByteArray received = m_session.waitingForLine() ? QByteArray() : m_socket->readAll();
+    if (m_socket->bytesAvailable() > 0) {
+        m_lastHeard = std::chrono::steady_clock::now();
+    }
+    // A line at a time, so that what is queued for the client is checked
+    // after every reply; while a set waits for the line, what the client
+    // sends stays with Qt (and past its buffer, with the system).
+    do {
+        if (!answer(m_session.waitingForLine() ? QByteArray()
+                                               : m_socket->readLine(RigctlSession::kLongestLine))) {
+            return;
+        }
+    } while (!m_session.waitingForLine() && m_socket->bytesAvailable() > 0);
+}
+
+bool RigctlConnection::answer(const QByteArray& received)
+{
     const RigctlSession::Output output = m_session.feed(
         std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
     m_socket->write(output.replies.data(), static_cast<qint64>(output.replies.size()));
     if (output.close) {
-        m_socket->disconnectFromHost();
-    } else if (m_socket->bytesToWrite() > kPendingReplyBytes) {
-        m_socket->abort(); // it does not read its replies
+        // A client that said q and does not read its last reply does not
+        // keep its place.
+        if (m_socket->bytesToWrite() > static_cast<qint64>(output.replies.size())) {
+            m_socket->abort();
+        } else {
+            m_socket->disconnectFromHost();
+        }
+        return false;
     }
+    if (m_socket->bytesToWrite() > kPendingReplyBytes) {
+        m_socket->abort(); // it does not read its replies
+        return false;
+    }
+    return true;
 }

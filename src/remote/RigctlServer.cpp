@@ -4,6 +4,8 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
 RigctlServer::RigctlServer(RigctlTarget& target, QObject* parent)
     : QObject(parent), m_target(target)
 {
@@ -22,25 +24,41 @@ std::optional<QString> RigctlServer::listen(const ListenAddress& address)
 void RigctlServer::close()
 {
     m_server.close();
-    for (RigctlConnection* client : findChildren<RigctlConnection*>(Qt::FindDirectChildrenOnly)) {
+    for (RigctlConnection* client : clients()) {
         delete client;
     }
-    m_clients = 0;
+}
+
+int RigctlServer::clientCount() const
+{
+    return static_cast<int>(clients().size());
+}
+
+QList<RigctlConnection*> RigctlServer::clients() const
+{
+    QList<RigctlConnection*> found;
+    for (RigctlConnection* client : findChildren<RigctlConnection*>(Qt::FindDirectChildrenOnly)) {
+        if (!client->isFinished()) {
+            found.append(client);
+        }
+    }
+    return found;
 }
 
 void RigctlServer::acceptClients()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (m_clients >= kMostClients) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+        const QList<RigctlConnection*> connected = clients();
+        if (connected.size() >= kMostClients) {
+            // The one that has been silent longest gives way: connections
+            // that say nothing never lock a working client out.
+            (*std::min_element(connected.begin(), connected.end(),
+                               [](const RigctlConnection* a, const RigctlConnection* b) {
+                                   return a->lastHeard() < b->lastHeard();
+                               }))
+                ->drop();
         }
-        ++m_clients;
         auto* client = new RigctlConnection(socket, m_target, this);
-        connect(client, &RigctlConnection::finished, this, [this, client] {
-            --m_clients;
-            client->deleteLater();
-        });
+        connect(client, &RigctlConnection::finished, client, &QObject::deleteLater);
     }
 }

@@ -16,6 +16,8 @@ class RigctlServer final : public QObject
     Q_OBJECT
 
 public:
+    // At the limit, a new client takes the place of the one that has been
+    // silent longest.
     static constexpr int kMostClients = 16;
 
     explicit RigctlServer(RigctlTarget& target, QObject* parent = nullptr);
@@ -25,12 +27,13 @@ public:
     void close();
     bool isListening() const { return m_server.isListening(); }
     quint16 serverPort() const { return m_server.serverPort(); }
-    int clientCount() const { return m_clients; }
+    int clientCount() const;
 
 private:
     void acceptClients();
+    // The connected clients, not those on their way out.
+    QList<class RigctlConnection*> clients() const;
 
     RigctlTarget& m_target;
     QTcpServer m_server;
-    int m_clients = 0;
 };

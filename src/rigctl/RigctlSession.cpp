@@ -13,17 +13,19 @@
 namespace {
 
 // The synthesizer as the NET rigctl client learns it: protocol 1, one
-// receive range of 0 to 16,777,215 Hz, no VFOs to set.
+// receive range of 0 to 16,777,215 Hz in every mode on VFO A, no transmit
+// range, nothing to get or set beyond the frequency and the mode, no VFO to
+// switch and no PTT, so that clients ask for nothing it lacks.
 constexpr std::string_view kDumpState =
-    "1\n"                                          // protocol version
-    "2\n"                                          // rig model: NET rigctl
-    "0\n"                                          // ITU region
-    "0.000000 16777215.000000 0x2 -1 -1 0x1 0x0\n" // receive range: CW, VFO A
-    "0 0 0 0 0 0 0\n"                              // end of receive ranges
-    "0 0 0 0 0 0 0\n"                              // no transmit ranges
-    "0x2 1\n"                                      // tuning step: 1 Hz
+    "1\n"                                            // protocol version
+    "2\n"                                            // rig model: NET rigctl
+    "0\n"                                            // ITU region
+    "0.000000 16777215.000000 0x1ff -1 -1 0x1 0x0\n" // receive range: all modes, VFO A
+    "0 0 0 0 0 0 0\n"                                // end of receive ranges
+    "0 0 0 0 0 0 0\n"                                // no transmit ranges
+    "0x1ff 1\n"                                      // tuning step: 1 Hz
     "0 0\n"
-    "0x2 0\n" // filter: the default passband
+    "0x1ff 0\n" // filter: the default passband
     "0 0\n"
     "0\n"   // max RIT
     "0\n"   // max XIT
@@ -41,62 +43,122 @@ constexpr std::string_view kDumpState =
     "ptt_type=0x0\n"
     "targetable_vfo=0x0\n"
     "has_set_vfo=0\n"
-    "has_get_vfo=0\n"
+    "has_get_vfo=1\n"
     "has_set_freq=1\n"
     "has_get_freq=1\n"
     "has_set_conf=0\n"
     "has_get_conf=0\n"
     "has_power2mW=0\n"
     "has_mW2power=0\n"
+    "has_get_func=0\n"
+    "has_set_func=0\n"
+    "has_get_level=0\n"
+    "has_set_level=0\n"
+    "has_get_parm=0\n"
+    "has_set_parm=0\n"
     "timeout=0\n"
+    "rig_model=2\n"
     "done\n";
+
+constexpr std::string_view kDumpCaps = "Caps dump for model: 2\n"
+                                       "Model name:\torlend DDS\n"
+                                       "Mfg name:\torlend\n"
+                                       "Backend version:\t3.1.0\n"
+                                       "Backend copyright:\tGPL-3.0-or-later\n"
+                                       "Backend status:\tStable\n"
+                                       "Rig type:\tOther \n"
+                                       "PTT type:\tNone\n"
+                                       "DCD type:\tNone\n"
+                                       "Port type:\tNetwork link\n"
+                                       "Has targetable VFO: N\n"
+                                       "Has async data support: N\n"
+                                       "Announce: 0x0\n"
+                                       "Max RIT: -0.0kHz/+0.0kHz\n"
+                                       "Max XIT: -0.0kHz/+0.0kHz\n"
+                                       "Max IF-SHIFT: -0.0kHz/+0.0kHz\n"
+                                       "Preamp: None\n"
+                                       "Attenuator: None\n"
+                                       "Mode list: AM CW USB LSB RTTY FM WFM CWR RTTYR \n"
+                                       "VFO list: VFOA \n"
+                                       "RX ranges #1:\n"
+                                       "\t0 Hz - 16777215 Hz\n"
+                                       "TX ranges #1:\n"
+                                       "Tuning steps:\n"
+                                       "\t1 Hz:   \tANY\n"
+                                       "Can set Frequency:\tY\n"
+                                       "Can get Frequency:\tY\n"
+                                       "Can set Mode:\tY\n"
+                                       "Can get Mode:\tY\n"
+                                       "Can set VFO:\tN\n"
+                                       "Can get VFO:\tY\n"
+                                       "Can set PTT:\tN\n"
+                                       "Can get PTT:\tY\n"
+                                       "Can set Split VFO:\tY\n"
+                                       "Can get Split VFO:\tY\n"
+                                       "Can get Power Stat:\tY\n"
+                                       "\n"
+                                       "Overall backend warnings: 0\n";
 
 enum class Kind
 {
     SetFrequency,
     GetFrequency,
+    SetMode,
     GetMode,
     GetVfo,
     SetVfo,
     GetSplitVfo,
+    SetSplitVfo,
     GetPtt,
+    SetPtt,
     GetPowerStat,
     CheckVfo,
+    SetVfoOption,
+    GetLockMode,
+    SetLockMode,
     DumpState,
+    DumpCaps,
     Quit,
-    NotAvailable,
 };
 
 struct Command
 {
     char shortName; // 0: long name only
     std::string_view longName;
-    std::size_t arguments;
+    std::size_t arguments; // besides the VFO
     Kind kind;
+    bool takesVfo; // in VFO mode, names the VFO first
+    bool isGet;    // answers with values; RPRT only in the extended protocol
 };
 
 // What the program answers; Hamlib's other commands get RPRT -11.
 constexpr Command kCommands[] = {
-    {'F', "set_freq", 1, Kind::SetFrequency},
-    {'f', "get_freq", 0, Kind::GetFrequency},
-    {'m', "get_mode", 0, Kind::GetMode},
-    {'M', "set_mode", 2, Kind::NotAvailable},
-    {'v', "get_vfo", 0, Kind::GetVfo},
-    {'V', "set_vfo", 1, Kind::SetVfo},
-    {'s', "get_split_vfo", 0, Kind::GetSplitVfo},
-    {'t', "get_ptt", 0, Kind::GetPtt},
-    {'T', "set_ptt", 1, Kind::NotAvailable},
-    {0, "get_powerstat", 0, Kind::GetPowerStat},
-    {0, "chk_vfo", 0, Kind::CheckVfo},
-    {0, "dump_state", 0, Kind::DumpState},
-    {'q', "quit", 0, Kind::Quit},
-    {'Q', "quit", 0, Kind::Quit},
+    {'F', "set_freq", 1, Kind::SetFrequency, true, false},
+    {'f', "get_freq", 0, Kind::GetFrequency, true, true},
+    {'M', "set_mode", 2, Kind::SetMode, true, false},
+    {'m', "get_mode", 0, Kind::GetMode, true, true},
+    {'v', "get_vfo", 0, Kind::GetVfo, false, true},
+    {'V', "set_vfo", 1, Kind::SetVfo, false, false},
+    {'s', "get_split_vfo", 0, Kind::GetSplitVfo, true, true},
+    {'S', "set_split_vfo", 2, Kind::SetSplitVfo, true, false},
+    {'t', "get_ptt", 0, Kind::GetPtt, true, true},
+    {'T', "set_ptt", 1, Kind::SetPtt, true, false},
+    {0, "get_powerstat", 0, Kind::GetPowerStat, false, true},
+    {0, "chk_vfo", 0, Kind::CheckVfo, false, true},
+    {0, "set_vfo_opt", 1, Kind::SetVfoOption, false, false},
+    {0, "get_lock_mode", 0, Kind::GetLockMode, false, true},
+    {0, "set_lock_mode", 1, Kind::SetLockMode, false, false},
+    {0, "dump_state", 0, Kind::DumpState, false, true},
+    {0, "dump_caps", 0, Kind::DumpCaps, false, true},
+    {'q', "quit", 0, Kind::Quit, false, false},
+    {'Q', "quit", 0, Kind::Quit, false, false},
 };
 
 const Command* findCommand(std::string_view name)
 {
     for (const Command& command : kCommands) {
-        const bool isShort = name.size() == 1 && command.shortName == name.front();
+        const bool isShort =
+            name.size() == 1 && command.shortName != 0 && command.shortName == name.front();
         const bool isLong =
             name.size() > 1 && name.front() == '\\' && name.substr(1) == command.longName;
         if (isShort || isLong) {
@@ -106,26 +168,53 @@ const Command* findCommand(std::string_view name)
     return nullptr;
 }
 
-std::vector<std::string_view> tokens(std::string_view text)
+// Hamlib's mode names (rig_strrmode), so that a typing error is refused.
+constexpr std::string_view kModes[] = {
+    "AM",    "CW",     "USB",    "LSB",    "RTTY",  "FM",      "WFM",     "CWR",
+    "RTTYR", "AMS",    "PKTLSB", "PKTUSB", "PKTFM", "ECSSUSB", "ECSSLSB", "FAX",
+    "SAM",   "SAL",    "SAH",    "DSB",    "FMN",   "PKTAM",   "P25",     "D-STAR",
+    "DPMR",  "NXDNVN", "NXDN-N", "DCR",    "AMN",   "PSK",     "PSKR",    "DD",
+    "C4FM",  "PKTFMN", "SPEC",   "CWN",    "IQ",    "ISBUSB",  "ISBLSB",
+};
+
+// This synthesizer's one output, as the VFO names call it; the other names
+// are VFOs it does not have.
+constexpr std::string_view kOurVfo[] = {"VFOA", "currVFO", "VFO", "Main", "MainA", "TX", "RX"};
+constexpr std::string_view kOtherVfo[] = {"VFOB",  "VFOC",  "Sub",  "SubA", "SubB",
+                                          "MainB", "MainC", "SubC", "MEM",  "None"};
+
+int checkVfo(std::string_view name)
 {
-    std::vector<std::string_view> found;
-    std::size_t at = 0;
-    while ((at = text.find_first_not_of(" \t", at)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
-        found.push_back(text.substr(at, end - at));
-        at = end;
+    if (std::find(std::begin(kOurVfo), std::end(kOurVfo), name) != std::end(kOurVfo)) {
+        return RigError::kOk;
     }
-    return found;
+    if (std::find(std::begin(kOtherVfo), std::end(kOtherVfo), name) != std::end(kOtherVfo)) {
+        return RigError::kNotTargetable;
+    }
+    return RigError::kInvalidArgument;
 }
 
-std::optional<double> hertz(std::string_view text)
+// A number as rigctld reads one: a sign, a fraction and an exponent allowed.
+std::optional<double> number(std::string_view text)
 {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<long> wholeNumber(std::string_view text)
+{
+    const std::optional<double> value = number(text);
+    if (!value || *value != std::floor(*value) || std::fabs(*value) > 1e9) {
+        return std::nullopt;
+    }
+    return static_cast<long>(*value);
 }
 
 // A reply in either protocol: values with their keys for the extended one,
@@ -135,6 +224,7 @@ class Reply
 public:
     explicit Reply(char separator) : m_separator(separator) {}
 
+    bool extended() const { return m_separator != 0; }
     void header(std::string_view longName, const std::vector<std::string_view>& arguments)
     {
         if (!extended()) {
@@ -165,12 +255,18 @@ public:
         }
         return m_text;
     }
+    // The reply as it stands, with no RPRT (\chk_vfo's extended form).
+    std::string finishWithoutReport() { return m_text; }
 
 private:
-    bool extended() const { return m_separator != 0; }
     char m_separator;
     std::string m_text;
 };
+
+bool isBlank(char character)
+{
+    return character == ' ' || character == '\t' || character == '\r';
+}
 
 } // namespace
 
@@ -196,6 +292,10 @@ void RigctlSession::process()
 {
     m_processing = true;
     while (!m_waitingForLine && !m_close) {
+        if (m_at < m_line.size()) {
+            executeNext();
+            continue;
+        }
         const std::size_t end = m_input.find('\n');
         if (end == std::string::npos) {
             if (m_discarding) {
@@ -207,58 +307,105 @@ void RigctlSession::process()
             }
             break;
         }
-        const std::string line = m_input.substr(0, end);
+        m_line = m_input.substr(0, end);
+        m_at = 0;
         m_input.erase(0, end + 1);
         if (std::exchange(m_discarding, false)) {
-            continue;
-        }
-        if (line.size() > kLongestLine) {
+            m_line.clear();
+        } else if (m_line.size() > kLongestLine) {
             m_replies += "RPRT " + std::to_string(RigError::kProtocol) + "\n";
-            continue;
+            m_line.clear();
         }
-        handleLine(line);
     }
     m_processing = false;
 }
 
-void RigctlSession::handleLine(std::string_view line)
+std::string_view RigctlSession::nextWord()
 {
-    if (line.ends_with('\r')) {
-        line.remove_suffix(1);
+    while (m_at < m_line.size() && isBlank(m_line[m_at])) {
+        ++m_at;
     }
-    // A leading punctuation mark asks for the extended response protocol,
-    // with '+' for a newline between records.
-    char separator = 0;
-    const auto first = line.empty() ? 0 : static_cast<unsigned char>(line.front());
-    if (first != 0 && std::ispunct(first) && first != '\\' && first != '?' && first != '_' &&
-        first != '#') {
-        separator = first == '+' ? '\n' : static_cast<char>(first);
-        line.remove_prefix(1);
+    const std::size_t start = m_at;
+    while (m_at < m_line.size() && !isBlank(m_line[m_at])) {
+        ++m_at;
     }
-    std::vector<std::string_view> words = tokens(line);
-    Reply reply(separator);
-    if (words.empty()) {
-        m_replies += reply.finish(RigError::kInvalidArgument, false);
+    return std::string_view(m_line).substr(start, m_at - start);
+}
+
+void RigctlSession::executeNext()
+{
+    while (m_at < m_line.size() && isBlank(m_line[m_at])) {
+        ++m_at;
+    }
+    if (m_at == m_line.size()) {
         return;
     }
-    const Command* command = findCommand(words.front());
-    words.erase(words.begin());
+    const auto first = static_cast<unsigned char>(m_line[m_at]);
+    if (first == '#') {
+        m_at = m_line.size(); // a comment to the end of the line
+        return;
+    }
+    // A leading punctuation mark asks for the extended response protocol
+    // for this command, with '+' for a newline between records.
+    char separator = 0;
+    if (std::ispunct(first) && first != '\\' && first != '?' && first != '_') {
+        separator = first == '+' ? '\n' : static_cast<char>(first);
+        ++m_at;
+    }
+    Reply reply(separator);
+    const bool longName = m_at < m_line.size() && m_line[m_at] == '\\';
+    std::string_view name;
+    if (longName) {
+        const std::size_t start = m_at;
+        while (m_at < m_line.size() && !isBlank(m_line[m_at])) {
+            ++m_at;
+        }
+        name = std::string_view(m_line).substr(start, m_at - start);
+    } else if (m_at < m_line.size() && !isBlank(m_line[m_at])) {
+        name = std::string_view(m_line).substr(m_at++, 1);
+    }
+    const Command* command = name.empty() ? nullptr : findCommand(name);
     if (!command) {
-        m_replies += reply.finish(RigError::kNotAvailable, false);
+        // Nothing after it can be trusted to be a command.
+        m_at = m_line.size();
+        m_replies += reply.finish(
+            name.empty() ? RigError::kInvalidArgument : RigError::kNotAvailable, false);
+        return;
+    }
+
+    std::vector<std::string_view> words;
+    const std::size_t wanted = command->arguments + (m_vfoMode && command->takesVfo ? 1 : 0);
+    while (words.size() < wanted) {
+        const std::string_view word = nextWord();
+        if (word.empty()) {
+            break;
+        }
+        words.push_back(word);
+    }
+    if (command->kind == Kind::CheckVfo && reply.extended()) {
+        reply.value("ChkVFO", m_vfoMode ? "1" : "0");
+        m_replies += reply.finishWithoutReport();
         return;
     }
     reply.header(command->longName, words);
-    const bool isGet = command->kind != Kind::SetFrequency && command->kind != Kind::SetVfo &&
-                       command->kind != Kind::NotAvailable && command->kind != Kind::Quit;
-    if (words.size() != command->arguments) {
-        m_replies += reply.finish(RigError::kInvalidArgument, isGet);
+    const auto answer = [&](int code) { m_replies += reply.finish(code, command->isGet); };
+    if (words.size() != wanted) {
+        answer(RigError::kInvalidArgument);
         return;
     }
+    if (m_vfoMode && command->takesVfo) {
+        if (const int vfo = checkVfo(words.front()); vfo != RigError::kOk) {
+            answer(vfo);
+            return;
+        }
+        words.erase(words.begin());
+    }
+
     switch (command->kind) {
     case Kind::SetFrequency: {
-        const std::optional<double> value = hertz(words[0]);
+        const std::optional<double> value = number(words[0]);
         if (!value) {
-            m_replies += reply.finish(RigError::kInvalidArgument, false);
+            answer(RigError::kInvalidArgument);
             return;
         }
         m_waitingForLine = true;
@@ -277,42 +424,77 @@ void RigctlSession::handleLine(std::string_view line)
     case Kind::GetFrequency:
         reply.value("Frequency", std::to_string(m_target.frequency()));
         break;
-    case Kind::GetMode:
-        reply.value("Mode", "CW");
-        reply.value("Passband", "0");
+    case Kind::SetMode: {
+        const std::string_view mode = words[0];
+        const std::optional<long> passband = wholeNumber(words[1]);
+        if (std::find(std::begin(kModes), std::end(kModes), mode) == std::end(kModes) ||
+            !passband || *passband < -1) {
+            answer(RigError::kInvalidArgument);
+            return;
+        }
+        // -1 and 0 keep the width as it is.
+        const long width = *passband > 0 ? *passband : m_target.mode().passband;
+        m_target.setMode(RigMode{std::string(mode), width});
         break;
+    }
+    case Kind::GetMode: {
+        const RigMode mode = m_target.mode();
+        reply.value("Mode", mode.name);
+        reply.value("Passband", std::to_string(mode.passband));
+        break;
+    }
     case Kind::GetVfo:
         reply.value("VFO", "VFOA");
         break;
-    case Kind::SetVfo: {
-        static constexpr std::string_view ours[] = {"VFOA", "currVFO", "VFO", "Main", "MainA"};
-        const bool known = std::find(std::begin(ours), std::end(ours), words[0]) != std::end(ours);
-        m_replies += reply.finish(known ? RigError::kOk : RigError::kInvalidArgument, false);
+    case Kind::SetVfo:
+        answer(checkVfo(words[0]));
         return;
-    }
     case Kind::GetSplitVfo:
         reply.value("Split", "0");
         reply.value("TX VFO", "VFOA");
         break;
+    case Kind::SetSplitVfo:
+        // Split off, transmitting on the one output, is how things are.
+        answer(words[0] == "0" && checkVfo(words[1]) == RigError::kOk ? RigError::kOk
+                                                                      : RigError::kNotAvailable);
+        return;
     case Kind::GetPtt:
         reply.value("PTT", "0");
         break;
+    case Kind::SetPtt:
+        answer(RigError::kNotAvailable); // no transmitter to key
+        return;
     case Kind::GetPowerStat:
         reply.value("Power Status", "1");
         break;
     case Kind::CheckVfo:
-        reply.value("ChkVFO", "0");
+        reply.value("ChkVFO", m_vfoMode ? "1" : "0");
+        break;
+    case Kind::SetVfoOption:
+        if (words[0] != "0" && words[0] != "1") {
+            answer(RigError::kInvalidArgument);
+            return;
+        }
+        m_vfoMode = words[0] == "1";
+        break;
+    case Kind::GetLockMode:
+        reply.value("Locked", "0");
+        // rigctld's own form: the value, then RPRT even in the plain protocol.
+        m_replies += reply.finish(RigError::kOk, false);
+        return;
+    case Kind::SetLockMode:
         break;
     case Kind::DumpState:
         reply.raw(kDumpState);
         break;
-    case Kind::Quit:
+    case Kind::DumpCaps:
+        reply.raw(kDumpCaps);
         m_replies += reply.finish(RigError::kOk, false);
+        return;
+    case Kind::Quit:
+        answer(RigError::kOk);
         m_close = true;
         return;
-    case Kind::NotAvailable:
-        m_replies += reply.finish(RigError::kNotAvailable, false);
-        return;
     }
-    m_replies += reply.finish(RigError::kOk, isGet);
+    answer(RigError::kOk);
 }

@@ -8,11 +8,14 @@
 
 class RigctlTarget;
 
-// One client's conversation in Hamlib's rigctld protocol: bytes in, replies
-// out. Every line gets a reply, a command this program does not implement
-// included (RPRT -11), so that no client waits for a timeout. A set is
-// answered once the synthesizer's line has taken it; the lines after it wait
-// their turn, so that replies keep the order of the commands.
+// One client's conversation in Hamlib's rigctld protocol, parsed as rigctld
+// parses it: bytes in, replies out. Blank lines and # comments are skipped;
+// a line may hold several commands, each with its own prefix ("+f +m +v"),
+// and short ones may run together ("fmv"). Every command gets exactly one
+// answer, at once, a command this program does not implement included
+// (RPRT -11), so that no client waits for a timeout; only a set waits, until
+// the synthesizer's line has taken it, and the commands after it wait their
+// turn, so that replies keep the order of the commands.
 class RigctlSession
 {
 public:
@@ -36,19 +39,28 @@ public:
 
     // A set is waiting for the line; what arrives meanwhile waits too.
     bool waitingForLine() const { return m_waitingForLine; }
+    // Whether the client asked for VFO mode (\set_vfo_opt 1), in which every
+    // command that acts on a VFO names it.
+    bool vfoMode() const { return m_vfoMode; }
 
 private:
-    void handleLine(std::string_view line);
     void process();
+    void executeNext();
+    // The next word of the line (blanks skipped); empty at its end.
+    std::string_view nextWord();
 
     RigctlTarget& m_target;
     std::function<void()> m_answerReady;
     std::string m_input;
+    // The line being executed and how far.
+    std::string m_line;
+    std::size_t m_at = 0;
     std::string m_replies;
     bool m_close = false;
     bool m_discarding = false; // inside an overlong line
     bool m_waitingForLine = false;
     bool m_processing = false;
+    bool m_vfoMode = false;
     // Answers that come after the session is gone are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,11 +1,19 @@
 #include "Preferences.h"
 
 #include <QSettings>
+#include <QUrl>
 
 #include <cstdio>
 #include <utility>
 
 namespace {
+
+// Each device's own settings live under its name, made a single key.
+QString deviceKey(const QString& device, const char* setting)
+{
+    return QStringLiteral("ports/%1/%2")
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(device)), QLatin1String(setting));
+}
 
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kRemoteControlKey = QStringLiteral("remote/enabled");
@@ -63,6 +71,24 @@ std::optional<QString> Preferences::port() const
 std::optional<QString> Preferences::setPort(const QString& device)
 {
     m_settings->setValue(kPortKey, device);
+    return save();
+}
+
+std::optional<std::int32_t> Preferences::lastFrequency(const QString& device) const
+{
+    bool isNumber = false;
+    const qlonglong hertz =
+        m_settings->value(deviceKey(device, "lastFrequency")).toString().toLongLong(&isNumber);
+    if (!isNumber || hertz < 0 || hertz > 16777215) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(hertz);
+}
+
+std::optional<QString> Preferences::setLastFrequency(const QString& device,
+                                                     std::int32_t frequencyHz)
+{
+    m_settings->setValue(deviceKey(device, "lastFrequency"), frequencyHz);
     return save();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,10 @@ public:
     // Whether remote control is on, and where it listens.
     bool remoteControl() const;
     std::optional<QString> setRemoteControl(bool on);
+
+    // The frequency last put on a device's line, from an earlier run.
+    std::optional<std::int32_t> lastFrequency(const QString& device) const;
+    std::optional<QString> setLastFrequency(const QString& device, std::int32_t frequencyHz);
 
 private:
     void warnIfUnreadable() const;

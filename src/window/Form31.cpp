@@ -219,6 +219,20 @@ FrequencyFields Form31::fields() const
             txtHz->text().toStdString()};
 }
 
+QString Form31::device() const
+{
+    return QString::fromStdString(m_MSComm1->device());
+}
+
+std::optional<std::int32_t> Form31::fieldsFrequency() const
+{
+    const FrequencyResult result = computeFrequency(fields(), m_numberFormat.decimalPoint);
+    if (const auto* frequencyHz = std::get_if<std::int32_t>(&result)) {
+        return *frequencyHz;
+    }
+    return std::nullopt;
+}
+
 void Form31::present(const SetOutcome& outcome)
 {
     if (const auto* sent = std::get_if<FrameSent>(&outcome)) {

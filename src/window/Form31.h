@@ -40,6 +40,12 @@ public:
     // line); nothing is saved.
     void useDevice(const QString& device);
 
+    // The device in use.
+    QString device() const;
+    // What the fields say, where that is a frequency the synthesizer can
+    // output.
+    std::optional<std::int32_t> fieldsFrequency() const;
+
     // The road to the synthesizer, for remote control to share.
     SetFrequencyAction& setFrequencyAction() { return m_setFrequency; }
     // A frequency set by remote control: the fields, their bars and the

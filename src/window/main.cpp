@@ -33,6 +33,17 @@ std::optional<QString> chosenDevice(const Invocation& invocation, const Preferen
     return invocation.port ? invocation.port : preferences.port();
 }
 
+// What the port's line was left at, for remote clients of the next run.
+void rememberLastFrequency(Preferences& preferences, const QString& device,
+                           const SetFrequencyAction& action)
+{
+    if (const auto frequencyHz = action.lastSent()) {
+        if (const auto problem = preferences.setLastFrequency(device, *frequencyHz)) {
+            printError(problem->toStdString());
+        }
+    }
+}
+
 // Starts or stops the server; says why it cannot start. The window's menu
 // shows the outcome.
 void switchRemoteControl(bool on, RigctlServer& server, const ListenAddress& address, Form31& form)
@@ -80,6 +91,12 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
 
     PacedFrequencySetter remote(form.setFrequencyAction(),
                                 PacedFrequencySetter::synthesizerFrameTime());
+    // Clients read a frequency from the start: the one this port's line had
+    // when the program last ended, or what the fields say.
+    remote.setEarlierFrequency([&] {
+        const auto remembered = preferences.lastFrequency(form.device());
+        return remembered ? remembered : form.fieldsFrequency();
+    });
     RigctlServer server(remote);
     QObject::connect(&remote, &PacedFrequencySetter::frequencySent, &form,
                      &Form31::showRemoteFrequency);
@@ -94,7 +111,9 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
         // Once the window is up, so that a box can stand in front of it.
         QTimer::singleShot(0, &form, [&] { switchRemoteControl(true, server, address, form); });
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    rememberLastFrequency(preferences, form.device(), form.setFrequencyAction());
+    return status;
 }
 
 // orlend --listen ... --no-window: the server alone, as a service runs it.
@@ -102,7 +121,7 @@ int runServer(int argc, char* argv[], const Invocation& invocation, const Listen
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlend"));
-    const Preferences preferences;
+    Preferences preferences;
     const std::unique_ptr<SerialPort> port = makeMachinePort();
     configureSynthesizerLine(*port);
     if (const auto device = chosenDevice(invocation, preferences)) {
@@ -110,6 +129,8 @@ int runServer(int argc, char* argv[], const Invocation& invocation, const Listen
     }
     SetFrequencyAction action(*port);
     PacedFrequencySetter remote(action, PacedFrequencySetter::synthesizerFrameTime());
+    const QString device = QString::fromStdString(port->device());
+    remote.setEarlierFrequency([&] { return preferences.lastFrequency(device); });
     RigctlServer server(remote);
     const std::string shown = address.toString().toStdString();
     if (!address.address.isLoopback()) {
@@ -124,6 +145,7 @@ int runServer(int argc, char* argv[], const Invocation& invocation, const Listen
     QCoreApplication::exec();
     server.close();
     port->setPortOpen(false);
+    rememberLastFrequency(preferences, device, action);
     return 0;
 }
 

@@ -75,20 +75,43 @@ private slots:
         QCOMPARE(server.server.clientCount(), 10);
     }
 
-    void clientsBeyondTheLimitAreTurnedAway()
+    void silentConnectionsNeverLockAWorkingClientOut()
     {
         Server server;
-        std::vector<std::unique_ptr<QTcpSocket>> clients;
-        for (int i = 0; i < RigctlServer::kMostClients; ++i) {
-            clients.push_back(server.connect());
-            QCOMPARE(ask(*clients.back(), "v\n"), QByteArray("VFOA\n"));
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < RigctlServer::kMostClients + 4; ++i) {
+            silent.push_back(server.connect());
+            QVERIFY(silent.back()->waitForConnected(2000));
         }
-        auto extra = server.connect();
-        QTRY_COMPARE(extra->state(), QAbstractSocket::UnconnectedState);
-        clients.pop_back();
-        QTRY_COMPARE(server.server.clientCount(), RigctlServer::kMostClients - 1);
-        auto next = server.connect();
-        QCOMPARE(ask(*next, "v\n"), QByteArray("VFOA\n"));
+        QTRY_COMPARE(server.server.clientCount(), RigctlServer::kMostClients);
+        auto working = server.connect();
+        QCOMPARE(ask(*working, "v\n"), QByteArray("VFOA\n"));
+        // The ones that gave way were the longest silent.
+        QTRY_COMPARE(silent.front()->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(silent.back()->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(server.server.clientCount(), RigctlServer::kMostClients);
+    }
+
+    void aClientThatSaysQuitAfterAFloodItDoesNotReadGivesUpItsPlace()
+    {
+        Server server;
+        auto flooder = server.connect();
+        QVERIFY(flooder->waitForConnected(2000));
+        flooder->setReadBufferSize(1); // it takes no more from the system
+        flooder->write(QByteArray("\\dump_caps\n").repeated(20) + "q\n");
+        QTRY_COMPARE(server.server.clientCount(), 0);
+    }
+
+    void theOutputHeldForAClientIsBoundedByWhatIsQueued()
+    {
+        Server server;
+        auto deaf = server.connect();
+        QVERIFY(deaf->waitForConnected(2000));
+        deaf->setReadBufferSize(1);
+        // One read's worth of requests whose replies are many times larger.
+        deaf->write(QByteArray("\\dump_caps\n").repeated(1300));
+        QTRY_COMPARE(deaf->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(server.server.clientCount(), 0);
     }
 
     void aClientThatNeverReadsIsDroppedAndTheOthersGoOn()
@@ -123,7 +146,7 @@ private slots:
             garbage->abort();
         }
         auto next = server.connect();
-        QCOMPARE(ask(*next, "\n"), QByteArray("RPRT -1\n"));
+        QCOMPARE(ask(*next, "\nf\n"), QByteArray("0\n"));
         QCOMPARE(ask(*next, "q\n"), QByteArray("RPRT 0\n"));
         QTRY_COMPARE(next->state(), QAbstractSocket::UnconnectedState);
         QTRY_COMPARE(server.server.clientCount(), 0);

@@ -30,6 +30,9 @@ struct RecordingTarget final : RigctlTarget
         }
     }
     std::int64_t frequency() const override { return current; }
+    RigMode mode() const override { return kept; }
+    void setMode(const RigMode& mode) override { kept = mode; }
+    RigMode kept;
 };
 
 } // namespace
@@ -53,30 +56,52 @@ private slots:
         row("F with an exponent", "F 1e7", "RPRT 0\n", 1e7);
         row("\\set_freq", "\\set_freq 14074000", "RPRT 0\n", 14074000);
         row("F without a value", "F", "RPRT -1\n", -1);
-        row("F with two values", "F 1 2", "RPRT -1\n", -1);
+        // A line holds commands one after another: "2" is no command.
+        row("F with two values", "F 1 2", "RPRT 0\nRPRT -11\n", 1);
+        row("F with a sign", "F +7074000", "RPRT 0\n", 7074000);
+        row("F padded with blanks, as gpredict sends it", "F    7074000  ", "RPRT 0\n", 7074000);
         row("F with letters", "F abc", "RPRT -1\n", -1);
         row("F with nan", "F nan", "RPRT -1\n", -1);
         row("F with inf", "F inf", "RPRT -1\n", -1);
         row("f", "f", "7074000\n", -1);
         row("\\get_freq", "\\get_freq", "7074000\n", -1);
-        row("f with an argument", "f junk", "RPRT -1\n", -1);
+        row("f then garbage", "f junk", "7074000\nRPRT -11\n", -1);
         row("m", "m", "CW\n0\n", -1);
         row("v", "v", "VFOA\n", -1);
         row("V VFOA", "V VFOA", "RPRT 0\n", -1);
-        row("V VFOB", "V VFOB", "RPRT -1\n", -1);
+        row("V VFOB, a VFO the synthesizer lacks", "V VFOB", "RPRT -12\n", -1);
+        row("V Sub", "V Sub", "RPRT -12\n", -1);
+        row("V nonsense", "V VFOZ", "RPRT -1\n", -1);
         row("s", "s", "0\nVFOA\n", -1);
         row("t", "t", "0\n", -1);
         row("\\get_powerstat", "\\get_powerstat", "1\n", -1);
         row("\\chk_vfo", "\\chk_vfo", "0\n", -1);
-        row("M, not implemented", "M USB 2400", "RPRT -11\n", -1);
+        row("M", "M PKTUSB -1", "RPRT 0\n", -1);
+        row("M with an unknown mode", "M USBX 2400", "RPRT -1\n", -1);
+        row("M without a passband", "M USB", "RPRT -1\n", -1);
+        row("\\get_lock_mode, as rigctld answers it", "\\get_lock_mode", "0\nRPRT 0\n", -1);
+        row("extended \\get_lock_mode", "+\\get_lock_mode", "get_lock_mode:\nLocked: 0\nRPRT 0\n",
+            -1);
+        row("\\set_lock_mode", "\\set_lock_mode 1", "RPRT 0\n", -1);
+        row("S, split off", "S 0 VFOA", "RPRT 0\n", -1);
+        row("S, split on", "S 1 VFOB", "RPRT -11\n", -1);
         row("T, not implemented", "T 1", "RPRT -11\n", -1);
         row("an unknown letter", "X", "RPRT -11\n", -1);
         row("an unknown long name", "\\bogus", "RPRT -11\n", -1);
         row("a lone backslash", "\\", "RPRT -11\n", -1);
-        row("an empty line", "", "RPRT -1\n", -1);
-        row("blanks", "  \t ", "RPRT -1\n", -1);
+        row("an empty line", "", "", -1);
+        row("blanks", "  \t ", "", -1);
+        row("a comment", "# tuned by hand", "", -1);
+        row("a comment after a command", "f # the frequency", "7074000\n", -1);
+        row("CQRLOG's poll", "+f +m +v",
+            "get_freq:\nFrequency: 7074000\nRPRT 0\nget_mode:\nMode: CW\nPassband: 0\nRPRT 0\n"
+            "get_vfo:\nVFO: VFOA\nRPRT 0\n",
+            -1);
+        row("short commands run together", "fmv", "7074000\nCW\n0\nVFOA\n", -1);
+        row("a set glued to its value", "F7074000", "RPRT 0\n", 7074000);
         row("a carriage return before the newline", "f\r", "7074000\n", -1);
         row("binary", std::string("\x01\xff\x00\x7f", 4), "RPRT -11\n", -1);
+        row("a NUL, which no command is named", std::string("\x00 f", 3), "RPRT -11\n", -1);
         row("q", "q", "RPRT 0\n", -1);
         row("extended f", "+f", "get_freq:\nFrequency: 7074000\nRPRT 0\n", -1);
         row("extended F", "+F 100", "set_freq: 100\nRPRT 0\n", 100);
@@ -86,7 +111,7 @@ private slots:
         row("extended s with ,", ",s", "get_split_vfo:,Split: 0,TX VFO: VFOA,RPRT 0\n", -1);
         row("extended failure", "+F abc", "set_freq: abc\nRPRT -1\n", -1);
         row("extended not implemented", "+T 1", "set_ptt: 1\nRPRT -11\n", -1);
-        row("extended chk_vfo", "+\\chk_vfo", "chk_vfo:\nChkVFO: 0\nRPRT 0\n", -1);
+        row("extended chk_vfo, as rigctld answers it", "+\\chk_vfo", "ChkVFO: 0\n", -1);
     }
 
     void linesAreAnsweredAsRigctldAnswers()
@@ -140,6 +165,75 @@ private slots:
         target.unanswered.front()(RigError::kOk);
     }
 
+    void theModeIsKeptAndAPassbandOfZeroOrMinusOneKeepsTheWidth()
+    {
+        RecordingTarget target;
+        RigctlSession session(target);
+        QCOMPARE(session.feed("M USB 2400\nm\n").replies, std::string("RPRT 0\nUSB\n2400\n"));
+        QCOMPARE(session.feed("M PKTUSB -1\nm\n").replies, std::string("RPRT 0\nPKTUSB\n2400\n"));
+        QCOMPARE(session.feed("M CW 0\n+m\n").replies,
+                 std::string("RPRT 0\nget_mode:\nMode: CW\nPassband: 2400\nRPRT 0\n"));
+        QCOMPARE(target.sets, std::vector<double>{}); // the output does not change
+    }
+
+    void inVfoModeEveryCommandNamesItsVfo_data()
+    {
+        QTest::addColumn<std::string>("line");
+        QTest::addColumn<std::string>("reply");
+
+        const auto row = [](const char* name, std::string line, std::string reply) {
+            QTest::newRow(name) << line << reply;
+        };
+        row("chk_vfo", "\\chk_vfo", "1\n");
+        row("extended chk_vfo", "+\\chk_vfo", "ChkVFO: 1\n");
+        row("F VFOA, as gpredict sends it", "F VFOA 145800000", "RPRT 0\n");
+        row("f VFOA", "f VFOA", "7074000\n");
+        row("f currVFO", "f currVFO", "7074000\n");
+        row("f Main", "f Main", "7074000\n");
+        row("f VFOB", "f VFOB", "RPRT -12\n");
+        row("f Sub", "f Sub", "RPRT -12\n");
+        row("f without its VFO", "f", "RPRT -1\n");
+        row("extended f", "+f VFOA", "get_freq: VFOA\nFrequency: 7074000\nRPRT 0\n");
+        row("M", "M VFOA USB 0", "RPRT 0\n");
+        row("m", "m VFOA", "CW\n0\n");
+        row("s", "s VFOA", "0\nVFOA\n");
+        row("t", "t VFOA", "0\n");
+        row("v takes none", "v", "VFOA\n");
+        row("get_powerstat takes none", "\\get_powerstat", "1\n");
+    }
+
+    void inVfoModeEveryCommandNamesItsVfo()
+    {
+        QFETCH(std::string, line);
+        QFETCH(std::string, reply);
+        RecordingTarget target;
+        RigctlSession session(target);
+        QCOMPARE(session.feed("\\set_vfo_opt 1\n").replies, std::string("RPRT 0\n"));
+        QVERIFY(session.vfoMode());
+        QCOMPARE(session.feed(line + "\n").replies, reply);
+    }
+
+    void vfoModeGoesOffAgain()
+    {
+        RecordingTarget target;
+        RigctlSession session(target);
+        QCOMPARE(session.feed("\\set_vfo_opt 1\n\\set_vfo_opt 0\nf\n\\chk_vfo\n").replies,
+                 std::string("RPRT 0\nRPRT 0\n7074000\n0\n"));
+        QCOMPARE(session.feed("\\set_vfo_opt 2\n").replies, std::string("RPRT -1\n"));
+        QVERIFY(!session.vfoMode());
+    }
+
+    void dumpCapsDescribesTheSynthesizerAndEndsWithItsReport()
+    {
+        RecordingTarget target;
+        RigctlSession session(target);
+        const std::string reply = session.feed("+\\dump_caps\n").replies;
+        QVERIFY(reply.starts_with("dump_caps:\nCaps dump for model: 2\n"));
+        QVERIFY(reply.find("Can set Frequency:\tY\n") != std::string::npos);
+        QVERIFY(reply.find("Can set PTT:\tN\n") != std::string::npos);
+        QVERIFY(reply.ends_with("\nRPRT 0\n"));
+    }
+
     void dumpStateTellsTheRangeAndEndsWithDone()
     {
         RecordingTarget target;
@@ -147,7 +241,10 @@ private slots:
         const std::string reply = session.feed("\\dump_state\n").replies;
         QVERIFY(reply.starts_with("1\n"));
         QVERIFY(reply.find("\n0.000000 16777215.000000 ") != std::string::npos);
-        QVERIFY(reply.find("\nhas_set_vfo=0\n") != std::string::npos);
+        for (const char* key : {"\nhas_set_vfo=0\n", "\ntargetable_vfo=0x0\n", "\nptt_type=0x0\n",
+                                "\nhas_get_level=0\n", "\nhas_set_level=0\n"}) {
+            QVERIFY2(reply.find(key) != std::string::npos, key);
+        }
         QVERIFY(reply.ends_with("\ndone\n"));
     }
 

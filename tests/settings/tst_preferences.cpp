@@ -24,6 +24,24 @@ private slots:
         QVERIFY(Preferences(file).remoteControl());
     }
 
+    void theLastFrequencyIsRememberedForEachDevice()
+    {
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("orlend.conf"));
+        const QString first = QStringLiteral("/dev/serial/by-id/usb-FTDI-if00-port0");
+        const QString second = QStringLiteral("/dev/ttyUSB1");
+        QCOMPARE(Preferences(file).lastFrequency(first), std::nullopt);
+        QCOMPARE(Preferences(file).setLastFrequency(first, 7074000), std::nullopt);
+        Preferences(file).setLastFrequency(second, 0);
+        QCOMPARE(Preferences(file).lastFrequency(first), std::optional<std::int32_t>(7074000));
+        QCOMPARE(Preferences(file).lastFrequency(second), std::optional<std::int32_t>(0));
+
+        // Nonsense in the file is no frequency.
+        QSettings(file, QSettings::IniFormat)
+            .setValue(QStringLiteral("ports/%2Fdev%2FttyUSB1/lastFrequency"), "17000000");
+        QCOMPARE(Preferences(file).lastFrequency(second), std::nullopt);
+    }
+
     void aSaveThatFailsIsToldOnceAndTheRunGoesOn()
     {
         QTemporaryDir directory;
