@@ -183,6 +183,12 @@ constexpr std::string_view kOurVfo[] = {"VFOA", "currVFO", "VFO", "Main", "MainA
 constexpr std::string_view kOtherVfo[] = {"VFOB",  "VFOC",  "Sub",  "SubA", "SubB",
                                           "MainB", "MainC", "SubC", "MEM",  "None"};
 
+bool isVfoName(std::string_view name)
+{
+    return std::find(std::begin(kOurVfo), std::end(kOurVfo), name) != std::end(kOurVfo) ||
+           std::find(std::begin(kOtherVfo), std::end(kOtherVfo), name) != std::end(kOtherVfo);
+}
+
 int checkVfo(std::string_view name)
 {
     if (std::find(std::begin(kOurVfo), std::end(kOurVfo), name) != std::end(kOurVfo)) {
@@ -373,8 +379,16 @@ void RigctlSession::executeNext()
         return;
     }
 
+    // A VFO named where none is asked for is taken as one: clients in VFO
+    // mode that never said so (rigctld -o as a proxy) name it all the same.
+    bool namesVfo = m_vfoMode && command->takesVfo;
+    if (!namesVfo && command->takesVfo) {
+        const std::size_t before = m_at;
+        namesVfo = isVfoName(nextWord());
+        m_at = before;
+    }
     std::vector<std::string_view> words;
-    const std::size_t wanted = command->arguments + (m_vfoMode && command->takesVfo ? 1 : 0);
+    const std::size_t wanted = command->arguments + (namesVfo ? 1 : 0);
     while (words.size() < wanted) {
         const std::string_view word = nextWord();
         if (word.empty()) {
@@ -393,7 +407,7 @@ void RigctlSession::executeNext()
         answer(RigError::kInvalidArgument);
         return;
     }
-    if (m_vfoMode && command->takesVfo) {
+    if (namesVfo) {
         if (const int vfo = checkVfo(words.front()); vfo != RigError::kOk) {
             answer(vfo);
             return;

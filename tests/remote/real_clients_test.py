@@ -6,11 +6,13 @@ the virtual synthesizer. Loopback only; every server is the test's own.
 """
 
 import os
+import select
 import signal
 import socket
 import subprocess
 import sys
 import termios
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
@@ -24,6 +26,29 @@ def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
+
+
+def start_process(test, arguments):
+    process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+
+    def stop():
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+    test.addCleanup(stop)
+    return process
+
+
+def wait_until_listening(port):
+    def listening():
+        with socket.socket() as probe:
+            return probe.connect_ex(("127.0.0.1", port)) == 0
+    wait_for(listening, what=f"a server on port {port}")
 
 
 def rigctl(port, *commands):
@@ -121,6 +146,84 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(replies, ("RPRT -5\n", "1000000\n"))
         termios.tcflow(stopper, termios.TCOON)
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])  # nothing of it later
+
+    def test_a_digital_mode_programs_session_through_hamlibs_python_module(self):
+        self.start("--listen", str(self.port), "--no-window", window=False)
+        self.wait_for_server()
+        import Hamlib  # the system's python3-hamlib
+        Hamlib.rig_set_debug(Hamlib.RIG_DEBUG_NONE)
+        rig = Hamlib.Rig(Hamlib.RIG_MODEL_NETRIGCTL)
+        rig.set_conf("rig_pathname", f"127.0.0.1:{self.port}")
+        rig.open()
+        self.assertEqual(rig.error_status, 0)
+        # What WSJT-X and fldigi poll, then a band change in a data mode.
+        for _ in range(3):
+            rig.get_vfo()
+            self.assertEqual(rig.error_status, 0)
+            rig.get_freq(Hamlib.RIG_VFO_CURR)
+            self.assertEqual(rig.error_status, 0)
+            rig.get_mode(Hamlib.RIG_VFO_CURR)
+            self.assertEqual(rig.error_status, 0)
+        rig.set_freq(Hamlib.RIG_VFO_CURR, 7074000.0)
+        self.assertEqual(rig.error_status, 0)
+        rig.set_mode(Hamlib.RIG_MODE_PKTUSB, -1)  # the passband unchanged, as WSJT-X asks
+        self.assertEqual(rig.error_status, 0)
+        rig.close()
+        self.assertEqual(self.synthesizer.frames(), [7074000])
+        # A new client reads the mode back from orlend.
+        self.assertEqual(rigctl(self.port, "m").split()[0], "PKTUSB")
+
+    def test_rigctld_as_a_proxy_in_front_of_it_with_and_without_vfo_mode(self):
+        self.start("--listen", str(self.port), "--no-window", window=False)
+        self.wait_for_server()
+        # With -o the proxy is in VFO mode, and its clients name the VFO.
+        for options, vfo, hertz in (([], [], 7074000), (["-o"], ["VFOA"], 10136000)):
+            with self.subTest(options=options):
+                proxy = free_port()
+                start_process(self, ["rigctld", "-m", "2", "-r", f"127.0.0.1:{self.port}",
+                                     "-T", "127.0.0.1", "-t", str(proxy), *options])
+                wait_until_listening(proxy)
+                self.assertEqual(rigctl(proxy, "F", *vfo, str(hertz), "f", *vfo).split(),
+                                 [str(hertz)])
+                self.assertEqual(self.synthesizer.frames(), [hertz])
+
+    def test_rigctlcom_presents_it_as_a_ts2000_on_a_serial_port(self):
+        self.start("--listen", str(self.port), "--no-window", window=False)
+        self.wait_for_server()
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        device = os.ttyname(slave)
+        os.close(slave)
+        rigctlcom = start_process(self, ["rigctlcom", "-m", "2", "-r", f"127.0.0.1:{self.port}",
+                                         "-R", device, "-S", "9600"])
+
+        def has_opened_its_port():
+            descriptors = f"/proc/{rigctlcom.pid}/fd"
+            try:
+                return any(os.readlink(os.path.join(descriptors, fd)) == device
+                           for fd in os.listdir(descriptors))
+            except OSError:
+                return False
+        wait_for(has_opened_its_port, timeout=20, what="rigctlcom to open its port")
+
+        def ask(command, timeout=10.0):
+            os.write(master, command)
+            reply = b""
+            deadline = time.monotonic() + timeout
+            while not reply.endswith(b";") and time.monotonic() < deadline:
+                if select.select([master], [], [], 0.1)[0]:
+                    try:
+                        reply += os.read(master, 256)
+                    except OSError:  # EIO until rigctlcom has opened its side
+                        time.sleep(0.1)
+            return reply
+
+        self.assertEqual(ask(b"FA;"), b"FA00000000000;")  # nothing set yet, no window
+        # A frequency no other test leaves remembered: Hamlib does not set
+        # one that it believes the rig already has.
+        os.write(master, b"FA00014080000;")
+        self.assertEqual(self.synthesizer.frames(), [14080000])
+        self.assertEqual(ask(b"FA;"), b"FA00014080000;")
 
     def test_a_port_in_use_is_said_and_the_program_goes_on_without_the_server(self):
         with socket.socket() as squatter:

@@ -213,6 +213,27 @@ private slots:
         QCOMPARE(session.feed(line + "\n").replies, reply);
     }
 
+    void aVfoNamedOutsideVfoModeIsTakenAsOne_data()
+    {
+        QTest::addColumn<std::string>("line");
+        QTest::addColumn<std::string>("reply");
+        // As rigctld -o sends them when it stands in front of orlend.
+        QTest::newRow("F VFOA") << std::string("F VFOA 7074000.000000") << std::string("RPRT 0\n");
+        QTest::newRow("f VFOA") << std::string("f VFOA") << std::string("7074000\n");
+        QTest::newRow("m VFOA") << std::string("m VFOA") << std::string("CW\n0\n");
+        QTest::newRow("f VFOB") << std::string("f VFOB") << std::string("RPRT -12\n");
+    }
+
+    void aVfoNamedOutsideVfoModeIsTakenAsOne()
+    {
+        QFETCH(std::string, line);
+        QFETCH(std::string, reply);
+        RecordingTarget target;
+        RigctlSession session(target);
+        QCOMPARE(session.feed(line + "\n").replies, reply);
+        QVERIFY(!session.vfoMode());
+    }
+
     void vfoModeGoesOffAgain()
     {
         RecordingTarget target;
