@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""The same command streams to orlend and to Hamlib's own rigctld with its
+dummy rig (-m 1), answers compared by shape: the number of lines, the
+extended protocol's headers and labels, and the RPRT codes where both
+implement the command. Frequencies and mode names differ, of course. VFO mode
+is compared against rigctld -o. Loopback only; every server is the test's
+own.
+"""
+
+import os
+import socket
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
+from e2e_support import Simulator, wait_for  # noqa: E402
+
+BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
+# An answer is complete when the server has said nothing more for this long.
+QUIET = 0.25
+
+# name, stream, whether the RPRT codes are compared (both implement it).
+PLAIN = [
+    ("f", "f\n", True),
+    ("extended f", "+f\n", True),
+    ("f with ;", ";f\n", True),
+    ("f with |", "|f\n", True),
+    ("F", "F 7074000\n", True),
+    ("extended F", "+F 7074000\n", True),
+    ("F with a sign", "F +7074000\n", True),
+    ("F as NET rigctl sends it", "F 7074000.000000\n", True),
+    ("F padded as gpredict sends it", "F    7074000  \n", True),
+    ("a blank line", "\n", True),
+    ("two newlines after a command", "f\n\n", True),
+    ("a comment", "# tuned by hand\nf\n", True),
+    ("CQRLOG's poll", "+f +m +v\n", True),
+    ("CQRLOG's older poll", "fmv\n", True),
+    ("chk_vfo", "\\chk_vfo\n", True),
+    ("extended chk_vfo", "+\\chk_vfo\n", True),
+    ("m", "m\n", True),
+    ("extended m", "+m\n", True),
+    ("M", "M USB 2400\n", True),
+    ("M as WSJT-X sends it", "M PKTUSB -1\n", True),
+    ("extended M", "+M PKTUSB -1\n", True),
+    ("get_lock_mode", "\\get_lock_mode\n", True),
+    ("extended get_lock_mode", "+\\get_lock_mode\n", True),
+    ("set_lock_mode", "\\set_lock_mode 0\n", True),
+    ("v", "v\n", True),
+    ("extended v", "+v\n", True),
+    ("V VFOA", "V VFOA\n", True),
+    ("s", "s\n", True),
+    ("extended s", "+s\n", True),
+    ("get_powerstat", "\\get_powerstat\n", True),
+    ("T: no transmitter here, a PTT the dummy has", "+T 1\n", False),
+    ("WSJT-X at start", "v\nm\nf\nF 7074055\nf\nF 7074000\n", True),
+]
+
+# In VFO mode: orlend is told with \set_vfo_opt 1, rigctld runs with -o.
+VFO_MODE = [
+    ("chk_vfo", "\\chk_vfo\n", True),
+    ("extended chk_vfo", "+\\chk_vfo\n", True),
+    ("f VFOA", "f VFOA\n", True),
+    ("extended f VFOA", "+f VFOA\n", True),
+    ("F VFOA, as gpredict sends it", "F VFOA 14580000\n", True),
+    ("extended F VFOA", "+F VFOA 7074000\n", True),
+    ("m VFOA", "m VFOA\n", True),
+    ("M VFOA", "M VFOA PKTUSB -1\n", True),
+    ("s VFOA", "s VFOA\n", True),
+    ("f currVFO", "f currVFO\n", True),
+]
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def connect(port):
+    try:
+        return socket.create_connection(("127.0.0.1", port), timeout=10)
+    except ConnectionRefusedError:
+        return None
+
+
+def converse(port, stream):
+    """The answer to stream, once the server has gone quiet."""
+    with wait_for(lambda: connect(port), what=f"a server on port {port}") as client:
+        client.sendall(stream.encode())
+        client.settimeout(QUIET)
+        received = b""
+        try:
+            while chunk := client.recv(65536):
+                received += chunk
+        except TimeoutError:
+            pass
+    return received.decode(errors="replace")
+
+
+def shape(answer, codes):
+    """What must agree: a line's kind, a label or header, an RPRT code."""
+    shaped = []
+    for line in answer.split("\n")[:-1]:
+        if line.startswith("RPRT "):
+            shaped.append(line if codes else "RPRT")
+        elif ":" in line:
+            shaped.append(line.split(":")[0] + ":")
+        else:
+            shaped.append("value")
+    return shaped
+
+
+class DifferentialTest(unittest.TestCase):
+    def start(self, arguments):
+        process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def stop():
+            process.terminate()
+            process.wait(timeout=10)
+        self.addCleanup(stop)
+
+    def servers(self, vfo_mode):
+        synthesizer = Simulator()
+        self.addCleanup(synthesizer.close)
+        ours, reference = free_port(), free_port()
+        self.start([BINARY, "--listen", f"127.0.0.1:{ours}", "--no-window",
+                    "--port", synthesizer.device])
+        self.start(["rigctld", "-m", "1", "-T", "127.0.0.1", "-t", str(reference),
+                    *(["-o"] if vfo_mode else [])])
+        return ours, reference
+
+    def compare(self, table, vfo_mode):
+        ours, reference = self.servers(vfo_mode)
+        for name, stream, codes in table:
+            with self.subTest(name):
+                # orlend is asked for VFO mode on each connection; its own
+                # answer to that is not part of the comparison.
+                prefix = "\\set_vfo_opt 1\n" if vfo_mode else ""
+                answer = converse(ours, prefix + stream)
+                if vfo_mode:
+                    self.assertTrue(answer.startswith("RPRT 0\n"), answer)
+                    answer = answer[len("RPRT 0\n"):]
+                expected = converse(reference, stream)
+                self.assertEqual(shape(answer, codes), shape(expected, codes),
+                                 f"orlend: {answer!r}\nrigctld: {expected!r}")
+
+    def test_plain_and_extended_answers_have_rigctlds_shape(self):
+        self.compare(PLAIN, vfo_mode=False)
+
+    def test_vfo_mode_answers_have_rigctld_os_shape(self):
+        self.compare(VFO_MODE, vfo_mode=True)
+
+    def test_dump_state_and_dump_caps_begin_and_end_as_rigctlds_do(self):
+        ours, reference = self.servers(vfo_mode=False)
+        state = [converse(port, "\\dump_state\n").split("\n") for port in (ours, reference)]
+        self.assertEqual(state[0][0], state[1][0])  # the protocol version
+        caps = [converse(port, "+\\dump_caps\n").split("\n") for port in (ours, reference)]
+        self.assertEqual(caps[0][:1] + caps[0][-2:], caps[1][:1] + caps[1][-2:])
+
+
+if __name__ == "__main__":
+    sys.exit(0 if unittest.main(exit=False, verbosity=2).result.wasSuccessful() else 1)
