@@ -13,6 +13,7 @@ packages=(
     python3 xvfb xdotool               # the end-to-end test drives a real X window
     dbus at-spi2-core python3-pyatspi  # ... and reads it as a screen reader does
     libhamlib-utils python3-hamlib     # real remote-control clients: rigctl, Hamlib for Python
+    tlf tmux                           # ... and a whole application, in a terminal
     imagemagick                        # screenshots of that window
     desktop-file-utils appstream       # validating the menu entry and metainfo
     dpkg-dev                           # the Debian package's library dependencies
