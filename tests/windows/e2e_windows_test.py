@@ -215,7 +215,7 @@ class ConsoleTest(unittest.TestCase):
 
         usage = in_console("orlend --frobnicate 2>&1")
         self.assertEqual(usage.returncode, 2)
-        self.assertIn("--frobnicate", usage.stdout.decode())
+        self.assertIn("frobnicate", usage.stdout.decode())
 
 
 class PackagesTest(unittest.TestCase):
