@@ -147,6 +147,20 @@ class RealClientsTest(DesktopTest):
         termios.tcflow(stopper, termios.TCOON)
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])  # nothing of it later
 
+    def test_the_frequency_is_read_from_the_start_as_the_last_run_left_the_line(self):
+        program = self.start("--listen", str(self.port), "--no-window", window=False)
+        self.wait_for_server()
+        self.assertEqual(rigctl(self.port, "F", "3573000").split(), [])
+        self.assertEqual(self.synthesizer.frames(), [3573000])
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait(timeout=10), 0)
+
+        self.start("--listen", str(self.port), "--no-window", window=False)
+        self.wait_for_server()
+        # fldigi and others take 0 for a rig that does not answer.
+        self.assertEqual(rigctl(self.port, "f").split(), ["3573000"])
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+
     def test_a_digital_mode_programs_session_through_hamlibs_python_module(self):
         self.start("--listen", str(self.port), "--no-window", window=False)
         self.wait_for_server()
