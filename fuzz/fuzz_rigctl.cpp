@@ -64,6 +64,7 @@ public:
         answer(sent ? RigError::kOk : RigError::kInvalidArgument);
     }
     std::int64_t frequency() const override { return m_action.lastSent().value_or(0); }
+    std::pair<std::int64_t, std::int64_t> frequencyRange() const override { return {0, 16777215}; }
     RigMode mode() const override { return m_mode; }
     void setMode(const RigMode& mode) override { m_mode = mode; }
 

@@ -1,6 +1,12 @@
 #include "CommandLine.h"
 
+#include "HertzText.h"
+#include "SynthesizerSetup.h"
+
 #include <QCommandLineParser>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +30,15 @@ struct Options
         QStringLiteral("ADDR:PORT")};
     QCommandLineOption noWindow{QStringLiteral("no-window"),
                                 QStringLiteral("--listen とともに、ウィンドウなしで動きます。")};
+    QCommandLineOption ppm{QStringLiteral("ppm"),
+                           QStringLiteral("この実行での基準周波数の補正（ppm、例: 20、-3.5）。"),
+                           QStringLiteral("PPM")};
+    QCommandLineOption offset{QStringLiteral("offset"),
+                              QStringLiteral("この実行でのオフセット（IF、例: 9M、-9M、-455k）。"),
+                              QStringLiteral("HZ")};
+    QCommandLineOption multiplier{QStringLiteral("multiplier"),
+                                  QStringLiteral("この実行での逓倍（1〜64、例: 4）。"),
+                                  QStringLiteral("N")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("このヘルプを表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -34,7 +49,8 @@ struct Options
         parser.setApplicationDescription(
             QStringLiteral("DDS（ダイレクト・デジタル・シンセサイザ）の"
                            "出力周波数をシリアルポートから設定します。"));
-        parser.addOptions({port, listPorts, set, listen, noWindow, help, version});
+        parser.addOptions(
+            {port, listPorts, set, listen, noWindow, ppm, offset, multiplier, help, version});
     }
 };
 
@@ -55,6 +71,22 @@ QStringList withListenDefault(QStringList arguments)
         }
     }
     return arguments;
+}
+
+// A signed frequency with a unit, as --set takes it, in whole hertz.
+std::optional<std::int32_t> readOffset(const QString& text)
+{
+    std::string value = text.trimmed().toStdString();
+    const bool negative = !value.empty() && value.front() == '-';
+    if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
+        value.erase(0, 1);
+    }
+    const std::optional<double> hertz = readHertzWithUnit(value);
+    if (!hertz || *hertz != std::floor(*hertz) || *hertz > kLargestOffsetHz) {
+        return std::nullopt;
+    }
+    const auto magnitude = static_cast<std::int32_t>(*hertz);
+    return negative ? -magnitude : magnitude;
 }
 
 } // namespace
@@ -88,6 +120,33 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
     }
     if (parser.isSet(options.listen)) {
         invocation.listen = parser.value(options.listen);
+    }
+    if (parser.isSet(options.ppm)) {
+        invocation.ppmThousandths = readPpm(parser.value(options.ppm).toStdString());
+        if (!invocation.ppmThousandths ||
+            std::llabs(*invocation.ppmThousandths) > kLargestPpmThousandths) {
+            return UsageError{QStringLiteral("--ppm の「%1」は、-1000 から 1000 までの"
+                                             "数値（小数点以下3桁まで）ではありません。")
+                                  .arg(parser.value(options.ppm))};
+        }
+    }
+    if (parser.isSet(options.offset)) {
+        invocation.offsetHz = readOffset(parser.value(options.offset));
+        if (!invocation.offsetHz) {
+            return UsageError{QStringLiteral("--offset の「%1」は、-16.777215M から 16.777215M "
+                                             "までの周波数（Hz 単位の整数）ではありません。")
+                                  .arg(parser.value(options.offset))};
+        }
+    }
+    if (parser.isSet(options.multiplier)) {
+        bool isNumber = false;
+        const int value = parser.value(options.multiplier).toInt(&isNumber);
+        if (!isNumber || value < 1 || value > kLargestMultiplier) {
+            return UsageError{QStringLiteral("--multiplier の「%1」は、1 から 64 までの整数では"
+                                             "ありません。")
+                                  .arg(parser.value(options.multiplier))};
+        }
+        invocation.multiplier = value;
     }
     invocation.window = !parser.isSet(options.noWindow);
     if (!invocation.window && !invocation.listen) {

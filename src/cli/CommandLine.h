@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -22,6 +23,11 @@ struct Invocation
     QString frequency;             // --set
     std::optional<QString> listen; // --listen; empty for the default address
     bool window = true;            // false with --no-window
+    // --ppm, --offset and --multiplier: the synthesizer's setup for this
+    // run, over the one remembered for the port.
+    std::optional<std::int64_t> ppmThousandths;
+    std::optional<std::int32_t> offsetHz;
+    std::optional<int> multiplier;
 };
 
 // Bad usage: what to print on stderr (exit status 2, no window).

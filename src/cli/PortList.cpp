@@ -19,9 +19,21 @@ QString usbId(const PortInfo& port)
         .arg(*port.productId, 4, 16, QLatin1Char('0'));
 }
 
+QString setupText(const SynthesizerSetup& setup)
+{
+    if (setup.isIdentity()) {
+        return QStringLiteral("-");
+    }
+    return QStringLiteral("ppm=%1 offset=%2%3 multiplier=%4")
+        .arg(QString::fromStdString(ppmText(setup.ppmThousandths)),
+             setup.offsetHz < 0 ? QString() : QStringLiteral("+"))
+        .arg(setup.offsetHz)
+        .arg(setup.multiplier);
+}
+
 } // namespace
 
-QString formatPortList(const std::vector<PortInfo>& ports)
+QString formatPortList(const std::vector<PortInfo>& ports, const SetupOfPort& setupOf)
 {
     QString lines;
     for (const PortInfo& port : ports) {
@@ -30,7 +42,8 @@ QString formatPortList(const std::vector<PortInfo>& ports)
                                     orDash(port.manufacturer),
                                     orDash(port.serialNumber),
                                     usbId(port),
-                                    orDash(port.stableName)};
+                                    orDash(port.stableName),
+                                    setupText(setupOf(port))};
         lines += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return lines;

@@ -8,7 +8,8 @@
 
 #include <QTextStream>
 
-int runSetCommand(SerialPort& port, const QString& frequency, QTextStream& errors)
+int runSetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
+                  QTextStream& errors)
 {
     configureSynthesizerLine(port);
     const std::optional<double> hertz = readHertzWithUnit(frequency.toStdString());
@@ -18,6 +19,7 @@ int runSetCommand(SerialPort& port, const QString& frequency, QTextStream& error
         return SetCommandStatus::kRefusedInput;
     }
     SetFrequencyAction action(port);
+    action.setSetup(setup);
     const SetOutcome outcome = action.setHertz(*hertz);
     // Sent means on the wire: the frame has left the port, or it is dropped.
     const bool delivered = std::holds_alternative<FrameSent>(outcome) && action.deliver();

@@ -4,6 +4,7 @@
 
 class QTextStream;
 class SerialPort;
+struct SynthesizerSetup;
 
 // Exit statuses of orlend --set, for scripts.
 namespace SetCommandStatus {
@@ -13,7 +14,9 @@ inline constexpr int kBadUsage = 2;
 inline constexpr int kPortFailure = 3;
 } // namespace SetCommandStatus
 
-// orlend --set FREQUENCY: one frame on the port, which is then closed (the
+// orlend --set FREQUENCY: the dial through the synthesizer's setup, one frame
+// on the port, which is then closed (the
 // frame given its time on the line). What went wrong goes to errors in the
 // words the window's box would use. Returns the exit status.
-int runSetCommand(SerialPort& port, const QString& frequency, QTextStream& errors);
+int runSetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
+                  QTextStream& errors);

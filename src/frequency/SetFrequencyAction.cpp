@@ -3,6 +3,7 @@
 #include "SerialPort.h"
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 SetFrequencyAction::SetFrequencyAction(SerialPort& port) : m_port(port) {}
@@ -25,14 +26,42 @@ SetOutcome SetFrequencyAction::run(const FrequencyFields& fields,
 
 SetOutcome SetFrequencyAction::setHertz(double hertz)
 {
-    const std::optional<std::int32_t> frequencyHz = roundToSettableHertz(hertz);
-    if (!frequencyHz) {
-        return OutOfRange{};
+    const std::variant<std::int32_t, OutOfRange> dial = settableDial(hertz);
+    if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+        return *refused;
     }
     if (auto failure = openPort()) {
         return *failure;
     }
-    return send(*frequencyHz);
+    return send(std::get<std::int32_t>(dial));
+}
+
+std::variant<std::int32_t, OutOfRange> SetFrequencyAction::settableDial(double hertz) const
+{
+    // The default rounding mode rounds ties to even, as the fields' total.
+    const double rounded = std::nearbyint(hertz);
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+          rounded <= std::numeric_limits<std::int32_t>::max())) {
+        return OutOfRange{}; // NaN too
+    }
+    const auto dialHz = static_cast<std::int32_t>(rounded);
+    if (auto refused = refusedRange(dialHz)) {
+        return *refused;
+    }
+    return dialHz;
+}
+
+std::optional<OutOfRange> SetFrequencyAction::refusedRange(std::int32_t dialHz) const
+{
+    // A dial below 0 Hz means nothing, whatever it would come to.
+    const std::int64_t wireHz = wireFrequency(dialHz, m_setup);
+    if (dialHz >= 0 && wireHz >= 0 && wireHz <= kHighestFrequencyHz) {
+        return std::nullopt;
+    }
+    if (m_setup.isIdentity()) {
+        return OutOfRange{};
+    }
+    return OutOfRange{OutOfRange::Through{dialHz, wireHz}};
 }
 
 std::optional<PortFailure> SetFrequencyAction::openPort()
@@ -45,14 +74,15 @@ std::optional<PortFailure> SetFrequencyAction::openPort()
 
 SetOutcome SetFrequencyAction::send(std::int32_t frequencyHz)
 {
+    if (auto refused = refusedRange(frequencyHz)) {
+        return *refused;
+    }
     // The port may have gone away since it was opened (an adapter pulled).
     if (auto failure = openPort()) {
         return *failure;
     }
-    const std::optional<EncodedCommand> command = encodeCommand(frequencyHz);
-    if (!command) {
-        return OutOfRange{};
-    }
+    const auto wireHz = static_cast<std::int32_t>(wireFrequency(frequencyHz, m_setup));
+    const std::optional<EncodedCommand> command = encodeCommand(wireHz);
     const CommandFrame& frame = command->frame;
     if (m_port.OutBufferSize() - m_port.OutBufferCount() < static_cast<int>(frame.size())) {
         return TransmitQueueFull{};
@@ -62,8 +92,9 @@ SetOutcome SetFrequencyAction::send(std::int32_t frequencyHz)
         m_port.setOutput(std::string_view(&character, 1));
     }
     m_lastSent = frequencyHz;
+    m_lastWire = wireHz;
     ++m_framesSent;
-    return FrameSent{frequencyHz};
+    return FrameSent{frequencyHz, wireHz};
 }
 
 bool SetFrequencyAction::portIsOpen() const
@@ -84,14 +115,4 @@ void SetFrequencyAction::dropUnsent()
 bool SetFrequencyAction::deliver()
 {
     return m_port.drainOutput();
-}
-
-std::optional<std::int32_t> roundToSettableHertz(double hertz)
-{
-    // The default rounding mode rounds ties to even, as the fields' total.
-    const double rounded = std::nearbyint(hertz);
-    if (!(rounded >= 0 && rounded <= kHighestFrequencyHz)) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(rounded);
 }

@@ -2,6 +2,7 @@
 
 #include "FrequencyFields.h"
 #include "SetOutcome.h"
+#include "SynthesizerSetup.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,8 +27,16 @@ public:
     // total is; the range is tested before the port is touched.
     SetOutcome setHertz(double hertz);
 
+    // The synthesizer's setup: every frequency given here is the dial, and
+    // its wire frequency goes on the line. The identity until set.
+    void setSetup(const SynthesizerSetup& setup) { m_setup = setup; }
+    const SynthesizerSetup& setup() const { return m_setup; }
+    // A dial in hertz rounded as the fields' total is, or why the
+    // synthesizer cannot output it.
+    std::variant<std::int32_t, OutOfRange> settableDial(double hertz) const;
+
     std::optional<PortFailure> openPort();
-    // Encodes and writes an in-range frequency on the open port.
+    // Encodes and writes the wire frequency of a dial on the open port.
     SetOutcome send(std::int32_t frequencyHz);
 
     // Whether what was written has left the port, for callers that answer
@@ -40,18 +49,20 @@ public:
     // most); false, with the rest dropped, when the line took nothing.
     bool deliver();
 
-    // The frequency of the last frame written, by any caller.
+    // The dial of the last frame written, by any caller.
     std::optional<std::int32_t> lastSent() const { return m_lastSent; }
+    // What the synthesizer was told by that frame.
+    std::optional<std::int32_t> lastWire() const { return m_lastWire; }
     // How many frames have been written, so that a caller holding a frame
     // back can tell whether another went out meanwhile.
     std::uint64_t framesSent() const { return m_framesSent; }
 
 private:
+    std::optional<OutOfRange> refusedRange(std::int32_t dialHz) const;
+
     SerialPort& m_port;
+    SynthesizerSetup m_setup;
     std::optional<std::int32_t> m_lastSent;
+    std::optional<std::int32_t> m_lastWire;
     std::uint64_t m_framesSent = 0;
 };
-
-// Hertz rounded to whole hertz (halves to even), or nothing outside
-// 0 … kHighestFrequencyHz (NaN included).
-std::optional<std::int32_t> roundToSettableHertz(double hertz);

@@ -19,6 +19,26 @@ const char* fieldLabel(FieldName field)
 
 } // namespace
 
+std::string groupedHertz(std::int64_t hertz)
+{
+    std::string digits = std::to_string(hertz < 0 ? -hertz : hertz);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return (hertz < 0 ? "-" : "") + digits + "Hz";
+}
+
+std::string outOfRangeThrough(std::int64_t dialHz, std::int64_t wireHz)
+{
+    return "ダイヤル " + groupedHertz(dialHz) + " は DDS では " + groupedHertz(wireHz) +
+           " になり、設定できません。\nDDSに設定できるのは 0Hz から 16,777,215Hz までです。";
+}
+
+std::string withWire(const std::string& status, std::int32_t wireHz)
+{
+    return status + "（DDS " + groupedHertz(wireHz) + "）";
+}
+
 std::string fieldNotANumber(const FieldNotANumber& failure)
 {
     const std::string field = std::string(fieldLabel(failure.field)) + " の欄";
@@ -80,7 +100,12 @@ std::string refusal(const SetOutcome& outcome)
         {
             return fieldNotANumber(failure);
         }
-        std::string operator()(const OutOfRange&) const { return kOutOfRange; }
+        std::string operator()(const OutOfRange& refused) const
+        {
+            return refused.through
+                       ? outOfRangeThrough(refused.through->dialHz, refused.through->wireHz)
+                       : kOutOfRange;
+        }
         std::string operator()(const PortFailure& failure) const { return portNotOpened(failure); }
         std::string operator()(const TransmitQueueFull&) const { return transmitQueueFull(); }
     };

@@ -10,6 +10,14 @@ namespace SetOutcomeText {
 inline constexpr const char* kTitle = "DDS周波数設定エラー";
 inline constexpr const char* kOutOfRange = "16.777216Hz以上は設定できません！";
 
+// "7,074,000Hz", grouped in threes.
+std::string groupedHertz(std::int64_t hertz);
+// A dial that the synthesizer's setup takes out of its range.
+std::string outOfRangeThrough(std::int64_t dialHz, std::int64_t wireHz);
+// The status line with what goes to the synthesizer, for a setup other than
+// the identity: 「7,074,000Hzを出力中（DDS 16,074,000Hz）」.
+std::string withWire(const std::string& status, std::int32_t wireHz);
+
 // The text for an outcome other than FrameSent.
 std::string refusal(const SetOutcome& outcome);
 

@@ -3,6 +3,7 @@
 #include "PortSettings.h"
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
+#include "SynthesizerSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,11 +57,12 @@ std::chrono::microseconds PacedFrequencySetter::synthesizerFrameTime()
 
 void PacedFrequencySetter::setFrequency(double hertz, SetAnswer answer)
 {
-    const std::optional<std::int32_t> frequencyHz = roundToSettableHertz(hertz);
-    if (!frequencyHz) {
+    const std::variant<std::int32_t, OutOfRange> dial = m_action.settableDial(hertz);
+    if (std::holds_alternative<OutOfRange>(dial)) {
         answer(RigError::kInvalidArgument);
         return;
     }
+    const std::int32_t frequencyHz = std::get<std::int32_t>(dial);
     if (auto failure = m_action.openPort()) {
         answer(rigErrorOf(*failure));
         return;
@@ -69,7 +71,7 @@ void PacedFrequencySetter::setFrequency(double hertz, SetAnswer answer)
     std::vector<SetAnswer> answers =
         m_waiting ? std::move(m_waiting->answers) : std::vector<SetAnswer>{};
     answers.push_back(std::move(answer));
-    m_waiting = Frame{*frequencyHz, std::move(answers)};
+    m_waiting = Frame{frequencyHz, std::move(answers)};
     m_framesSentWhenWaiting = m_action.framesSent();
     step();
 }
@@ -90,6 +92,12 @@ std::int64_t PacedFrequencySetter::frequency() const
     }
     // Never 0 for "nothing yet": clients take 0 for a rig that does not answer.
     return m_earlier ? m_earlier().value_or(0) : 0;
+}
+
+std::pair<std::int64_t, std::int64_t> PacedFrequencySetter::frequencyRange() const
+{
+    const DialRange range = dialRange(m_action.setup());
+    return {range.lowestHz, range.highestHz};
 }
 
 void PacedFrequencySetter::step()

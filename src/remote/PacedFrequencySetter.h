@@ -46,6 +46,8 @@ public:
 
     void setFrequency(double hertz, SetAnswer answer) override;
     std::int64_t frequency() const override;
+    // The dial range the synthesizer's setup allows.
+    std::pair<std::int64_t, std::int64_t> frequencyRange() const override;
     RigMode mode() const override { return m_mode; }
     void setMode(const RigMode& mode) override { m_mode = mode; }
 

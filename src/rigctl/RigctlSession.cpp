@@ -13,17 +13,18 @@
 namespace {
 
 // The synthesizer as the NET rigctl client learns it: protocol 1, one
-// receive range of 0 to 16,777,215 Hz in every mode on VFO A, no transmit
+// receive range (the dials it can output), no transmit
 // range, nothing to get or set beyond the frequency and the mode, no VFO to
 // switch and no PTT, so that clients ask for nothing it lacks.
-constexpr std::string_view kDumpState =
-    "1\n"                                            // protocol version
-    "2\n"                                            // rig model: NET rigctl
-    "0\n"                                            // ITU region
-    "0.000000 16777215.000000 0x1ff -1 -1 0x1 0x0\n" // receive range: all modes, VFO A
-    "0 0 0 0 0 0 0\n"                                // end of receive ranges
-    "0 0 0 0 0 0 0\n"                                // no transmit ranges
-    "0x1ff 1\n"                                      // tuning step: 1 Hz
+constexpr std::string_view kDumpStateBeforeRange = "1\n"  // protocol version
+                                                   "2\n"  // rig model: NET rigctl
+                                                   "0\n"; // ITU region
+// Then the receive range, the dials the synthesizer's setup allows, in all
+// modes on VFO A.
+constexpr std::string_view kDumpStateAfterRange =
+    "0 0 0 0 0 0 0\n" // end of receive ranges
+    "0 0 0 0 0 0 0\n" // no transmit ranges
+    "0x1ff 1\n"       // tuning step: 1 Hz
     "0 0\n"
     "0x1ff 0\n" // filter: the default passband
     "0 0\n"
@@ -498,9 +499,14 @@ void RigctlSession::executeNext()
         return;
     case Kind::SetLockMode:
         break;
-    case Kind::DumpState:
-        reply.raw(kDumpState);
+    case Kind::DumpState: {
+        const auto [lowest, highest] = m_target.frequencyRange();
+        reply.raw(kDumpStateBeforeRange);
+        reply.raw(std::to_string(lowest) + ".000000 " + std::to_string(highest) +
+                  ".000000 0x1ff -1 -1 0x1 0x0\n");
+        reply.raw(kDumpStateAfterRange);
         break;
+    }
     case Kind::DumpCaps:
         reply.raw(kDumpCaps);
         m_replies += reply.finish(RigError::kOk, false);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 // Hamlib's error numbers as the protocol sends them ("RPRT -n").
 namespace RigError {
@@ -40,6 +41,9 @@ public:
     // The frequency on the line, by any caller; before the first frame of a
     // run, the one last put on this port's line, or the window's.
     virtual std::int64_t frequency() const = 0;
+
+    // The lowest and highest frequency a client may set.
+    virtual std::pair<std::int64_t, std::int64_t> frequencyRange() const = 0;
 
     // Kept for every client alike.
     virtual RigMode mode() const = 0;

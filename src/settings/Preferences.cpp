@@ -92,6 +92,36 @@ std::optional<QString> Preferences::setLastFrequency(const QString& device,
     return save();
 }
 
+SynthesizerSetup Preferences::setup(const QString& device) const
+{
+    bool ppmRead = false;
+    bool offsetRead = false;
+    bool multiplierRead = false;
+    const QVariant ppm = m_settings->value(deviceKey(device, "ppmThousandths"), 0);
+    const QVariant offset = m_settings->value(deviceKey(device, "offsetHz"), 0);
+    const QVariant multiplier = m_settings->value(deviceKey(device, "multiplier"), 1);
+    const SynthesizerSetup setup{ppm.toString().toLongLong(&ppmRead),
+                                 offset.toString().toInt(&offsetRead),
+                                 multiplier.toString().toInt(&multiplierRead)};
+    if (!ppmRead || !offsetRead || !multiplierRead || !isValid(setup)) {
+        warn(QStringLiteral(
+                 "設定ファイル %1 の %2 の補正・オフセット・逓倍の設定が正しくありません。"
+                 "補正なしで使います。")
+                 .arg(m_settings->fileName(), device));
+        return {};
+    }
+    return setup;
+}
+
+std::optional<QString> Preferences::setSetup(const QString& device, const SynthesizerSetup& setup)
+{
+    m_settings->setValue(deviceKey(device, "ppmThousandths"),
+                         static_cast<qlonglong>(setup.ppmThousandths));
+    m_settings->setValue(deviceKey(device, "offsetHz"), setup.offsetHz);
+    m_settings->setValue(deviceKey(device, "multiplier"), setup.multiplier);
+    return save();
+}
+
 std::optional<QString> Preferences::save()
 {
     m_settings->sync();

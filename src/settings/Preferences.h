@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SynthesizerSetup.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +36,11 @@ public:
     // The frequency last put on a device's line, from an earlier run.
     std::optional<std::int32_t> lastFrequency(const QString& device) const;
     std::optional<QString> setLastFrequency(const QString& device, std::int32_t frequencyHz);
+
+    // The synthesizer's setup on a device; the identity where none is saved
+    // or what is saved is nonsense.
+    SynthesizerSetup setup(const QString& device) const;
+    std::optional<QString> setSetup(const QString& device, const SynthesizerSetup& setup);
 
 private:
     void warnIfUnreadable() const;

@@ -7,6 +7,7 @@
 #include "SerialPort.h"
 #include "SetOutcomeText.h"
 #include "SynthesizerLine.h"
+#include "SynthesizerSetupDialog.h"
 #include "Twips.h"
 
 #include <QActionGroup>
@@ -236,8 +237,10 @@ std::optional<std::int32_t> Form31::fieldsFrequency() const
 void Form31::present(const SetOutcome& outcome)
 {
     if (const auto* sent = std::get_if<FrameSent>(&outcome)) {
-        lblOut->setText(
-            QString::fromStdString(statusText(sent->frequencyHz, m_numberFormat.groupSeparator)));
+        const std::string status = statusText(sent->frequencyHz, m_numberFormat.groupSeparator);
+        lblOut->setText(QString::fromStdString(
+            m_setFrequency.setup().isIdentity() ? status
+                                                : SetOutcomeText::withWire(status, sent->wireHz)));
         return;
     }
     // A frame that could not be put on the line leaves nothing that claims
@@ -286,7 +289,9 @@ void Form31::showRemoteFrequency(std::int32_t frequencyHz)
     txtMHz->setText(QString::number(megahertz));
     txtKHz->setText(threeDigits(kilohertz));
     txtHz->setText(threeDigits(hertz));
-    present(FrameSent{frequencyHz});
+    const auto wireHz =
+        static_cast<std::int32_t>(wireFrequency(frequencyHz, m_setFrequency.setup()));
+    present(FrameSent{frequencyHz, wireHz});
 }
 
 void Form31::setRemoteControlState(bool on, const QString& address)
@@ -317,6 +322,9 @@ void Form31::showContextMenu(const QPoint& globalPosition)
     remote->setCheckable(true);
     remote->setChecked(m_remoteControlOn);
     connect(remote, &QAction::toggled, this, &Form31::remoteControlToggled);
+    QAction* setup = menu.addAction(QStringLiteral("DDSの補正・オフセット・逓倍(&D)…"));
+    setup->setObjectName(QStringLiteral("synthesizerSetup"));
+    connect(setup, &QAction::triggered, this, &Form31::askForSetup);
     menu.exec(globalPosition);
 }
 
@@ -371,6 +379,17 @@ void Form31::askForDevice()
             .trimmed();
     if (ok && !device.isEmpty()) {
         choosePort(device);
+    }
+}
+
+void Form31::askForSetup()
+{
+    // Built when asked for: the window's start does not pay for it.
+    SynthesizerSetupDialog dialog(m_setFrequency.setup(), m_setFrequency.lastWire(), device(),
+                                  this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_setFrequency.setSetup(dialog.setup());
+        emit setupChosen(dialog.setup());
     }
 }
 

@@ -62,6 +62,9 @@ signals:
     void portChosen(const QString& device);
     // The user turned remote control on or off in the menu.
     void remoteControlToggled(bool on);
+    // The user changed the synthesizer's setup on the port in use; the
+    // window already uses it, the caller remembers it.
+    void setupChosen(const SynthesizerSetup& setup);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +82,7 @@ private:
     void addPortMenu(QMenu& menu);
     void choosePort(const QString& device);
     void askForDevice();
+    void askForSetup();
     void showDeviceOnButton();
 
     void Form_Load();

@@ -33,6 +33,18 @@ std::optional<QString> chosenDevice(const Invocation& invocation, const Preferen
     return invocation.port ? invocation.port : preferences.port();
 }
 
+// The synthesizer's setup on a device: the one saved for it, with what the
+// command line sets for this run over it.
+SynthesizerSetup setupFor(const QString& device, const Invocation& invocation,
+                          const Preferences& preferences)
+{
+    SynthesizerSetup setup = preferences.setup(device);
+    setup.ppmThousandths = invocation.ppmThousandths.value_or(setup.ppmThousandths);
+    setup.offsetHz = invocation.offsetHz.value_or(setup.offsetHz);
+    setup.multiplier = invocation.multiplier.value_or(setup.multiplier);
+    return setup;
+}
+
 // What the port's line was left at, for remote clients of the next run.
 void rememberLastFrequency(Preferences& preferences, const QString& device,
                            const SetFrequencyAction& action)
@@ -81,13 +93,20 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     if (const auto device = chosenDevice(invocation, preferences)) {
         form.useDevice(*device);
     }
+    form.setFrequencyAction().setSetup(setupFor(form.device(), invocation, preferences));
     const auto tell = [&form](const std::optional<QString>& problem) {
         if (problem) {
             form.showProblem(*problem);
         }
     };
-    QObject::connect(&form, &Form31::portChosen, &form,
-                     [&](const QString& device) { tell(preferences.setPort(device)); });
+    // Each port has its synthesizer, and so its setup.
+    QObject::connect(&form, &Form31::portChosen, &form, [&](const QString& device) {
+        form.setFrequencyAction().setSetup(setupFor(device, invocation, preferences));
+        tell(preferences.setPort(device));
+    });
+    QObject::connect(&form, &Form31::setupChosen, &form, [&](const SynthesizerSetup& setup) {
+        tell(preferences.setSetup(form.device(), setup));
+    });
 
     PacedFrequencySetter remote(form.setFrequencyAction(),
                                 PacedFrequencySetter::synthesizerFrameTime());
@@ -128,8 +147,9 @@ int runServer(int argc, char* argv[], const Invocation& invocation, const Listen
         port->setDevice(device->toStdString());
     }
     SetFrequencyAction action(*port);
-    PacedFrequencySetter remote(action, PacedFrequencySetter::synthesizerFrameTime());
     const QString device = QString::fromStdString(port->device());
+    action.setSetup(setupFor(device, invocation, preferences));
+    PacedFrequencySetter remote(action, PacedFrequencySetter::synthesizerFrameTime());
     remote.setEarlierFrequency([&] { return preferences.lastFrequency(device); });
     RigctlServer server(remote);
     const std::string shown = address.toString().toStdString();
@@ -166,15 +186,25 @@ int runWithoutWindow(int argc, char* argv[], const Invocation& invocation)
             << "This is free software: you are free to change and redistribute it.\n"
             << "There is NO WARRANTY, to the extent permitted by law." << Qt::endl;
         return 0;
-    case Invocation::Mode::ListPorts:
-        out << formatPortList(availablePorts());
+    case Invocation::Mode::ListPorts: {
+        const Preferences preferences;
+        out << formatPortList(availablePorts(), [&](const PortInfo& port) {
+            const SynthesizerSetup byName =
+                preferences.setup(QString::fromStdString(port.preferredName()));
+            return byName.isIdentity() ? preferences.setup(QString::fromStdString(port.device))
+                                       : byName;
+        });
+    }
         return 0;
     case Invocation::Mode::Set: {
         const std::unique_ptr<SerialPort> port = makeMachinePort();
-        if (const auto device = chosenDevice(invocation, Preferences())) {
+        const Preferences preferences;
+        if (const auto device = chosenDevice(invocation, preferences)) {
             port->setDevice(device->toStdString());
         }
-        return runSetCommand(*port, invocation.frequency, errors);
+        const QString device = QString::fromStdString(port->device());
+        return runSetCommand(*port, invocation.frequency, setupFor(device, invocation, preferences),
+                             errors);
     }
     case Invocation::Mode::Window:
         break;

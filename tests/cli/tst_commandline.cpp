@@ -68,6 +68,57 @@ private slots:
         QCOMPARE(actual.join(QLatin1Char('|')), expected);
     }
 
+    void theSetupOfARunIsReadOrRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // "usage": refused; otherwise ppm thousandths|offset|multiplier ("-": not given)
+        QTest::addColumn<QString>("expected");
+
+        const auto row = [](const char* name, QStringList arguments, const char* expected) {
+            arguments.prepend(QStringLiteral("orlend"));
+            QTest::newRow(name) << arguments << QString::fromUtf8(expected);
+        };
+        row("none", {}, "-|-|-");
+        row("--ppm", {"--ppm", "20"}, "20000|-|-");
+        row("--ppm to the thousandth", {"--ppm=-3.125"}, "-3125|-|-");
+        row("--ppm at its limit", {"--ppm", "-1000"}, "-1000000|-|-");
+        row("--ppm beyond its limit", {"--ppm", "1000.001"}, "usage");
+        row("--ppm finer than a thousandth", {"--ppm", "1.0005"}, "usage");
+        row("--ppm not a number", {"--ppm", "x"}, "usage");
+        row("--offset with a unit", {"--offset", "9M"}, "-|9000000|-");
+        row("--offset negative", {"--offset", "-9M"}, "-|-9000000|-");
+        row("--offset with a fraction of a unit", {"--offset=9.0M"}, "-|9000000|-");
+        row("--offset in kHz", {"--offset", "-455k"}, "-|-455000|-");
+        row("--offset at its limit", {"--offset", "16777215"}, "-|16777215|-");
+        row("--offset beyond", {"--offset", "16777216"}, "usage");
+        row("--offset not whole hertz", {"--offset", "1.5"}, "usage");
+        row("--multiplier", {"--multiplier", "4"}, "-|-|4");
+        row("--multiplier 64", {"--multiplier", "64"}, "-|-|64");
+        row("--multiplier 0", {"--multiplier", "0"}, "usage");
+        row("--multiplier 65", {"--multiplier", "65"}, "usage");
+        row("all three with --set",
+            {"--set", "7M", "--ppm", "1", "--offset", "1k", "--multiplier", "2"}, "1000|1000|2");
+    }
+
+    void theSetupOfARunIsReadOrRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const auto parsed = parseCommandLine(arguments);
+        if (std::holds_alternative<UsageError>(parsed)) {
+            QCOMPARE(QStringLiteral("usage"), expected);
+            return;
+        }
+        const Invocation& invocation = std::get<Invocation>(parsed);
+        const auto shown = [](const auto& value) {
+            return value ? QString::number(*value) : QStringLiteral("-");
+        };
+        QCOMPARE(QStringList({shown(invocation.ppmThousandths), shown(invocation.offsetHz),
+                              shown(invocation.multiplier)})
+                     .join(QLatin1Char('|')),
+                 expected);
+    }
+
     void unknownOptionsAreNamed()
     {
         const auto parsed = parseCommandLine({QStringLiteral("orlend"), QStringLiteral("--frob")});
@@ -88,11 +139,16 @@ private slots:
         uart.device = "/dev/ttyS0";
         uart.description = "serial";
 
-        QCOMPARE(formatPortList({usb, uart}),
+        const auto setupOf = [](const PortInfo& port) {
+            return port.device == "/dev/ttyUSB0" ? SynthesizerSetup{-3125, -9000000, 4}
+                                                 : SynthesizerSetup{};
+        };
+        QCOMPARE(formatPortList({usb, uart}, setupOf),
                  QStringLiteral("/dev/ttyUSB0\tFT232R USB UART\tFTDI\tA10K1234\t0403:6001\t"
-                                "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0\n"
-                                "/dev/ttyS0\tserial\t-\t-\t-\t-\n"));
-        QCOMPARE(formatPortList({}), QString());
+                                "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0\t"
+                                "ppm=-3.125 offset=-9000000 multiplier=4\n"
+                                "/dev/ttyS0\tserial\t-\t-\t-\t-\t-\n"));
+        QCOMPARE(formatPortList({}, setupOf), QString());
     }
 
     void setCommandSendsOneFrameAndTellsScriptsWhatHappened_data()
@@ -124,7 +180,7 @@ private slots:
         }
         QString errors;
         QTextStream stream(&errors);
-        QCOMPARE(runSetCommand(port, frequency, stream), status);
+        QCOMPARE(runSetCommand(port, frequency, SynthesizerSetup{}, stream), status);
         stream.flush();
         QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.startsWith(message),
                  qPrintable(errors));

@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+Q_DECLARE_METATYPE(SynthesizerSetup)
+Q_DECLARE_METATYPE(FrequencyFields)
+
 namespace {
 
 const std::string kRangeText = "16.777216Hz以上は設定できません！";
@@ -265,6 +268,58 @@ private slots:
         const CommandFrame frame = encodeCommand(sentHz)->frame;
         QCOMPARE(port.output(), std::string(frame.begin(), frame.end()));
         QCOMPARE(action.lastSent(), std::optional<std::int32_t>(sentHz));
+    }
+
+    void aSetupPutsTheWireFrequencyOnTheLineAndKeepsTheDial_data()
+    {
+        QTest::addColumn<SynthesizerSetup>("setup");
+        QTest::addColumn<FrequencyFields>("fields");
+        QTest::addColumn<int>("wireHz"); // -1: refused
+        QTest::addColumn<QString>("box");
+
+        QTest::newRow("+9 MHz IF") << SynthesizerSetup{0, 9000000, 1}
+                                   << FrequencyFields{"7", "074", "000"} << 16074000 << "";
+        QTest::newRow("+20 ppm") << SynthesizerSetup{20000, 0, 1}
+                                 << FrequencyFields{"10", "000", "000"} << 9999800 << "";
+        QTest::newRow("x4") << SynthesizerSetup{0, 0, 4} << FrequencyFields{"3", "500", "000"}
+                            << 14000000 << "";
+        QTest::newRow("a dial beyond the bar, inside the wire")
+            << SynthesizerSetup{0, -9000000, 1} << FrequencyFields{"25", "000", "000"} << 16000000
+            << "";
+        QTest::newRow("a wire beyond the range names both")
+            << SynthesizerSetup{0, 9000000, 1} << FrequencyFields{"8", "000", "000"} << -1
+            << "ダイヤル 8,000,000Hz は DDS では 17,000,000Hz になり、設定できません。\n"
+               "DDSに設定できるのは 0Hz から 16,777,215Hz までです。";
+        QTest::newRow("a negative dial, whatever it comes to")
+            << SynthesizerSetup{0, 9000000, 1} << FrequencyFields{"-1", "000", "000"} << -1
+            << "ダイヤル -1,000,000Hz は DDS では 8,000,000Hz になり、設定できません。\n"
+               "DDSに設定できるのは 0Hz から 16,777,215Hz までです。";
+        QTest::newRow("the identity refuses as ever")
+            << SynthesizerSetup{} << FrequencyFields{"17", "000", "000"} << -1
+            << QString::fromStdString(kRangeText);
+    }
+
+    void aSetupPutsTheWireFrequencyOnTheLineAndKeepsTheDial()
+    {
+        QFETCH(SynthesizerSetup, setup);
+        QFETCH(FrequencyFields, fields);
+        QFETCH(int, wireHz);
+        QFETCH(QString, box);
+
+        SetButton set;
+        set.action.setSetup(setup);
+        set.press(fields);
+        if (wireHz < 0) {
+            QCOMPARE(set.port.output(), std::string());
+            QCOMPARE(set.boxes.shown.size(), 1u);
+            QCOMPARE(QString::fromStdString(set.boxes.shown[0].text), box);
+            return;
+        }
+        const CommandFrame frame = encodeCommand(wireHz)->frame;
+        QCOMPARE(set.port.output(), std::string(frame.begin(), frame.end()));
+        QCOMPARE(set.action.lastWire(), std::optional<std::int32_t>(wireHz));
+        const FrequencyResult dial = computeFrequency(fields, ".");
+        QCOMPARE(set.action.lastSent(), std::optional<std::int32_t>(std::get<std::int32_t>(dial)));
     }
 
     void lastSentIsTheLastFrameWrittenByAnyCaller()

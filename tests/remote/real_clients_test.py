@@ -161,6 +161,29 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(rigctl(self.port, "f").split(), ["3573000"])
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
 
+    def test_the_synthesizer_gets_the_wire_frequency_and_everyone_sees_the_dial(self):
+        environment = {**os.environ, **PROGRAM_ENVIRONMENT}
+        environment.pop("DISPLAY", None)
+        for options, dial, wire in ((["--offset", "9M"], "7.074M", 16074000),
+                                    (["--ppm", "20"], "10M", 9999800),
+                                    (["--multiplier", "4"], "3.5M", 14000000)):
+            with self.subTest(options=options):
+                result = subprocess.run([BINARY, "--set", dial, "--port", self.synthesizer.device,
+                                         *options], env=environment, capture_output=True,
+                                        text=True, timeout=10)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertEqual(self.synthesizer.frames(), [wire])
+
+        self.start("--listen", str(self.port), "--no-window", "--offset", "9M", window=False)
+        self.wait_for_server()
+        # Clients take any difference for a turn of the dial: f reads back
+        # exactly what was set.
+        self.assertEqual(rigctl(self.port, "F", "7074000", "f").split(), ["7074000"])
+        self.assertEqual(self.synthesizer.frames(), [16074000])
+        # The dial range the setup allows: 0 … 16,777,215 - 9 MHz.
+        self.assertIn("Invalid parameter", rigctl(self.port, "F", "7777216"))
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+
     def test_a_digital_mode_programs_session_through_hamlibs_python_module(self):
         self.start("--listen", str(self.port), "--no-window", window=False)
         self.wait_for_server()

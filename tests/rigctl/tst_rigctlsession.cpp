@@ -30,6 +30,7 @@ struct RecordingTarget final : RigctlTarget
         }
     }
     std::int64_t frequency() const override { return current; }
+    std::pair<std::int64_t, std::int64_t> frequencyRange() const override { return {0, 16777215}; }
     RigMode mode() const override { return kept; }
     void setMode(const RigMode& mode) override { kept = mode; }
     RigMode kept;

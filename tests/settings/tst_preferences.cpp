@@ -42,6 +42,24 @@ private slots:
         QCOMPARE(Preferences(file).lastFrequency(second), std::nullopt);
     }
 
+    void eachDeviceKeepsItsOwnSynthesizerSetup()
+    {
+        QTemporaryDir directory;
+        const QString file = directory.filePath(QStringLiteral("orlend.conf"));
+        const QString first = QStringLiteral("/dev/serial/by-id/usb-FTDI-if00-port0");
+        const QString second = QStringLiteral("/dev/ttyUSB1");
+        QVERIFY(Preferences(file).setup(first).isIdentity());
+        QCOMPARE(Preferences(file).setSetup(first, {20000, 9000000, 1}), std::nullopt);
+        Preferences(file).setSetup(second, {-1500, -455000, 4});
+        QCOMPARE(Preferences(file).setup(first), (SynthesizerSetup{20000, 9000000, 1}));
+        QCOMPARE(Preferences(file).setup(second), (SynthesizerSetup{-1500, -455000, 4}));
+
+        // Nonsense in the file gives the identity.
+        QSettings(file, QSettings::IniFormat)
+            .setValue(QStringLiteral("ports/%2Fdev%2FttyUSB1/multiplier"), "65");
+        QVERIFY(Preferences(file).setup(second).isIdentity());
+    }
+
     void aSaveThatFailsIsToldOnceAndTheRunGoesOn()
     {
         QTemporaryDir directory;

@@ -5,14 +5,19 @@
 #include "RecordingMessageBoxes.h"
 #include "Twips.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -20,6 +25,8 @@ const std::vector<std::string> kLoadCalls = {"CommPort=1", "Settings=9600,n,8,1"
                                              "SThreshold=1"};
 
 } // namespace
+
+Q_DECLARE_METATYPE(SynthesizerSetup)
 
 class Form31Test : public QObject
 {
@@ -337,6 +344,49 @@ private slots:
         window.pressSet();
         QCOMPARE(window.boxes.shown.size(), 1u);
         QCOMPARE(window.status(), QString());
+    }
+
+    void theCalibrationDialogTakesAMeasurementAndTheNextFrameIsCorrected()
+    {
+        Window window;
+        window.form->show();
+        QSignalSpy chosen(window.form.get(), &Form31::setupChosen);
+        window.bar("hsbMHz")->setValue(10);
+        window.pressSet();
+        QCOMPARE(window.status(), QStringLiteral("10,000,000Hzを出力中"));
+
+        // The user opens the window's menu, picks the setup, types what the
+        // counter shows at the output, has the ppm computed and accepts.
+        QString ppmShown;
+        QTimer::singleShot(0, window.form.get(), [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            auto* setup = menu->findChild<QAction*>(QStringLiteral("synthesizerSetup"));
+            QVERIFY(setup);
+            QTimer::singleShot(0, window.form.get(), [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                auto* measured = dialog->findChild<QLineEdit*>(QStringLiteral("measured"));
+                QTest::keyClicks(measured, QStringLiteral("10000200"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("calibrate")),
+                                  Qt::LeftButton);
+                ppmShown = dialog->findChild<QLineEdit*>(QStringLiteral("ppm"))->text();
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            setup->trigger();
+            menu->close();
+        });
+        QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                      window.form->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(window.form.get(), &menuRequest);
+
+        QCOMPARE(ppmShown, QStringLiteral("+20.000"));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen[0][0].value<SynthesizerSetup>(), (SynthesizerSetup{20000, 0, 1}));
+        window.pressSet();
+        const CommandFrame corrected = encodeCommand(9999800)->frame;
+        QCOMPARE(window.port->output().substr(8), std::string(corrected.begin(), corrected.end()));
+        QCOMPARE(window.status(), QStringLiteral("10,000,000Hzを出力中（DDS 9,999,800Hz）"));
     }
 
     void closingAfterSetClosesThePortOnce()
