@@ -1,9 +1,12 @@
-// Three field texts, as typed, to what the Set button would put on the line.
+// Three field texts, as typed, to what the Set button would put on the line,
+// directly and through a synthesizer setup made of the same bytes: every
+// dial is either refused or encoded to an in-range wire frequency.
 //
 // Input: a first byte of ',' picks a locale with a decimal comma; the rest is the MHz,
 // kHz and Hz texts separated by newlines.
 #include "FieldNumber.h"
 #include "FrequencyCommand.h"
+#include "SynthesizerSetup.h"
 
 #include <cfloat>
 #include <cmath>
@@ -125,6 +128,39 @@ void checkFieldReading(const std::string& text, const std::string& decimalPoint)
 
 } // namespace
 
+namespace {
+
+// The same dial through a synthesizer setup made of the input's bytes.
+void checkThroughSetup(std::int32_t dialHz, const std::uint8_t* data, std::size_t size)
+{
+    std::uint8_t bytes[8] = {};
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i % 8] = static_cast<std::uint8_t>(bytes[i % 8] * 31 + data[i]);
+    }
+    const auto spread = [&](int first, std::int64_t span) {
+        const std::int64_t raw = bytes[first] | (bytes[first + 1] << 8) | (bytes[first + 2] << 16);
+        return raw % (2 * span + 1) - span;
+    };
+    const SynthesizerSetup setup{spread(0, kLargestPpmThousandths),
+                                 static_cast<std::int32_t>(spread(3, kLargestOffsetHz)),
+                                 1 + bytes[6] % kLargestMultiplier};
+    check(isValid(setup), "the setup is within its ranges");
+    const std::int64_t wire = wireFrequency(dialHz, setup);
+    check(wire >= 0, "a wire frequency is never negative");
+    if (wire > kHighestFrequencyHz) {
+        return; // refused
+    }
+    check(encodeCommand(static_cast<std::int32_t>(wire)).has_value(),
+          "an in-range wire frequency is encoded");
+    // Back on the branch where dial + offset is not negative.
+    const double expected =
+        std::fabs(static_cast<double>(dialHz) + setup.offsetHz) - setup.offsetHz;
+    check(std::fabs(dialFrequency(wire, setup) - expected) <= 0.5 * 1.002 / setup.multiplier + 1e-6,
+          "the dial comes back within the rounding");
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) {
@@ -145,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!frequencyHz) {
         return 0;
     }
+    checkThroughSetup(*frequencyHz, data, size);
     const std::optional<EncodedCommand> command = encodeCommand(*frequencyHz);
     const bool inRange = *frequencyHz >= 0 && *frequencyHz <= kHighestFrequencyHz;
     check(command.has_value() == inRange, "a frame exists exactly for 0..16,777,215 Hz");

@@ -262,8 +262,6 @@ public:
         }
         return m_text;
     }
-    // The reply as it stands, with no RPRT (\chk_vfo's extended form).
-    std::string finishWithoutReport() { return m_text; }
 
 private:
     char m_separator;
@@ -398,8 +396,8 @@ void RigctlSession::executeNext()
         words.push_back(word);
     }
     if (command->kind == Kind::CheckVfo && reply.extended()) {
-        reply.value("ChkVFO", m_vfoMode ? "1" : "0");
-        m_replies += reply.finishWithoutReport();
+        // rigctld's own form, one line whatever the separator.
+        m_replies += std::string("ChkVFO: ") + (m_vfoMode ? "1" : "0") + "\n";
         return;
     }
     reply.header(command->longName, words);

@@ -113,6 +113,7 @@ private slots:
         row("extended failure", "+F abc", "set_freq: abc\nRPRT -1\n", -1);
         row("extended not implemented", "+T 1", "set_ptt: 1\nRPRT -11\n", -1);
         row("extended chk_vfo, as rigctld answers it", "+\\chk_vfo", "ChkVFO: 0\n", -1);
+        row("extended chk_vfo with |, one line", "|\\chk_vfo", "ChkVFO: 0\n", -1);
     }
 
     void linesAreAnsweredAsRigctldAnswers()
