@@ -13,7 +13,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How often a written frame is looked at until it has left.
-constexpr std::chrono::milliseconds kLeavingCheck{2};
+constexpr std::chrono::milliseconds kLeavingCheck{1};
+// How late a timer may fire and the line still keep its schedule.
+constexpr std::chrono::milliseconds kTimerSlack{2};
 
 int rigErrorOf(const SetOutcome& outcome)
 {
@@ -152,9 +154,10 @@ void PacedFrequencySetter::writeWaiting()
         return;
     }
     const auto now = Clock::now();
-    // From the schedule, not the clock: a timer that fires late must not
-    // slow the line below its rate.
-    m_lineFreeAt = std::max(now, m_lineFreeAt) + m_frameTime;
+    // From the schedule, not the clock: a timer fires up to a millisecond or
+    // so after the line is free (it counts whole milliseconds), which must
+    // not slow the line below its rate. A line long idle starts afresh.
+    m_lineFreeAt = (now - m_lineFreeAt <= kTimerSlack ? m_lineFreeAt : now) + m_frameTime;
     m_writtenAt = now;
     m_leaving = std::move(frame);
 }
@@ -181,9 +184,9 @@ void PacedFrequencySetter::scheduleStep()
         return;
     }
     const auto now = Clock::now();
-    // A frame on its way is looked at when its own time on the line is over,
-    // then often; a waiting one goes when the line is free.
-    const auto due = m_leaving ? std::max(m_lineFreeAt, now + kLeavingCheck) : m_lineFreeAt;
+    // A frame on its way is looked at often, so that its client hears at
+    // once; a waiting one goes when the line is free.
+    const auto due = m_leaving ? now + kLeavingCheck : m_lineFreeAt;
     const auto wait =
         std::chrono::ceil<std::chrono::milliseconds>(std::max(due - now, Clock::duration{}));
     m_timer.start(wait);

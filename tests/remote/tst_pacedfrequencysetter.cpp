@@ -151,7 +151,8 @@ private slots:
         if (portGone) {
             remote.port.holdsOutput = true;
             remote.set(2000);
-            remote.port.open = false;
+            QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 2000}));
+            remote.port.open = false; // with the frame still queued
         } else {
             remote.port.outBufferCount = remote.port.OutBufferSize() - 4;
             QTest::qWait(kFrameTime.count() + 20);
