@@ -15,6 +15,7 @@ packages=(
     libhamlib-utils python3-hamlib     # real remote-control clients: rigctl, Hamlib for Python
     tlf tmux                           # ... and a whole application, in a terminal
     imagemagick                        # screenshots of that window
+    python3-xlib                       # the start-up benchmark watches the X server
     desktop-file-utils appstream       # validating the menu entry and metainfo
     dpkg-dev                           # the Debian package's library dependencies
 )
