@@ -16,8 +16,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest, Simulator,  # noqa: E402
-                         wait_for, windows_named)
+from e2e_support import (PROGRAM_ENVIRONMENT, TXT_MHZ, WINDOW_NAME, DesktopTest,  # noqa: E402
+                         Simulator, wait_for, windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 
@@ -146,6 +146,19 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(replies, ("RPRT -5\n", "1000000\n"))
         termios.tcflow(stopper, termios.TCOON)
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])  # nothing of it later
+
+    def test_before_anything_is_set_clients_read_what_the_fields_say(self):
+        program = self.start("--listen", str(self.port))
+        window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None), what="the window")
+        self.wait_for_server()
+        xdotool("windowfocus", "--sync", window)
+        xdotool("mousemove", "--window", window, TXT_MHZ[0], TXT_MHZ[1], "click", "1")
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", "7.074")
+        wait_for(lambda: self.reader.field_texts(program.pid)[0] == "7.074", what="the field")
+        # fldigi and others take 0 for a rig that does not answer.
+        self.assertEqual(rigctl(self.port, "f").split(), ["7074000"])
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
 
     def test_the_frequency_is_read_from_the_start_as_the_last_run_left_the_line(self):
         program = self.start("--listen", str(self.port), "--no-window", window=False)
