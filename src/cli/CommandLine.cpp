@@ -5,7 +5,6 @@
 
 #include <QCommandLineParser>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -73,22 +72,6 @@ QStringList withListenDefault(QStringList arguments)
     return arguments;
 }
 
-// A signed frequency with a unit, as --set takes it, in whole hertz.
-std::optional<std::int32_t> readOffset(const QString& text)
-{
-    std::string value = text.trimmed().toStdString();
-    const bool negative = !value.empty() && value.front() == '-';
-    if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
-        value.erase(0, 1);
-    }
-    const std::optional<double> hertz = readHertzWithUnit(value);
-    if (!hertz || *hertz != std::floor(*hertz) || *hertz > kLargestOffsetHz) {
-        return std::nullopt;
-    }
-    const auto magnitude = static_cast<std::int32_t>(*hertz);
-    return negative ? -magnitude : magnitude;
-}
-
 } // namespace
 
 std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments)
@@ -131,7 +114,7 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
         }
     }
     if (parser.isSet(options.offset)) {
-        invocation.offsetHz = readOffset(parser.value(options.offset));
+        invocation.offsetHz = readOffsetHertz(parser.value(options.offset).toStdString());
         if (!invocation.offsetHz) {
             return UsageError{QStringLiteral("--offset の「%1」は、-16.777215M から 16.777215M "
                                              "までの周波数（Hz 単位の整数）ではありません。")

@@ -90,18 +90,24 @@ std::string HexToNibble(std::string_view digit)
     return std::string(1, static_cast<char>(value));
 }
 
-std::string statusText(std::int32_t frequencyHz, std::string_view localeGroupSeparator)
+std::string groupedDigits(std::int64_t value, std::string_view groupSeparator)
 {
-    const std::int64_t value = frequencyHz;
-    std::string digits = value == 0 ? std::string() : std::to_string(value < 0 ? -value : value);
+    const std::string digits = std::to_string(value < 0 ? -value : value);
     std::string grouped;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) {
-            grouped += localeGroupSeparator;
+            grouped += groupSeparator;
         }
         grouped += digits[i];
     }
-    return (value < 0 ? "-" : "") + grouped + "Hzを出力中";
+    return (value < 0 ? "-" : "") + grouped;
+}
+
+std::string statusText(std::int32_t frequencyHz, std::string_view localeGroupSeparator)
+{
+    // 0 Hz shows no digits at all.
+    return (frequencyHz == 0 ? std::string() : groupedDigits(frequencyHz, localeGroupSeparator)) +
+           "Hzを出力中";
 }
 
 std::optional<std::int32_t> decodeCommand(const CommandFrame& frame)

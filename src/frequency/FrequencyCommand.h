@@ -55,6 +55,9 @@ std::optional<EncodedCommand> encodeCommand(std::int32_t frequencyHz);
 // code is its value; anything else gives the character with code 0.
 std::string HexToNibble(std::string_view digit);
 
+// "-10,000,000": the value's digits grouped in threes with a separator.
+std::string groupedDigits(std::int64_t value, std::string_view groupSeparator);
+
 // "10,000,000Hzを出力中": the value grouped in threes with the locale's group
 // separator, no digits at all for 0.
 std::string statusText(std::int32_t frequencyHz, std::string_view localeGroupSeparator);

@@ -1,5 +1,7 @@
 #include "HertzText.h"
 
+#include "SynthesizerSetup.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -68,4 +70,22 @@ std::optional<double> readHertzWithUnit(std::string_view text)
         return std::nullopt;
     }
     return value * scale;
+}
+
+std::optional<std::int32_t> readOffsetHertz(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t");
+    const std::size_t end = text.find_last_not_of(" \t");
+    text =
+        start == std::string_view::npos ? std::string_view() : text.substr(start, end - start + 1);
+    const bool negative = text.starts_with('-');
+    if (text.starts_with('-') || text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    const std::optional<double> hertz = readHertzWithUnit(text);
+    if (!hertz || *hertz != std::floor(*hertz) || *hertz > kLargestOffsetHz) {
+        return std::nullopt;
+    }
+    const auto magnitude = static_cast<std::int32_t>(*hertz);
+    return negative ? -magnitude : magnitude;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -8,3 +9,7 @@
 // "7074kHz", "7074000Hz" (unit letters in either case). Nothing else is
 // read: no exponent, no group separators, no blanks inside.
 std::optional<double> readHertzWithUnit(std::string_view text);
+
+// An IF offset: the same with a sign ("9M", "-9M", "+455k", "-455000"), in
+// whole hertz from -16,777,215 to 16,777,215; blanks around it are ignored.
+std::optional<std::int32_t> readOffsetHertz(std::string_view text);

@@ -21,11 +21,7 @@ const char* fieldLabel(FieldName field)
 
 std::string groupedHertz(std::int64_t hertz)
 {
-    std::string digits = std::to_string(hertz < 0 ? -hertz : hertz);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
-    }
-    return (hertz < 0 ? "-" : "") + digits + "Hz";
+    return groupedDigits(hertz, ",") + "Hz";
 }
 
 std::string outOfRangeThrough(std::int64_t dialHz, std::int64_t wireHz)

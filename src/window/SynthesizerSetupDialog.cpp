@@ -1,5 +1,6 @@
 #include "SynthesizerSetupDialog.h"
 
+#include "HertzText.h"
 #include "SetOutcomeText.h"
 
 #include <QDialogButtonBox>
@@ -11,22 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <cstdlib>
-
-namespace {
-
-std::optional<std::int32_t> readOffsetHz(const QString& text)
-{
-    bool isNumber = false;
-    const qlonglong hertz = text.trimmed().toLongLong(&isNumber);
-    if (!isNumber || std::llabs(hertz) > kLargestOffsetHz) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(hertz);
-}
-
-} // namespace
 
 SynthesizerSetupDialog::SynthesizerSetupDialog(const SynthesizerSetup& setup,
                                                std::optional<std::int32_t> lastWireHz,
@@ -104,7 +90,7 @@ void SynthesizerSetupDialog::calibrate()
 void SynthesizerSetupDialog::accept()
 {
     const std::optional<std::int64_t> ppm = readPpm(m_ppm->text().trimmed().toStdString());
-    const std::optional<std::int32_t> offset = readOffsetHz(m_offset->text());
+    const std::optional<std::int32_t> offset = readOffsetHertz(m_offset->text().toStdString());
     if (!ppm || std::llabs(*ppm) > kLargestPpmThousandths) {
         m_problem->setText(QStringLiteral("補正は -1000 から 1000 までの ppm（小数点以下3桁まで）"
                                           "で入力してください。"));

@@ -155,25 +155,33 @@ private slots:
     {
         QTest::addColumn<QString>("frequency");
         QTest::addColumn<bool>("portFails");
+        QTest::addColumn<bool>("lineStalls");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("sent") << "7.074M" << false << 0 << "";
+        QTest::newRow("sent") << "7.074M" << false << false << 0 << "";
         QTest::newRow("not a number")
-            << "seven" << false << 1 << "周波数「seven」は数値ではありません。";
-        QTest::newRow("out of range") << "17M" << false << 1 << "16.777216Hz以上は設定できません！";
+            << "seven" << false << false << 1 << "周波数「seven」は数値ではありません。";
+        QTest::newRow("out of range")
+            << "17M" << false << false << 1 << "16.777216Hz以上は設定できません！";
         QTest::newRow("port failure")
-            << "7074k" << true << 3 << "シリアルポート /dev/ttyUSB9 が見つかりません。";
+            << "7074k" << true << false << 3 << "シリアルポート /dev/ttyUSB9 が見つかりません。";
+        QTest::newRow("a line that takes nothing")
+            << "7074k" << false << true << 3
+            << "シリアルポート /dev/ttyUSB9 がデータを受け取りません。";
     }
 
     void setCommandSendsOneFrameAndTellsScriptsWhatHappened()
     {
         QFETCH(QString, frequency);
         QFETCH(bool, portFails);
+        QFETCH(bool, lineStalls);
         QFETCH(int, status);
         QFETCH(QString, message);
 
         FakeSerialPort port;
+        port.setDevice("/dev/ttyUSB9");
+        port.lineTakesData = !lineStalls;
         if (portFails) {
             port.nextOpenFailure =
                 PortFailure{PortFailure::Kind::NotFound, "/dev/ttyUSB9", "No such file"};
@@ -184,9 +192,12 @@ private slots:
         stream.flush();
         QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.startsWith(message),
                  qPrintable(errors));
-        if (status == 0) {
+        if (status == 0 || lineStalls) {
+            // Written, then given its time to leave before the port closes.
             QCOMPARE(port.output(), std::string("\x07\x0C\x00\x0D\x00\x0F\x0B\x06", 8));
-            QCOMPARE(port.calls().back(), std::string("PortOpen=false"));
+            const std::vector<std::string>& calls = port.calls();
+            QCOMPARE(std::vector<std::string>(calls.end() - 2, calls.end()),
+                     (std::vector<std::string>{"Drain", "PortOpen=false"}));
         } else {
             QVERIFY(port.output().empty());
         }
