@@ -128,7 +128,7 @@ int child(const QString& which, int argc, char* argv[])
     QApplication application(argc, argv);
     std::unique_ptr<QWidget> window;
     if (which == QLatin1String("form")) {
-        substituteJapaneseGothic();
+        useJapaneseGothic();
         window = std::make_unique<Form31>(std::make_unique<SystemSerialPort>());
     } else {
         window = std::make_unique<QWidget>();
@@ -207,7 +207,7 @@ int main(int argc, char* argv[])
         return child(QString::fromLocal8Bit(argv[2]), argc, argv);
     }
     QApplication application(argc, argv);
-    substituteJapaneseGothic();
+    useJapaneseGothic();
     setLatency(2000);
     firstPress(200);
     startUp(QCoreApplication::applicationFilePath(), 20);

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Start-up as a person meets it: orlend and a bare Qt Widgets window showing
 the same Japanese text in the same gothic (bench/bare_japanese_window.cpp),
 each started on a private Xvfb (96 DPI), timed from exec to the window being
@@ -25,6 +25,10 @@ from Xlib import X, display, error
 from Xlib.ext import damage
 
 TIMEOUT = 10.0
+# Now and then an Xvfb names a display it never listens on; another is
+# started in its place.
+CONNECT_TIMEOUT = 2.0
+XVFB_ATTEMPTS = 3
 
 
 def memory_kib(pid):
@@ -38,19 +42,29 @@ def memory_kib(pid):
 
 def connect(name):
     """The X server, once it takes connections (a server just ended may still
-    hold the name for a moment)."""
-    deadline = time.monotonic() + TIMEOUT
+    hold the name for a moment); nothing when it never does."""
+    deadline = time.monotonic() + CONNECT_TIMEOUT
     while True:
         try:
             return display.Display(name)
         except (error.DisplayError, error.ConnectionClosedError):
             if time.monotonic() > deadline:
-                raise
+                return None
             time.sleep(0.05)
 
 
 def start_once(command, environment):
     """Milliseconds to the map and to the first paint, and memory then."""
+    for _ in range(XVFB_ATTEMPTS):
+        result = start_on_new_server(command, environment)
+        if result:
+            return result
+    raise RuntimeError(f"no Xvfb took connections in {XVFB_ATTEMPTS} attempts")
+
+
+def start_on_new_server(command, environment):
+    """start_once on an Xvfb of its own; nothing when the server cannot be
+    reached."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                              "1024x768x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"],
@@ -62,6 +76,8 @@ def start_once(command, environment):
     screen = None
     try:
         screen = connect(f":{number}")
+        if screen is None:
+            return None
         root = screen.screen().root
         screen.damage_query_version()
         root.change_attributes(event_mask=X.SubstructureNotifyMask)

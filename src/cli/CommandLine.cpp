@@ -76,6 +76,10 @@ QStringList withListenDefault(QStringList arguments)
 
 std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments)
 {
+    if (arguments.size() <= 1) {
+        // The window, as the desktop starts it: no parser to build.
+        return Invocation{};
+    }
     Options options;
     QCommandLineParser parser;
     options.addTo(parser);

@@ -27,4 +27,11 @@ std::string badAddress(const std::string& text)
     return "--listen のアドレス「" + text + "」が正しくありません（ADDR:PORT または PORT）。";
 }
 
+std::string moduleMissing(const std::string& reason)
+{
+    return "リモート制御（rigctld）の部品を読み込めません。orlend を入れ直してください。"
+           "リモート制御なしで続けます。\n\n（システムの理由: " +
+           reason + "）";
+}
+
 } // namespace RemoteControlText

@@ -1,9 +1,11 @@
 #include "JapaneseFont.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace {
 const QString kFamily = QStringLiteral("ＭＳ Ｐゴシック");
+constexpr qreal kWindowPoints = 9.75;
 } // namespace
 
 QFont japaneseGothic(qreal pointSize)
@@ -14,7 +16,7 @@ QFont japaneseGothic(qreal pointSize)
     return font;
 }
 
-void substituteJapaneseGothic()
+void useJapaneseGothic()
 {
     // IPAPGothic was drawn to the metrics of this typeface; the others are
     // proportional gothics with the same coverage.
@@ -24,4 +26,5 @@ void substituteJapaneseGothic()
         QStringLiteral("Source Han Sans JP"), QStringLiteral("IPAGothic"),
     };
     QFont::insertSubstitutions(kFamily, closestFirst);
+    QGuiApplication::setFont(japaneseGothic(kWindowPoints));
 }

@@ -37,10 +37,16 @@ check "copyright is machine-readable and names the licence" sh -c "
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
     grep -qx 'License: GPL-3.0-or-later' '$scratch/root/usr/share/doc/orlend/copyright'"
 depends=$(dpkg-deb -f "$package" Depends)
-for dependency in libqt6serialport6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic \
+for dependency in libqt6serialport6 libqt6widgets6 libqt6network6 qt6-qpa-plugins fonts-ipafont-gothic \
                   qt6-translations-l10n; do
     check "package depends on $dependency" grep -q "$dependency" <<<"$depends"
 done
+module=$(cd "$scratch/root" && find usr/lib -name orlend-remote.so)
+check "package holds the remote-control module under usr/lib" test -n "$module"
+# The module is found from the installed program: an address it refuses
+# is a usage error (2), where a missing module would be a failure (3).
+check "installed program loads its remote-control module" sh -c "
+    '$scratch/root/usr/bin/orlend' --listen no:such:address --no-window 2>/dev/null; [ \$? -eq 2 ]"
 check "program loads nothing from the build tree" \
     sh -c "! readelf -d '$scratch/root/usr/bin/orlend' | grep -E 'R(UN)?PATH' | grep -qF '$build'"
 

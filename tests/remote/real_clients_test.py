@@ -118,6 +118,29 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
         self.assertEqual(self.reader.boxes(program.pid), [])
 
+    def test_the_server_is_loaded_only_once_switched_on_in_the_menu(self):
+        def loaded(pid):
+            with open(f"/proc/{pid}/maps") as maps:
+                text = maps.read()
+            return {name for name in ("libQt6Network", "orlend-remote") if name in text}
+
+        with socket.socket() as probe:
+            if probe.connect_ex(("127.0.0.1", 4532)) == 0:
+                self.skipTest("something else listens on rigctld's port 4532")
+        program = self.start()
+        window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None), what="the window")
+        self.assertEqual(loaded(program.pid), set())
+
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "shift+F10")
+        time.sleep(0.5)  # the menu maps
+        xdotool("key", "r")
+        self.port = 4532
+        self.wait_for_server()
+        self.assertEqual(loaded(program.pid), {"libQt6Network", "orlend-remote"})
+        self.assertEqual(rigctl(self.port, "F", "7074000", "f").split(), ["7074000"])
+        self.assertEqual(self.synthesizer.frames(), [7074000])
+
     def test_without_a_window_it_serves_until_told_to_stop(self):
         program = self.start("--listen", f"127.0.0.1:{self.port}", "--no-window", window=False)
         self.wait_for_server()

@@ -220,6 +220,10 @@ class PortOptionTest(DesktopTest):
         pty = Pty()
         self.addCleanup(pty.close)
         lock = lock_file(pty.device)
+        # A program killed by another test may have left a lock for this
+        # pty's number; the pty is ours now.
+        if os.path.lexists(lock):
+            os.unlink(lock)
         os.mkfifo(lock)  # anyone may put one in /run/lock
         self.addCleanup(os.unlink, lock)
         environment = {key: value for key, value in os.environ.items() if key != "DISPLAY"}

@@ -33,7 +33,7 @@ class Form31Test : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { substituteJapaneseGothic(); }
+    void initTestCase() { useJapaneseGothic(); }
 
     void windowHasItsCaptionAndSize()
     {

@@ -41,7 +41,7 @@ class WindowInputTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { substituteJapaneseGothic(); }
+    void initTestCase() { useJapaneseGothic(); }
 
     void keysMoveAFocusedBarAsOnThePlatformTheProgramComesFrom_data()
     {
@@ -219,16 +219,22 @@ private slots:
         }
     }
 
-    void qtsOwnTextsAreJapanese()
+    void qtsOwnTextsAreJapaneseOnceTheWindowHasBeenPainted()
     {
-        QVERIFY(installQtJapaneseTranslations(*QCoreApplication::instance()));
         Window window;
-        std::unique_ptr<QMenu> menu(window.field("txtMHz")->createStandardContextMenu());
-        QStringList texts;
-        for (QAction* action : menu->actions()) {
-            texts << action->text();
-        }
-        QVERIFY2(texts.join(' ').contains("貼り付け"), qPrintable(texts.join(' ')));
+        installQtJapaneseTranslationsAfterFirstPaint(*window.form);
+        const auto menuTexts = [&window] {
+            std::unique_ptr<QMenu> menu(window.field("txtMHz")->createStandardContextMenu());
+            QStringList texts;
+            for (QAction* action : menu->actions()) {
+                texts << action->text();
+            }
+            return texts.join(' ');
+        };
+        QVERIFY2(!menuTexts().contains("貼り付け"), "loaded before the window was painted");
+        window.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+        QTRY_VERIFY2(menuTexts().contains("貼り付け"), qPrintable(menuTexts()));
     }
 };
 

@@ -1,15 +1,14 @@
 #include "CommandLine.h"
 #include "Form31.h"
 #include "JapaneseFont.h"
-#include "ListenAddress.h"
 #include "MachinePort.h"
 #include "PacedFrequencySetter.h"
 #include "PortList.h"
 #include "PortListing.h"
 #include "Preferences.h"
 #include "QtTranslations.h"
+#include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
-#include "RigctlServer.h"
 #include "SetCommand.h"
 #include "SynthesizerLine.h"
 #include "TerminationSignals.h"
@@ -56,40 +55,63 @@ void rememberLastFrequency(Preferences& preferences, const QString& device,
     }
 }
 
-// Starts or stops the server; says why it cannot start. The window's menu
-// shows the outcome.
-void switchRemoteControl(bool on, RigctlServer& server, const ListenAddress& address, Form31& form)
+// What the user is told when the server cannot be had.
+std::string whyNoRemoteControl(const RemoteControlLoad& load, const QString& listenText)
+{
+    if (const auto* missing = std::get_if<RemoteControlMissing>(&load)) {
+        return RemoteControlText::moduleMissing(missing->reason.toStdString());
+    }
+    return RemoteControlText::badAddress(listenText.toStdString());
+}
+
+// Starts or stops the server, loading it the first time; says why it cannot
+// start. The window's menu shows the outcome.
+void switchRemoteControl(bool on, std::unique_ptr<RemoteControl>& server, const QString& listenText,
+                         RigctlTarget& target, Form31& form)
 {
     if (!on) {
-        server.close();
+        if (server) {
+            server->close();
+        }
         form.setRemoteControlState(false, {});
         return;
     }
-    if (!address.address.isLoopback()) {
-        printError(RemoteControlText::noAuthentication(address.toString().toStdString()));
+    if (!server) {
+        RemoteControlLoad load = loadRemoteControl(listenText);
+        if (auto* loaded = std::get_if<std::unique_ptr<RemoteControl>>(&load)) {
+            server = std::move(*loaded);
+        } else {
+            form.setRemoteControlState(false, {});
+            form.showProblem(QString::fromStdString(whyNoRemoteControl(load, listenText)));
+            return;
+        }
     }
-    if (const auto reason = server.listen(address)) {
+    const std::string shown = server->address().toStdString();
+    if (!server->isLoopback()) {
+        printError(RemoteControlText::noAuthentication(shown));
+    }
+    if (const auto reason = server->listen(target)) {
         form.setRemoteControlState(false, {});
-        form.showProblem(QString::fromStdString(RemoteControlText::cannotListen(
-            address.toString().toStdString(), reason->toStdString())));
+        form.showProblem(
+            QString::fromStdString(RemoteControlText::cannotListen(shown, reason->toStdString())));
         return;
     }
-    form.setRemoteControlState(true, address.toString());
+    form.setRemoteControlState(true, server->address());
 }
 
 int runWindow(int argc, char* argv[], const Invocation& invocation,
-              const std::optional<ListenAddress>& listen)
+              std::unique_ptr<RemoteControl> server)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orlend"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orlend.Orlend"));
-    installQtJapaneseTranslations(application);
-    substituteJapaneseGothic();
+    useJapaneseGothic();
     quitOnTerminationSignals();
 
     Preferences preferences;
     Form31 form(makeMachinePort());
+    installQtJapaneseTranslationsAfterFirstPaint(form);
     if (const auto device = chosenDevice(invocation, preferences)) {
         form.useDevice(*device);
     }
@@ -116,19 +138,19 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
         const auto remembered = preferences.lastFrequency(form.device());
         return remembered ? remembered : form.fieldsFrequency();
     });
-    RigctlServer server(remote);
     QObject::connect(&remote, &PacedFrequencySetter::frequencySent, &form,
                      &Form31::showRemoteFrequency);
-    const ListenAddress address = listen.value_or(ListenAddress{});
+    const QString listenText = invocation.listen.value_or(QString());
     QObject::connect(&form, &Form31::remoteControlToggled, &form, [&](bool on) {
-        switchRemoteControl(on, server, address, form);
-        tell(preferences.setRemoteControl(server.isListening()));
+        switchRemoteControl(on, server, listenText, remote, form);
+        tell(preferences.setRemoteControl(server && server->isListening()));
     });
 
     form.show();
-    if (listen || preferences.remoteControl()) {
+    if (server || preferences.remoteControl()) {
         // Once the window is up, so that a box can stand in front of it.
-        QTimer::singleShot(0, &form, [&] { switchRemoteControl(true, server, address, form); });
+        QTimer::singleShot(0, &form,
+                           [&] { switchRemoteControl(true, server, listenText, remote, form); });
     }
     const int status = QApplication::exec();
     rememberLastFrequency(preferences, form.device(), form.setFrequencyAction());
@@ -136,7 +158,7 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
 }
 
 // orlend --listen ... --no-window: the server alone, as a service runs it.
-int runServer(int argc, char* argv[], const Invocation& invocation, const ListenAddress& address)
+int runServer(int argc, char* argv[], const Invocation& invocation, RemoteControl& server)
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlend"));
@@ -151,12 +173,11 @@ int runServer(int argc, char* argv[], const Invocation& invocation, const Listen
     action.setSetup(setupFor(device, invocation, preferences));
     PacedFrequencySetter remote(action, PacedFrequencySetter::synthesizerFrameTime());
     remote.setEarlierFrequency([&] { return preferences.lastFrequency(device); });
-    RigctlServer server(remote);
-    const std::string shown = address.toString().toStdString();
-    if (!address.address.isLoopback()) {
+    const std::string shown = server.address().toStdString();
+    if (!server.isLoopback()) {
         printError(RemoteControlText::noAuthentication(shown));
     }
-    if (const auto reason = server.listen(address)) {
+    if (const auto reason = server.listen(remote)) {
         printError(RemoteControlText::cannotListen(shown, reason->toStdString()));
         return SetCommandStatus::kPortFailure;
     }
@@ -230,18 +251,26 @@ int main(int argc, char* argv[])
         return usageError(usage->message.toStdString());
     }
     const Invocation& invocation = std::get<Invocation>(parsed);
-    std::optional<ListenAddress> listen;
+    // A server asked for on the command line is loaded at once: a wrong
+    // address is a usage error, before anything else.
+    std::unique_ptr<RemoteControl> server;
     if (invocation.listen) {
-        listen = parseListenAddress(*invocation.listen);
-        if (!listen) {
+        RemoteControlLoad load = loadRemoteControl(*invocation.listen);
+        if (std::holds_alternative<NoSuchListenAddress>(load)) {
             return usageError(RemoteControlText::badAddress(invocation.listen->toStdString()));
+        }
+        if (auto* loaded = std::get_if<std::unique_ptr<RemoteControl>>(&load)) {
+            server = std::move(*loaded);
+        } else {
+            printError(whyNoRemoteControl(load, *invocation.listen));
+            return SetCommandStatus::kPortFailure;
         }
     }
     if (invocation.mode != Invocation::Mode::Window) {
         return runWithoutWindow(argc, argv, invocation);
     }
     if (!invocation.window) {
-        return runServer(argc, argv, invocation, *listen);
+        return runServer(argc, argv, invocation, *server);
     }
-    return runWindow(argc, argv, invocation, listen);
+    return runWindow(argc, argv, invocation, std::move(server));
 }
