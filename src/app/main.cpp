@@ -140,6 +140,18 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     });
     QObject::connect(&remote, &PacedFrequencySetter::frequencySent, &form,
                      &Form31::showRemoteFrequency);
+    // Live tuning goes the same paced road as remote sets.
+    form.setLiveTuning(preferences.liveTuning());
+    QObject::connect(&form, &Form31::liveTuningToggled, &form,
+                     [&](bool on) { tell(preferences.setLiveTuning(on)); });
+    QObject::connect(&form, &Form31::tuned, &form, [&](std::int32_t dialHz) {
+        if (const auto refusal = remote.tune(dialHz)) {
+            form.presentTuningRefusal(*refusal);
+        }
+    });
+    QObject::connect(&remote, &PacedFrequencySetter::tunedFrequencySent, &form,
+                     &Form31::showTunedFrequency);
+    QObject::connect(&remote, &PacedFrequencySetter::tuningLost, &form, &Form31::showTuningLost);
     const QString listenText = invocation.listen.value_or(QString());
     QObject::connect(&form, &Form31::remoteControlToggled, &form, [&](bool on) {
         switchRemoteControl(on, server, listenText, remote, form);

@@ -64,18 +64,45 @@ void PacedFrequencySetter::setFrequency(double hertz, SetAnswer answer)
         answer(RigError::kInvalidArgument);
         return;
     }
-    const std::int32_t frequencyHz = std::get<std::int32_t>(dial);
     if (auto failure = m_action.openPort()) {
         answer(rigErrorOf(*failure));
         return;
     }
+    queue(std::get<std::int32_t>(dial), std::move(answer));
+}
+
+std::optional<SetOutcome> PacedFrequencySetter::tune(std::int32_t dialHz)
+{
+    const std::variant<std::int32_t, OutOfRange> dial = m_action.settableDial(dialHz);
+    if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+        return *refused;
+    }
+    if (auto failure = m_action.openPort()) {
+        return *failure;
+    }
+    queue(dialHz, std::nullopt);
+    return std::nullopt;
+}
+
+void PacedFrequencySetter::queue(std::int32_t frequencyHz, std::optional<SetAnswer> answer)
+{
     // A set still waiting is replaced; its client is answered with this one.
     std::vector<SetAnswer> answers =
         m_waiting ? std::move(m_waiting->answers) : std::vector<SetAnswer>{};
-    answers.push_back(std::move(answer));
-    m_waiting = Frame{frequencyHz, std::move(answers)};
+    if (answer) {
+        answers.push_back(std::move(*answer));
+    }
+    m_waiting = Frame{frequencyHz, std::move(answers), !answer};
     m_framesSentWhenWaiting = m_action.framesSent();
     step();
+}
+
+void PacedFrequencySetter::settle(Frame& frame, int error)
+{
+    answerAll(frame.answers, error);
+    if (frame.tuned && error != RigError::kOk) {
+        emit tuningLost();
+    }
 }
 
 std::int64_t PacedFrequencySetter::frequency() const
@@ -127,7 +154,11 @@ void PacedFrequencySetter::checkWritten()
         m_onTheLine = m_action.lastSent();
         m_framesSentWhenKnown = m_action.framesSent();
         answerAll(frame.answers, RigError::kOk);
-        emit frequencySent(frame.frequencyHz);
+        if (frame.tuned) {
+            emit tunedFrequencySent(frame.frequencyHz);
+        } else {
+            emit frequencySent(frame.frequencyHz);
+        }
         return;
     }
     if (Clock::now() - m_writtenAt >= kLineStalledAfter) {
@@ -150,7 +181,7 @@ void PacedFrequencySetter::writeWaiting()
     m_framesSentWhenKnown = m_action.framesSent();
     const SetOutcome outcome = m_action.send(frame.frequencyHz);
     if (!std::holds_alternative<FrameSent>(outcome)) {
-        answerAll(frame.answers, rigErrorOf(outcome));
+        settle(frame, rigErrorOf(outcome));
         return;
     }
     const auto now = Clock::now();
@@ -170,10 +201,10 @@ void PacedFrequencySetter::fail(int error)
     m_waiting.reset();
     m_framesSentWhenKnown = m_action.framesSent();
     if (leaving) {
-        answerAll(leaving->answers, error);
+        settle(*leaving, error);
     }
     if (waiting) {
-        answerAll(waiting->answers, error);
+        settle(*waiting, error);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RigctlTarget.h"
+#include "SetOutcome.h"
 
 #include <QObject>
 #include <QTimer>
@@ -45,6 +46,10 @@ public:
     void setEarlierFrequency(EarlierFrequency earlier) { m_earlier = std::move(earlier); }
 
     void setFrequency(double hertz, SetAnswer answer) override;
+    // A dial the window tunes to as the user turns it: paced as remote sets
+    // are, the newest replacing one waiting. What refuses it at once comes
+    // back (the port cannot open, the synthesizer cannot output it).
+    std::optional<SetOutcome> tune(std::int32_t dialHz);
     std::int64_t frequency() const override;
     // The dial range the synthesizer's setup allows.
     std::pair<std::int64_t, std::int64_t> frequencyRange() const override;
@@ -54,14 +59,22 @@ public:
 signals:
     // A remote frequency has left the port for the synthesizer.
     void frequencySent(std::int32_t frequencyHz);
+    // A tuned frequency has left the port.
+    void tunedFrequencySent(std::int32_t frequencyHz);
+    // A tuned frequency did not reach the line: it took nothing for a
+    // second, or the port went.
+    void tuningLost();
 
 private:
     struct Frame
     {
         std::int32_t frequencyHz;
         std::vector<SetAnswer> answers;
+        bool tuned = false; // by the window, not a remote client
     };
 
+    void queue(std::int32_t frequencyHz, std::optional<SetAnswer> answer);
+    void settle(Frame& frame, int error);
     void step();
     void writeWaiting();
     void checkWritten();

@@ -17,6 +17,7 @@ QString deviceKey(const QString& device, const char* setting)
 
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kRemoteControlKey = QStringLiteral("remote/enabled");
+const QString kLiveTuningKey = QStringLiteral("window/liveTuning");
 // A device path, however unusual, is no longer than this.
 constexpr int kLongestDevice = 4096;
 
@@ -135,12 +136,27 @@ std::optional<QString> Preferences::save()
 
 bool Preferences::remoteControl() const
 {
-    const QVariant value = m_settings->value(kRemoteControlKey, false);
+    return switchSetting(kRemoteControlKey, QStringLiteral("リモート制御"));
+}
+
+bool Preferences::liveTuning() const
+{
+    return switchSetting(kLiveTuningKey, QStringLiteral("ライブ同調"));
+}
+
+std::optional<QString> Preferences::setLiveTuning(bool on)
+{
+    m_settings->setValue(kLiveTuningKey, on);
+    return save();
+}
+
+bool Preferences::switchSetting(const QString& key, const QString& what) const
+{
+    const QVariant value = m_settings->value(key, false);
     const QString text = value.toString();
     if (text != QLatin1String("true") && text != QLatin1String("false")) {
-        warn(QStringLiteral("設定ファイル %1 のリモート制御の設定が正しくありません。"
-                            "オフにします。")
-                 .arg(m_settings->fileName()));
+        warn(QStringLiteral("設定ファイル %1 の%2の設定が正しくありません。オフにします。")
+                 .arg(m_settings->fileName(), what));
         return false;
     }
     return text == QLatin1String("true");

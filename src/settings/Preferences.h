@@ -33,6 +33,10 @@ public:
     bool remoteControl() const;
     std::optional<QString> setRemoteControl(bool on);
 
+    // Whether the window sends as the user tunes (off: only Set sends).
+    bool liveTuning() const;
+    std::optional<QString> setLiveTuning(bool on);
+
     // The frequency last put on a device's line, from an earlier run.
     std::optional<std::int32_t> lastFrequency(const QString& device) const;
     std::optional<QString> setLastFrequency(const QString& device, std::int32_t frequencyHz);
@@ -44,6 +48,8 @@ public:
 
 private:
     void warnIfUnreadable() const;
+    // An on/off setting; off, with a warning, when it holds anything else.
+    bool switchSetting(const QString& key, const QString& what) const;
     std::optional<QString> save();
 
     std::unique_ptr<QSettings> m_settings;

@@ -1,5 +1,7 @@
 #include "Form31.h"
 
+#include "DigitTuner.h"
+#include "FrequencyStep.h"
 #include "JapaneseFont.h"
 #include "KeyboardScrollBar.h"
 #include "PortSwitch.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
@@ -179,6 +182,10 @@ void Form31::createControls()
     lblHz[0] = label(this, "lblHz(0)", {3840, 1320, 375, 255}, "Ｈｚ");
     lblKHz[0] = label(this, "lblKHz(0)", {2640, 1320, 255, 255}, "ｋ");
     lblMHz[0] = label(this, "lblMHz(0)", {1440, 1320, 255, 255}, "Ｍ");
+    const std::string& point = m_numberFormat.decimalPoint;
+    m_digitTuner =
+        new DigitTuner({{txtMHz, FieldName::MHz}, {txtKHz, FieldName::KHz}, {txtHz, FieldName::Hz}},
+                       point.size() == 1 ? point.front() : '.', this);
 }
 
 void Form31::setTabOrder()
@@ -210,7 +217,9 @@ void Form31::connectEvents()
     }
     for (QLineEdit* field : {txtMHz, txtKHz, txtHz}) {
         connect(field, &QLineEdit::inputRejected, this, &Form31::refuseOverlongInput);
+        connect(field, &QLineEdit::returnPressed, this, &Form31::tuneIfLive);
     }
+    connect(m_digitTuner, &DigitTuner::stepAsked, this, &Form31::stepDigit);
     m_MSComm1->setOnComm([this] { MSComm1_OnComm(); });
 }
 
@@ -277,21 +286,74 @@ void Form31::useDevice(const QString& device)
     showDeviceOnButton();
 }
 
-void Form31::showRemoteFrequency(std::int32_t frequencyHz)
+void Form31::showInFields(std::int32_t frequencyHz)
 {
     const int megahertz = frequencyHz / 1000000;
     const int kilohertz = frequencyHz / 1000 % 1000;
     const int hertz = frequencyHz % 1000;
-    hsbMHz->setValue(megahertz);
-    hsbKHz->setValue(kilohertz);
-    hsbHz->setValue(hertz);
-    // A bar already at its value writes nothing: its field may hold typed text.
+    // The bars follow quietly: each would otherwise tell of a frequency that
+    // is half old, half new.
+    for (auto [bar, value] : {std::pair{hsbMHz, megahertz}, {hsbKHz, kilohertz}, {hsbHz, hertz}}) {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(value);
+    }
     txtMHz->setText(QString::number(megahertz));
     txtKHz->setText(threeDigits(kilohertz));
     txtHz->setText(threeDigits(hertz));
+}
+
+void Form31::showRemoteFrequency(std::int32_t frequencyHz)
+{
+    showInFields(frequencyHz);
+    showTunedFrequency(frequencyHz);
+}
+
+void Form31::showTunedFrequency(std::int32_t frequencyHz)
+{
     const auto wireHz =
         static_cast<std::int32_t>(wireFrequency(frequencyHz, m_setFrequency.setup()));
     present(FrameSent{frequencyHz, wireHz});
+}
+
+void Form31::presentTuningRefusal(const SetOutcome& outcome)
+{
+    // Turning past the end of the range keeps what the line has, silently:
+    // a box for every notch would be in the way.
+    if (!std::holds_alternative<OutOfRange>(outcome)) {
+        present(outcome);
+    }
+}
+
+void Form31::showTuningLost()
+{
+    lblOut->clear();
+    m_messageBox.showCritical(SetOutcomeText::lineNotTakingData(m_MSComm1->device()),
+                              SetOutcomeText::kTitle);
+}
+
+void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)
+{
+    const std::optional<std::int32_t> now = fieldsFrequency();
+    if (!now) {
+        return; // the fields hold no frequency to step from
+    }
+    const auto next = static_cast<std::int32_t>(
+        stepFrequency(*now, placeHz, steps, dialRange(m_setFrequency.setup())));
+    // The cursor keeps its digit: the fields are right-aligned.
+    const auto fromTheEnd = box->text().size() - box->cursorPosition();
+    showInFields(next);
+    box->setCursorPosition(
+        static_cast<int>(std::max<qsizetype>(0, box->text().size() - fromTheEnd)));
+    tuneIfLive();
+}
+
+void Form31::tuneIfLive()
+{
+    if (m_liveTuning) {
+        if (const auto frequencyHz = fieldsFrequency()) {
+            emit tuned(*frequencyHz);
+        }
+    }
 }
 
 void Form31::setRemoteControlState(bool on, const QString& address)
@@ -322,6 +384,14 @@ void Form31::showContextMenu(const QPoint& globalPosition)
     remote->setCheckable(true);
     remote->setChecked(m_remoteControlOn);
     connect(remote, &QAction::toggled, this, &Form31::remoteControlToggled);
+    QAction* live = menu.addAction(QStringLiteral("操作したらすぐ送る（ライブ同調）(&L)"));
+    live->setObjectName(QStringLiteral("liveTuning"));
+    live->setCheckable(true);
+    live->setChecked(m_liveTuning);
+    connect(live, &QAction::toggled, this, [this](bool on) {
+        m_liveTuning = on;
+        emit liveTuningToggled(on);
+    });
     QAction* setup = menu.addAction(QStringLiteral("DDSの補正・オフセット・逓倍(&D)…"));
     setup->setObjectName(QStringLiteral("synthesizerSetup"));
     connect(setup, &QAction::triggered, this, &Form31::askForSetup);
@@ -423,31 +493,37 @@ void Form31::Form_Unload()
 void Form31::hsbMHz_Change()
 {
     txtMHz->setText(QString::number(hsbMHz->value()));
+    tuneIfLive();
 }
 
 void Form31::hsbMHz_Scroll()
 {
     txtMHz->setText(QString::number(hsbMHz->sliderPosition()));
+    tuneIfLive();
 }
 
 void Form31::hsbKHz_Change()
 {
     txtKHz->setText(threeDigits(hsbKHz->value()));
+    tuneIfLive();
 }
 
 void Form31::hsbKHz_Scroll()
 {
     txtKHz->setText(threeDigits(hsbKHz->sliderPosition()));
+    tuneIfLive();
 }
 
 void Form31::hsbHz_Change()
 {
     txtHz->setText(threeDigits(hsbHz->value()));
+    tuneIfLive();
 }
 
 void Form31::hsbHz_Scroll()
 {
     txtHz->setText(threeDigits(hsbHz->sliderPosition()));
+    tuneIfLive();
 }
 
 void Form31::Command1_Click()

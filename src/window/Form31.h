@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QPushButton;
+class DigitTuner;
 class KeyboardScrollBar;
 class SerialPort;
 
@@ -51,6 +52,15 @@ public:
     // A frequency set by remote control: the fields, their bars and the
     // status line show it as if it had been typed and Set pressed.
     void showRemoteFrequency(std::int32_t frequencyHz);
+    // A frequency tuned live has left the port: the status line says so.
+    void showTunedFrequency(std::int32_t frequencyHz);
+    // What refused a tuned frequency, or that it did not reach the line.
+    void presentTuningRefusal(const SetOutcome& outcome);
+    void showTuningLost();
+    // Live tuning: every step, bar move and Return sends at once (through
+    // tuned()); off, only Set sends.
+    void setLiveTuning(bool on) { m_liveTuning = on; }
+    bool liveTuning() const { return m_liveTuning; }
     // Whether remote control is on, for the menu's check mark; where from.
     void setRemoteControlState(bool on, const QString& address);
     // A problem outside the Set road (remote control, the settings), in a
@@ -65,6 +75,11 @@ signals:
     // The user changed the synthesizer's setup on the port in use; the
     // window already uses it, the caller remembers it.
     void setupChosen(const SynthesizerSetup& setup);
+    // Live tuning: the fields now say dialHz; the caller sends it, paced.
+    void tuned(std::int32_t dialHz);
+    // The user turned live tuning on or off in the menu; the window already
+    // does as chosen, the caller remembers it.
+    void liveTuningToggled(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +91,9 @@ private:
     void connectEvents();
 
     FrequencyFields fields() const;
+    void showInFields(std::int32_t frequencyHz);
+    void stepDigit(QLineEdit* box, std::int64_t placeHz, int steps);
+    void tuneIfLive();
     void present(const SetOutcome& outcome);
     void refuseOverlongInput();
     void showContextMenu(const QPoint& globalPosition);
@@ -108,6 +126,7 @@ private:
     QLabel* lblMHz[2] = {};
     QLabel* lblOut = nullptr;
     QLabel* lblTitle2 = nullptr;
+    DigitTuner* m_digitTuner = nullptr;
 
     std::unique_ptr<SerialPort> m_MSComm1;
     QtMessageBoxService m_ownMessageBox{this};
@@ -116,6 +135,7 @@ private:
     SetFrequencyAction m_setFrequency{*m_MSComm1};
     CommEventReporter m_commEventReporter{m_messageBox};
     PortLister m_portLister = availablePorts;
+    bool m_liveTuning = false;
     bool m_remoteControlOn = false;
     QString m_remoteControlAddress;
     bool m_unloaded = false;
