@@ -135,6 +135,43 @@ private slots:
         QCOMPARE(remote.setter.frequency(), 1000);
     }
 
+    void tunedFrequenciesArePacedAndToldApartFromRemoteOnes()
+    {
+        Remote remote;
+        QSignalSpy remoteSent(&remote.setter, &PacedFrequencySetter::frequencySent);
+        QSignalSpy tunedSent(&remote.setter, &PacedFrequencySetter::tunedFrequencySent);
+        for (const std::int32_t hertz : {1000, 2000, 3000}) {
+            QVERIFY(!remote.setter.tune(hertz));
+        }
+        QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 3000}));
+        QTRY_COMPARE(tunedSent.size(), 2);
+        QCOMPARE(tunedSent[1][0].value<std::int32_t>(), 3000);
+        QCOMPARE(remoteSent.size(), 0);
+
+        // A client's set replaces a waiting tuned one and is the client's.
+        QTest::qWait(kFrameTime.count() + 20);
+        QVERIFY(!remote.setter.tune(4000));
+        QVERIFY(!remote.setter.tune(5000)); // waits
+        remote.set(6000);
+        QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 3000, 4000, 6000}));
+        QTRY_COMPARE(remoteSent.size(), 1);
+        QCOMPARE(remoteSent[0][0].value<std::int32_t>(), 6000);
+    }
+
+    void aTunedFrequencyRefusedOrLostIsSaid()
+    {
+        Remote remote;
+        QSignalSpy lost(&remote.setter, &PacedFrequencySetter::tuningLost);
+        const std::optional<SetOutcome> refused = remote.setter.tune(16'777'216);
+        QVERIFY(refused && std::holds_alternative<OutOfRange>(*refused));
+        QVERIFY(remote.frames().empty());
+
+        remote.port.holdsOutput = true;
+        QVERIFY(!remote.setter.tune(1000));
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 5000);
+        QCOMPARE(remote.port.outBufferCount, 0); // nothing of it later
+    }
+
     void writesThatFailAreAnsweredWithTheirError_data()
     {
         QTest::addColumn<bool>("portGone"); // else the transmit queue is full
