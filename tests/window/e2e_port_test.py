@@ -16,7 +16,8 @@ import time
 import tty
 import unittest
 
-from e2e_support import (LABEL_TITLE, PROGRAM_ENVIRONMENT, SET_BUTTON, TXT_KHZ, TXT_MHZ,
+from e2e_support import (LABEL_TITLE, PROGRAM_ENVIRONMENT, SET_BUTTON, TXT_HZ_HUNDREDS, TXT_KHZ,
+                         TXT_MHZ,
                          WINDOW_NAME, DesktopTest, Simulator, close_gracefully, start_xvfb,
                          visible_windows_of, wait_for, windows_named, xdotool)
 
@@ -109,6 +110,57 @@ class PortOptionTest(DesktopTest):
                  what="the status line")
         self.assertIn(("DDS設定の実行", f"設定周波数をDDSへ送ります（ポート: {synthesizer.device}）"),
                       self.reader.controls(program.process.pid, "push button"))
+
+    def turn_on_live_tuning(self, program):
+        xdotool("key", "shift+F10")
+        time.sleep(0.5)  # the menu maps
+        xdotool("key", "l")
+        settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
+
+        def remembered():
+            if not os.path.exists(settings):
+                return False
+            with open(settings) as text:
+                return "liveTuning=true" in text.read()
+        wait_for(remembered, what="live tuning remembered")
+
+    def test_a_wheel_notch_over_a_digit_sends_only_with_live_tuning(self):
+        synthesizer = self.simulator()
+        program = self.start("--port", synthesizer.device)
+        program.type_into(TXT_MHZ, "10")
+        program.click(TXT_HZ_HUNDREDS, button=4)  # one notch up
+        wait_for(lambda: self.reader.field_texts(program.process.pid) == ["10", "000", "100"],
+                 what="the fields")
+        self.assertEqual(synthesizer.frames(timeout=0.5), [])  # off: waits for Set
+        program.click(TXT_HZ_HUNDREDS, button=5)  # and back down
+
+        self.turn_on_live_tuning(program)
+        program.click(TXT_HZ_HUNDREDS, button=4)
+        self.assertEqual(synthesizer.frames(), [10000100])
+        wait_for(lambda: self.reader.status_line(program.process.pid) == "10,000,100Hzを出力中",
+                 what="the status line")
+
+    def test_a_fast_wheel_is_paced_by_the_line_and_ends_on_its_last_value(self):
+        synthesizer = self.simulator()
+        program = self.start("--port", synthesizer.device)
+        program.type_into(TXT_MHZ, "1")
+        self.turn_on_live_tuning(program)
+        xdotool("mousemove", "--window", program.window, *TXT_HZ_HUNDREDS)
+        xdotool("click", "--repeat", "300", "--delay", "3", "4")  # 300 notches in about a second
+        arrivals = []
+        while (frame := synthesizer.next_frame(timeout=1.0)) is not None:
+            arrivals.append((time.monotonic(), frame["hertz"]))
+        # The X server may merge a few notches; the last frame is what the
+        # window ended on, whatever that is.
+        mhz, khz, hz = self.reader.field_texts(program.process.pid)
+        shown = int(mhz) * 1000000 + int(khz) * 1000 + int(hz)
+        self.assertGreater(shown, 1000000 + 100 * 100)
+        self.assertEqual(arrivals[-1][1], shown)
+        hertz = [value for _, value in arrivals]
+        self.assertEqual(hertz, sorted(hertz))  # in order, none stale after a newer one
+        busiest = max(sum(1 for other, _ in arrivals if at <= other < at + 1.0)
+                      for at, _ in arrivals)
+        self.assertLessEqual(busiest, 125)
 
     def test_a_port_picked_in_the_menu_is_used_and_remembered(self):
         first, second = self.simulator(), self.simulator()

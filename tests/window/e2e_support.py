@@ -103,6 +103,8 @@ def close_gracefully(window):
 # Where a person aims, from the window's layout in twips.
 TXT_MHZ = centre(600, 960, 615, 495)
 TXT_KHZ = centre(1680, 960, 855, 495)
+# The middle of the hundreds digit of the right-aligned "000" in the Hz field.
+TXT_HZ_HUNDREDS = (pixels(2880) + 11, pixels(960 + 495 // 2))
 SET_BUTTON = centre(2400, 3600, 2175, 375)
 LABEL_TITLE = centre(1680, 480, 1215, 255)
 
