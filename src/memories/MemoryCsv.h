@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FrequencyMemory.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Memories as a spreadsheet keeps them: a header line "name,hertz", then a
+// row per memory, fields quoted as RFC 4180 quotes them (a name may hold
+// commas, quotes and line breaks).
+struct MemoryCsvProblem
+{
+    enum class Kind
+    {
+        NoHeader,        // the first line is not "name,hertz"
+        WrongFieldCount, // not two fields
+        EmptyName,
+        BadHertz,      // not a whole number of hertz from 0 up (units as --set takes)
+        UnclosedQuote, // the file ends inside a quoted field
+    };
+    Kind kind;
+    int line;         // where the row starts, from 1
+    std::string text; // the row's text as read, for the user to find it
+};
+
+struct MemoryCsvRead
+{
+    FrequencyMemories memories; // the rows that were read, in order
+    std::vector<MemoryCsvProblem> problems;
+};
+
+// Every good row is read, whatever is wrong with the others.
+MemoryCsvRead readMemoryCsv(std::string_view text);
+std::string writeMemoryCsv(const FrequencyMemories& memories);
+
+// The most a memory may hold: the dial of a synthesizer behind a multiplier.
+inline constexpr std::int64_t kLargestMemoryHertz = 2'147'483'647;

@@ -1,0 +1,103 @@
+#include "MemoryCsv.h"
+
+#include <QTest>
+
+using Kind = MemoryCsvProblem::Kind;
+
+class MemoryCsvTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesOfEveryKindComeBackAsTheyWere()
+    {
+        const FrequencyMemories memories{
+            {"FT8 40m", 7'074'000},
+            {"comma, in it", 10'136'000},
+            {"a \"quoted\" name", 14'074'000},
+            {"四十メートル　CW", 7'010'000},
+            {"two\nlines", 1'000},
+            {" padded ", 0},
+        };
+        const std::string csv = writeMemoryCsv(memories);
+        QVERIFY(csv.starts_with("name,hertz\r\n"));
+        const MemoryCsvRead read = readMemoryCsv(csv);
+        QVERIFY(read.problems.empty());
+        QCOMPARE(read.memories, memories);
+    }
+
+    void whatSpreadsheetsWriteIsRead()
+    {
+        const MemoryCsvRead read = readMemoryCsv("\xEF\xBB\xBF\"name\",\"hertz\"\n"
+                                                 "40m,7.074M\n"
+                                                 "\n"
+                                                 "30m,10136k\r\n"
+                                                 "40m,7074500\n");
+        QVERIFY(read.problems.empty());
+        // A name given twice keeps its place and takes the later frequency.
+        QCOMPARE(read.memories, (FrequencyMemories{{"40m", 7'074'500}, {"30m", 10'136'000}}));
+    }
+
+    void aMalformedRowIsToldByItsLineAndTheRestIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<int>("kind");
+
+        QTest::newRow("one field") << QByteArray("lonely") << int(Kind::WrongFieldCount);
+        QTest::newRow("three fields") << QByteArray("a,1,2") << int(Kind::WrongFieldCount);
+        QTest::newRow("no name") << QByteArray(",7074000") << int(Kind::EmptyName);
+        QTest::newRow("not a number") << QByteArray("x,seven") << int(Kind::BadHertz);
+        QTest::newRow("a fraction of a hertz") << QByteArray("x,7074000.5") << int(Kind::BadHertz);
+        QTest::newRow("negative") << QByteArray("x,-5") << int(Kind::BadHertz);
+        QTest::newRow("beyond any dial") << QByteArray("x,2147483648") << int(Kind::BadHertz);
+        QTest::newRow("group separators") << QByteArray("x,\"7,074,000\"") << int(Kind::BadHertz);
+    }
+
+    void aMalformedRowIsToldByItsLineAndTheRestIsRead()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(int, kind);
+        const std::string csv =
+            "name,hertz\n\"first\nof two lines\",1000\n" + row.toStdString() + "\nlast,2000\n";
+        const MemoryCsvRead read = readMemoryCsv(csv);
+        QCOMPARE(read.memories, (FrequencyMemories{{"first\nof two lines", 1000}, {"last", 2000}}));
+        QCOMPARE(read.problems.size(), std::size_t(1));
+        QCOMPARE(int(read.problems[0].kind), kind);
+        QCOMPARE(read.problems[0].line, 4); // the quoted name took two lines
+        QCOMPARE(read.problems[0].text, row.toStdString());
+    }
+
+    void aFileWithoutItsHeaderOrEndingInsideAQuoteIsSaid()
+    {
+        const MemoryCsvRead noHeader = readMemoryCsv("40m,7074000\n30m,10136000\n");
+        QCOMPARE(noHeader.memories.size(), std::size_t(2));
+        QCOMPARE(noHeader.problems.size(), std::size_t(1));
+        QCOMPARE(noHeader.problems[0].kind, Kind::NoHeader);
+        QCOMPARE(noHeader.problems[0].line, 1);
+
+        const MemoryCsvRead unclosed = readMemoryCsv("name,hertz\n40m,7074000\n\"open,1\n");
+        QCOMPARE(unclosed.memories, (FrequencyMemories{{"40m", 7'074'000}}));
+        QCOMPARE(unclosed.problems.size(), std::size_t(1));
+        QCOMPARE(unclosed.problems[0].kind, Kind::UnclosedQuote);
+        QCOMPARE(unclosed.problems[0].line, 3);
+    }
+
+    void memoriesAreStoredRenamedAndRemovedByName()
+    {
+        FrequencyMemories memories;
+        storeMemory(memories, "a", 1);
+        storeMemory(memories, "b", 2);
+        storeMemory(memories, "a", 3);
+        QCOMPARE(memories, (FrequencyMemories{{"a", 3}, {"b", 2}}));
+        QVERIFY(!renameMemory(memories, "a", "b")); // taken
+        QVERIFY(!renameMemory(memories, "c", "d")); // no such memory
+        QVERIFY(renameMemory(memories, "a", "c"));
+        QCOMPARE(findMemory(memories, "c")->hertz, 3);
+        QVERIFY(removeMemory(memories, "b"));
+        QVERIFY(!removeMemory(memories, "b"));
+        QCOMPARE(memories, (FrequencyMemories{{"c", 3}}));
+    }
+};
+
+QTEST_APPLESS_MAIN(MemoryCsvTest)
+#include "tst_memorycsv.moc"
