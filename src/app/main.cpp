@@ -2,6 +2,8 @@
 #include "Form31.h"
 #include "JapaneseFont.h"
 #include "MachinePort.h"
+#include "MemoryCommands.h"
+#include "MemoryText.h"
 #include "PacedFrequencySetter.h"
 #include "PortList.h"
 #include "PortListing.h"
@@ -10,7 +12,9 @@
 #include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
 #include "SetCommand.h"
+#include "SweepCommand.h"
 #include "SynthesizerLine.h"
+#include "Terminal.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -202,6 +206,23 @@ int runServer(int argc, char* argv[], const Invocation& invocation, RemoteContro
     return 0;
 }
 
+// orlend --sweep: until its last frame has left, or a termination signal.
+int runSweep(SerialPort& port, const Invocation::Sweep& sweep, const SynthesizerSetup& setup,
+             QTextStream& errors)
+{
+    SweepCommand command(port, sweep, setup, PacedFrequencySetter::synthesizerFrameTime(), errors,
+                         standardErrorIsTerminal());
+    if (const auto status = command.start()) {
+        return *status;
+    }
+    quitOnTerminationSignals();
+    QObject::connect(&command, &SweepCommand::finished, &command,
+                     [](int status) { QCoreApplication::exit(status); });
+    const int status = QCoreApplication::exec();
+    command.finish();
+    return status;
+}
+
 int runWithoutWindow(int argc, char* argv[], const Invocation& invocation)
 {
     QCoreApplication application(argc, argv);
@@ -229,16 +250,49 @@ int runWithoutWindow(int argc, char* argv[], const Invocation& invocation)
         });
     }
         return 0;
-    case Invocation::Mode::Set: {
+    case Invocation::Mode::Set:
+    case Invocation::Mode::Memory:
+    case Invocation::Mode::Sweep: {
         const std::unique_ptr<SerialPort> port = makeMachinePort();
         const Preferences preferences;
         if (const auto device = chosenDevice(invocation, preferences)) {
             port->setDevice(device->toStdString());
         }
         const QString device = QString::fromStdString(port->device());
-        return runSetCommand(*port, invocation.frequency, setupFor(device, invocation, preferences),
-                             errors);
+        const SynthesizerSetup setup = setupFor(device, invocation, preferences);
+        if (invocation.mode == Invocation::Mode::Sweep) {
+            return runSweep(*port, invocation.sweep, setup, errors);
+        }
+        QString frequency = invocation.frequency;
+        if (invocation.mode == Invocation::Mode::Memory) {
+            const FrequencyMemories memories = preferences.memories();
+            const FrequencyMemory* memory =
+                findMemory(memories, invocation.memoryName.toStdString());
+            if (!memory) {
+                errors << QString::fromStdString(
+                              MemoryText::noSuchMemory(invocation.memoryName.toStdString()))
+                       << Qt::endl;
+                return SetCommandStatus::kRefusedInput;
+            }
+            frequency = QString::number(memory->hertz);
+        }
+        return runSetCommand(*port, frequency, setup, errors);
     }
+    case Invocation::Mode::ListMemories:
+        out << formatMemoryList(Preferences().memories());
+        return 0;
+    case Invocation::Mode::ImportMemories: {
+        Preferences preferences;
+        FrequencyMemories memories = preferences.memories();
+        const int status = importMemoryCsv(invocation.memoryFile, memories, errors);
+        if (const auto problem = preferences.setMemories(memories)) {
+            printError(problem->toStdString());
+            return SetCommandStatus::kRefusedInput;
+        }
+        return status;
+    }
+    case Invocation::Mode::ExportMemories:
+        return exportMemoryCsv(invocation.memoryFile, Preferences().memories(), out, errors);
     case Invocation::Mode::Window:
         break;
     }

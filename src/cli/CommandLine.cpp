@@ -38,6 +38,32 @@ struct Options
     QCommandLineOption multiplier{QStringLiteral("multiplier"),
                                   QStringLiteral("この実行での逓倍（1〜64、例: 4）。"),
                                   QStringLiteral("N")};
+    QCommandLineOption memory{QStringLiteral("memory"),
+                              QStringLiteral("記憶した周波数を名前で選んで1回設定し、終了します。"),
+                              QStringLiteral("NAME")};
+    QCommandLineOption listMemories{QStringLiteral("list-memories"),
+                                    QStringLiteral("記憶した周波数を表示して終了します。")};
+    QCommandLineOption importMemories{
+        QStringLiteral("import-memories"),
+        QStringLiteral(
+            "CSV（見出し行 name,hertz）から周波数を記憶します。同じ名前は置き換えます。"),
+        QStringLiteral("FILE")};
+    QCommandLineOption exportMemories{
+        QStringLiteral("export-memories"),
+        QStringLiteral("記憶した周波数を CSV に書き出します（- で標準出力）。"),
+        QStringLiteral("FILE")};
+    QCommandLineOption sweep{
+        QStringLiteral("sweep"),
+        QStringLiteral("START STOP STEP: 周波数を START から STOP まで STEP ずつ送って終了します"
+                       "（例: --sweep 1M 1.01M 1k）。STOP が START より低ければ下へ進みます。")};
+    QCommandLineOption dwell{QStringLiteral("dwell"),
+                             QStringLiteral("--sweep で各周波数にとどまる時間（既定 100ms。"
+                                            "ms または s、例: 10ms、0.5s）。"),
+                             QStringLiteral("TIME")};
+    QCommandLineOption repeat{
+        QStringLiteral("repeat"),
+        QStringLiteral("--sweep を繰り返す回数（既定 1。0 で Ctrl+C まで）。"),
+        QStringLiteral("N")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("このヘルプを表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -48,8 +74,9 @@ struct Options
         parser.setApplicationDescription(
             QStringLiteral("DDS（ダイレクト・デジタル・シンセサイザ）の"
                            "出力周波数をシリアルポートから設定します。"));
-        parser.addOptions(
-            {port, listPorts, set, listen, noWindow, ppm, offset, multiplier, help, version});
+        parser.addOptions({port, listPorts, set, memory, listMemories, importMemories,
+                           exportMemories, sweep, dwell, repeat, listen, noWindow, ppm, offset,
+                           multiplier, help, version});
     }
 };
 
@@ -72,6 +99,62 @@ QStringList withListenDefault(QStringList arguments)
     return arguments;
 }
 
+// "100ms", "0.5s", or a bare number of milliseconds; up to an hour.
+std::optional<std::chrono::microseconds> readDwell(QString text)
+{
+    double scale = 1000; // microseconds per unit
+    if (text.endsWith(QLatin1String("ms"))) {
+        text.chop(2);
+    } else if (text.endsWith(QLatin1Char('s'))) {
+        text.chop(1);
+        scale = 1'000'000;
+    }
+    bool isNumber = false;
+    const double value = text.toDouble(&isNumber);
+    if (!isNumber || !(value >= 0) || value * scale > 3600e6) {
+        return std::nullopt;
+    }
+    return std::chrono::microseconds(static_cast<std::int64_t>(value * scale));
+}
+
+std::optional<UsageError> readSweep(const QCommandLineParser& parser, const Options& options,
+                                    Invocation::Sweep& sweep)
+{
+    const QStringList ends = parser.positionalArguments();
+    if (ends.size() != 3) {
+        return UsageError{QStringLiteral("--sweep には START STOP STEP の3つの周波数が必要です"
+                                         "（例: --sweep 1M 1.01M 1k）。")};
+    }
+    double* const targets[] = {&sweep.startHz, &sweep.stopHz, &sweep.stepHz};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> hertz = readHertzWithUnit(ends[i].toStdString());
+        if (!hertz || (i == 2 && *hertz < 1)) {
+            return UsageError{
+                QStringLiteral("--sweep の「%1」は周波数（STEP は 1Hz 以上）ではありません。")
+                    .arg(ends[i])};
+        }
+        *targets[i] = *hertz;
+    }
+    if (parser.isSet(options.dwell)) {
+        const auto dwell = readDwell(parser.value(options.dwell));
+        if (!dwell) {
+            return UsageError{QStringLiteral("--dwell の「%1」は時間（例: 10ms、0.5s、1 時間まで）"
+                                             "ではありません。")
+                                  .arg(parser.value(options.dwell))};
+        }
+        sweep.dwell = *dwell;
+    }
+    if (parser.isSet(options.repeat)) {
+        bool isNumber = false;
+        sweep.repeat = parser.value(options.repeat).toInt(&isNumber);
+        if (!isNumber || sweep.repeat < 0) {
+            return UsageError{QStringLiteral("--repeat の「%1」は 0 以上の整数ではありません。")
+                                  .arg(parser.value(options.repeat))};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments)
@@ -86,7 +169,7 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
     if (!parser.parse(withListenDefault(arguments))) {
         return UsageError{parser.errorText()};
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (!parser.positionalArguments().isEmpty() && !parser.isSet(options.sweep)) {
         return UsageError{QStringLiteral("余分な引数があります: %1")
                               .arg(parser.positionalArguments().join(QLatin1Char(' ')))};
     }
@@ -139,20 +222,55 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
     if (!invocation.window && !invocation.listen) {
         return UsageError{QStringLiteral("--no-window は --listen とともに使います。")};
     }
-    const bool listPorts = parser.isSet(options.listPorts);
-    const bool set = parser.isSet(options.set);
-    if (listPorts && set) {
-        return UsageError{QStringLiteral("--list-ports と --set は同時に使えません。")};
+    // What a run without a window does: one at a time.
+    const std::pair<const QCommandLineOption*, Invocation::Mode> actions[] = {
+        {&options.listPorts, Invocation::Mode::ListPorts},
+        {&options.set, Invocation::Mode::Set},
+        {&options.memory, Invocation::Mode::Memory},
+        {&options.listMemories, Invocation::Mode::ListMemories},
+        {&options.importMemories, Invocation::Mode::ImportMemories},
+        {&options.exportMemories, Invocation::Mode::ExportMemories},
+        {&options.sweep, Invocation::Mode::Sweep},
+    };
+    QStringList asked;
+    for (const auto& [option, mode] : actions) {
+        if (parser.isSet(*option)) {
+            asked << QStringLiteral("--") + option->names().constLast();
+            invocation.mode = mode;
+        }
     }
-    if ((listPorts || set) && (invocation.listen || !invocation.window)) {
-        return UsageError{QStringLiteral("--listen と --no-window は、--list-ports や --set "
-                                         "とともには使えません。")};
+    if (asked.size() > 1) {
+        return UsageError{
+            QStringLiteral("%1 は同時に使えません。").arg(asked.join(QStringLiteral(" と ")))};
     }
-    if (listPorts) {
-        invocation.mode = Invocation::Mode::ListPorts;
-    } else if (set) {
-        invocation.mode = Invocation::Mode::Set;
+    if (!asked.isEmpty() && (invocation.listen || !invocation.window)) {
+        return UsageError{QStringLiteral("--listen と --no-window は、%1 とともには使えません。")
+                              .arg(asked.constFirst())};
+    }
+    if ((parser.isSet(options.dwell) || parser.isSet(options.repeat)) &&
+        invocation.mode != Invocation::Mode::Sweep) {
+        return UsageError{QStringLiteral("--dwell と --repeat は --sweep とともに使います。")};
+    }
+    switch (invocation.mode) {
+    case Invocation::Mode::Set:
         invocation.frequency = parser.value(options.set);
+        break;
+    case Invocation::Mode::Memory:
+        invocation.memoryName = parser.value(options.memory);
+        break;
+    case Invocation::Mode::ImportMemories:
+        invocation.memoryFile = parser.value(options.importMemories);
+        break;
+    case Invocation::Mode::ExportMemories:
+        invocation.memoryFile = parser.value(options.exportMemories);
+        break;
+    case Invocation::Mode::Sweep:
+        if (auto problem = readSweep(parser, options, invocation.sweep)) {
+            return *problem;
+        }
+        break;
+    default:
+        break;
     }
     return invocation;
 }

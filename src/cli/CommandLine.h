@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -15,12 +16,27 @@ struct Invocation
         Window,    // the program as usual
         ListPorts, // print the ports and end
         Set,       // send one frequency and end, no window
+        Memory,    // send a remembered frequency and end
+        ListMemories,
+        ImportMemories,
+        ExportMemories,
+        Sweep, // step the frequency from one end to the other, paced by the line
         Help,
         Version,
     };
     Mode mode = Mode::Window;
-    std::optional<QString> port;   // --port, for this run only
-    QString frequency;             // --set
+    std::optional<QString> port; // --port, for this run only
+    QString frequency;           // --set
+    QString memoryName;          // --memory
+    QString memoryFile;          // --import-memories, --export-memories ("-": stdout)
+    struct Sweep
+    {
+        double startHz = 0;
+        double stopHz = 0; // below start: downwards
+        double stepHz = 0; // above 0
+        std::chrono::microseconds dwell{100'000};
+        int repeat = 1; // 0: until told to stop
+    } sweep;
     std::optional<QString> listen; // --listen; empty for the default address
     bool window = true;            // false with --no-window
     // --ppm, --offset and --multiplier: the synthesizer's setup for this

@@ -16,6 +16,9 @@ struct FrequencyMemory
 
 using FrequencyMemories = std::vector<FrequencyMemory>;
 
+// The most a memory may hold: the dial of a synthesizer behind a multiplier.
+inline constexpr std::int64_t kLargestMemoryHertz = 2'147'483'647;
+
 // The memory of that name, or null.
 const FrequencyMemory* findMemory(const FrequencyMemories& memories, const std::string& name);
 // Keeps hertz under name: a memory of that name is replaced where it stands,

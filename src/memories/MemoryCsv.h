@@ -33,6 +33,3 @@ struct MemoryCsvRead
 // Every good row is read, whatever is wrong with the others.
 MemoryCsvRead readMemoryCsv(std::string_view text);
 std::string writeMemoryCsv(const FrequencyMemories& memories);
-
-// The most a memory may hold: the dial of a synthesizer behind a multiplier.
-inline constexpr std::int64_t kLargestMemoryHertz = 2'147'483'647;

@@ -18,6 +18,7 @@ QString deviceKey(const QString& device, const char* setting)
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kRemoteControlKey = QStringLiteral("remote/enabled");
 const QString kLiveTuningKey = QStringLiteral("window/liveTuning");
+const QString kMemoriesKey = QStringLiteral("memories");
 // A device path, however unusual, is no longer than this.
 constexpr int kLongestDevice = 4096;
 
@@ -132,6 +133,46 @@ std::optional<QString> Preferences::save()
     return QStringLiteral("設定ファイル %1 に書き込めません。\n"
                           "選んだポートとリモート制御の設定は、次に起動したときには戻ります。")
         .arg(m_settings->fileName());
+}
+
+FrequencyMemories Preferences::memories() const
+{
+    FrequencyMemories memories;
+    const int count = m_settings->beginReadArray(kMemoriesKey);
+    bool unreadable = false;
+    for (int i = 0; i < count; ++i) {
+        m_settings->setArrayIndex(i);
+        const QString name = m_settings->value(QStringLiteral("name")).toString();
+        bool read = false;
+        const qlonglong hertz =
+            m_settings->value(QStringLiteral("hertz")).toString().toLongLong(&read);
+        if (name.isEmpty() || !read || hertz < 0 || hertz > kLargestMemoryHertz) {
+            unreadable = true;
+            continue;
+        }
+        storeMemory(memories, name.toStdString(), hertz);
+    }
+    m_settings->endArray();
+    if (unreadable) {
+        warn(QStringLiteral("設定ファイル %1 のメモリーに読めないものがありました。"
+                            "読めたものだけを使います。")
+                 .arg(m_settings->fileName()));
+    }
+    return memories;
+}
+
+std::optional<QString> Preferences::setMemories(const FrequencyMemories& memories)
+{
+    m_settings->remove(kMemoriesKey);
+    m_settings->beginWriteArray(kMemoriesKey, static_cast<int>(memories.size()));
+    for (int i = 0; i < static_cast<int>(memories.size()); ++i) {
+        m_settings->setArrayIndex(i);
+        const FrequencyMemory& memory = memories[static_cast<std::size_t>(i)];
+        m_settings->setValue(QStringLiteral("name"), QString::fromStdString(memory.name));
+        m_settings->setValue(QStringLiteral("hertz"), static_cast<qlonglong>(memory.hertz));
+    }
+    m_settings->endArray();
+    return save();
 }
 
 bool Preferences::remoteControl() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrequencyMemory.h"
 #include "SynthesizerSetup.h"
 
 #include <QString>
@@ -32,6 +33,10 @@ public:
     // Whether remote control is on, and where it listens.
     bool remoteControl() const;
     std::optional<QString> setRemoteControl(bool on);
+
+    // The named frequencies, in the user's order.
+    FrequencyMemories memories() const;
+    std::optional<QString> setMemories(const FrequencyMemories& memories);
 
     // Whether the window sends as the user tunes (off: only Set sends).
     bool liveTuning() const;

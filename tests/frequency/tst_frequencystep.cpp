@@ -1,4 +1,5 @@
 #include "FrequencyStep.h"
+#include "SweepPlan.h"
 
 #include <QTest>
 
@@ -88,6 +89,40 @@ private slots:
         setup.multiplier = 4; // the wire is four times the dial
         const DialRange range = dialRange(setup);
         QCOMPARE(stepFrequency(range.highestHz - 2, 1'000, 1, range), range.highestHz);
+    }
+
+    void aSweepRunsFromStartTowardsStopAndNeverPastIt_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("stop");
+        QTest::addColumn<qint64>("step");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("last");
+
+        QTest::newRow("upwards, stop on the grid")
+            << qint64{1'000'000} << qint64{1'010'000} << qint64{1'000} << qint64{11}
+            << qint64{1'010'000};
+        QTest::newRow("downwards") << qint64{1'010'000} << qint64{1'000'000} << qint64{1'000}
+                                   << qint64{11} << qint64{1'000'000};
+        QTest::newRow("stop between steps")
+            << qint64{0} << qint64{2'500} << qint64{1'000} << qint64{3} << qint64{2'000};
+        QTest::newRow("a step longer than the sweep")
+            << qint64{5} << qint64{7} << qint64{100} << qint64{1} << qint64{5};
+        QTest::newRow("start is stop")
+            << qint64{7} << qint64{7} << qint64{1} << qint64{1} << qint64{7};
+    }
+
+    void aSweepRunsFromStartTowardsStopAndNeverPastIt()
+    {
+        QFETCH(qint64, start);
+        QFETCH(qint64, stop);
+        QFETCH(qint64, step);
+        QFETCH(qint64, count);
+        QFETCH(qint64, last);
+        const SweepPlan plan(start, stop, step);
+        QCOMPARE(plan.count(), count);
+        QCOMPARE(plan.frequencyAt(0), start);
+        QCOMPARE(plan.lastHz(), last);
     }
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "FrequencyMemory.h"
+
+#include <QString>
+
+class QTextStream;
+
+// orlend --list-memories: a line per memory, in the user's order.
+QString formatMemoryList(const FrequencyMemories& memories);
+
+// orlend --import-memories FILE: every good row of the CSV into memories (a
+// name already there takes the file's frequency), every bad row told on
+// errors by its line. 0, or 1 when a row or the file could not be read.
+int importMemoryCsv(const QString& path, FrequencyMemories& memories, QTextStream& errors);
+
+// orlend --export-memories FILE ("-": out). 0, or 1 when it cannot be
+// written.
+int exportMemoryCsv(const QString& path, const FrequencyMemories& memories, QTextStream& out,
+                    QTextStream& errors);
