@@ -58,13 +58,73 @@ private slots:
             return;
         }
         const Invocation& invocation = std::get<Invocation>(parsed);
-        static const char* modes[] = {"window", "list", "set", "help", "version"};
+        static const char* modes[] = {"window", "list",   "set",   "memory", "list-memories",
+                                      "import", "export", "sweep", "help",   "version"};
         const QStringList actual = {
             QString::fromLatin1(modes[static_cast<int>(invocation.mode)]),
             invocation.port.value_or(QStringLiteral("-")),
             invocation.frequency.isEmpty() ? QStringLiteral("-") : invocation.frequency,
             invocation.listen.value_or(QStringLiteral("-")),
             invocation.window ? QStringLiteral("window") : QStringLiteral("none")};
+        QCOMPARE(actual.join(QLatin1Char('|')), expected);
+    }
+
+    void memoriesAndSweepsAreReadOrRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // "usage", or mode|name or file|start|stop|step|dwell µs|repeat
+        QTest::addColumn<QString>("expected");
+
+        const auto row = [](const char* name, QStringList arguments, const char* expected) {
+            arguments.prepend(QStringLiteral("orlend"));
+            QTest::newRow(name) << arguments << QString::fromUtf8(expected);
+        };
+        row("--memory", {"--memory", "FT8, 40m"}, "memory|FT8, 40m|0|0|0|100000|1");
+        row("--list-memories", {"--list-memories"}, "list-memories||0|0|0|100000|1");
+        row("--import-memories", {"--import-memories", "a.csv"}, "import|a.csv|0|0|0|100000|1");
+        row("--export-memories to stdout", {"--export-memories", "-"}, "export|-|0|0|0|100000|1");
+        row("--sweep with its defaults", {"--sweep", "1M", "1.01M", "1k"},
+            "sweep||1000000|1010000|1000|100000|1");
+        row("--sweep downwards, dwell in ms, repeating for ever",
+            {"--sweep", "7.2M", "7M", "500", "--dwell", "10ms", "--repeat", "0"},
+            "sweep||7200000|7000000|500|10000|0");
+        row("--dwell in seconds", {"--sweep", "1", "2", "1", "--dwell", "0.5s"},
+            "sweep||1|2|1|500000|1");
+        row("--dwell a bare number of ms", {"--sweep", "1", "2", "1", "--dwell", "20"},
+            "sweep||1|2|1|20000|1");
+        row("--sweep short of a frequency", {"--sweep", "1M", "2M"}, "usage");
+        row("--sweep with a zero step", {"--sweep", "1M", "2M", "0"}, "usage");
+        row("--sweep with a word", {"--sweep", "1M", "two", "1k"}, "usage");
+        row("--dwell negative", {"--sweep", "1", "2", "1", "--dwell", "-5ms"}, "usage");
+        row("--dwell beyond an hour", {"--sweep", "1", "2", "1", "--dwell", "3601s"}, "usage");
+        row("--repeat negative", {"--sweep", "1", "2", "1", "--repeat", "-1"}, "usage");
+        row("--dwell without --sweep", {"--dwell", "10ms"}, "usage");
+        row("--memory and --set", {"--memory", "a", "--set", "1"}, "usage");
+        row("--sweep and --listen", {"--sweep", "1", "2", "1", "--listen"}, "usage");
+        row("stray arguments without --sweep", {"--memory", "a", "b"}, "usage");
+    }
+
+    void memoriesAndSweepsAreReadOrRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const auto parsed = parseCommandLine(arguments);
+        if (std::holds_alternative<UsageError>(parsed)) {
+            QCOMPARE(QStringLiteral("usage"), expected);
+            return;
+        }
+        const Invocation& invocation = std::get<Invocation>(parsed);
+        static const char* modes[] = {"window", "list",   "set",   "memory", "list-memories",
+                                      "import", "export", "sweep", "help",   "version"};
+        const Invocation::Sweep& sweep = invocation.sweep;
+        const QStringList actual = {QString::fromLatin1(modes[static_cast<int>(invocation.mode)]),
+                                    invocation.memoryName.isEmpty() ? invocation.memoryFile
+                                                                    : invocation.memoryName,
+                                    QString::number(sweep.startHz, 'f', 0),
+                                    QString::number(sweep.stopHz, 'f', 0),
+                                    QString::number(sweep.stepHz, 'f', 0),
+                                    QString::number(sweep.dwell.count()),
+                                    QString::number(sweep.repeat)};
         QCOMPARE(actual.join(QLatin1Char('|')), expected);
     }
 

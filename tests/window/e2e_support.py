@@ -114,16 +114,27 @@ class Simulator:
 
     def __init__(self):
         binary = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
+        # Unbuffered: a buffered reader would take in lines that select()
+        # then never sees.
         self.process = subprocess.Popen([binary, "--json"], stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
-        self.device = self.process.stderr.readline().strip()
+                                        stderr=subprocess.PIPE, bufsize=0)
+        self.device = self.process.stderr.readline().decode().strip()
         assert self.device.startswith("/dev/pts/"), self.device
-        assert json.loads(self.process.stdout.readline()) == {"device": self.device}
+        self.pending = b""
+        assert self.next_frame() == {"device": self.device}
 
     def next_frame(self, timeout=5.0):
-        if not select.select([self.process.stdout], [], [], timeout)[0]:
-            return None
-        return json.loads(self.process.stdout.readline())
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
+                return None
+            chunk = os.read(self.process.stdout.fileno(), 65536)
+            if not chunk:
+                return None
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        return json.loads(line)
 
     def frames(self, timeout=2.0):
         """The hertz of every frame until the line has been quiet for a while."""

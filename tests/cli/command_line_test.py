@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""The command line without a window, against the virtual synthesizer on a
+pseudo-terminal: sweeps paced by the line and ended by a signal, and memories
+through CSV. No X display is used; the settings are the test's own.
+"""
+
+import datetime
+import os
+import pty
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
+from e2e_support import Simulator  # noqa: E402
+
+BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
+FRAME_SECONDS = 8 * 10 / 9600  # eight characters of ten bits at 9600 bit/s
+
+
+def frames_with_times(simulator, timeout=2.0):
+    """(seconds, hertz) of every frame until the line has been quiet."""
+    found = []
+    while (frame := simulator.next_frame(timeout)) is not None:
+        stamp = datetime.datetime.fromisoformat(frame["time"].replace("Z", "+00:00"))
+        found.append((stamp.timestamp(), frame["hertz"]))
+        timeout = 0.5
+    return found
+
+
+class CommandLineTest(unittest.TestCase):
+    def setUp(self):
+        home = tempfile.TemporaryDirectory()
+        self.addCleanup(home.cleanup)
+        self.home = home.name
+        self.environment = {key: value for key, value in os.environ.items()
+                            if key != "DISPLAY"}
+        self.environment.update(XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                                XDG_RUNTIME_DIR=self.home, HOME=self.home)
+        self.synthesizer = Simulator()
+        self.addCleanup(self.synthesizer.close)
+
+    def orlend(self, *arguments, stderr=subprocess.PIPE):
+        return subprocess.run([BINARY, *arguments], env=self.environment, stdout=subprocess.PIPE,
+                              stderr=stderr, text=True, timeout=60)
+
+    def sweep(self, *arguments):
+        return self.orlend("--sweep", *arguments, "--port", self.synthesizer.device)
+
+    def test_a_sweep_puts_each_frequency_on_the_line_in_order_and_no_faster_than_the_line(self):
+        result = self.sweep("1M", "1.01M", "1k", "--dwell", "10ms")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, "")  # no progress bar into a pipe
+        frames = frames_with_times(self.synthesizer)
+        self.assertEqual([hertz for _, hertz in frames], list(range(1000000, 1010001, 1000)))
+
+        # As fast as the line goes: no more than one frame per frame time.
+        result = self.sweep("2M", "2.2M", "1k", "--dwell", "0ms")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        frames = frames_with_times(self.synthesizer)
+        self.assertEqual(len(frames), 201)
+        span = frames[-1][0] - frames[0][0]
+        # Stamps are whole milliseconds: a little under the frame time each.
+        self.assertGreaterEqual(span, 200 * (FRAME_SECONDS - 0.001))
+
+    def test_a_sweep_goes_down_and_repeats(self):
+        result = self.sweep("1.01M", "1M", "5k", "--dwell", "1ms", "--repeat", "2")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.synthesizer.frames(), [1010000, 1005000, 1000000] * 2)
+
+    def test_a_sweep_past_the_range_sends_nothing(self):
+        result = self.sweep("16M", "17M", "100k")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("16.777216Hz以上は設定できません", result.stderr)
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+
+    def test_sigint_ends_a_sweep_at_once_and_closes_the_port(self):
+        process = subprocess.Popen([BINARY, "--sweep", "1M", "2M", "1k", "--dwell", "50ms",
+                                    "--repeat", "0", "--port", self.synthesizer.device],
+                                   env=self.environment, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(process.stderr.close)
+        first = self.synthesizer.next_frame()
+        self.assertEqual(first["hertz"], 1000000)
+        time.sleep(0.3)
+        process.send_signal(signal.SIGINT)
+        started = time.monotonic()
+        self.assertEqual(process.wait(timeout=5), 128 + signal.SIGINT)
+        self.assertLess(time.monotonic() - started, 1.0)
+        frames = [first["hertz"]] + self.synthesizer.frames(timeout=0.5)
+        self.assertEqual(frames, list(range(1000000, frames[-1] + 1, 1000)))  # whole, in order
+        # Closed cleanly: no lock left, and the device opens exclusively again.
+        name = os.path.realpath(self.synthesizer.device)[len("/dev/"):].replace("/", "_")
+        self.assertFalse(os.path.exists(f"/var/lock/LCK..{name}"))
+        os.close(os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY))
+
+    def test_a_progress_bar_goes_to_a_terminal(self):
+        controller, terminal = pty.openpty()
+        self.addCleanup(os.close, controller)
+        result = self.orlend("--sweep", "1M", "1.005M", "1k", "--dwell", "1ms", "--port",
+                             self.synthesizer.device, stderr=terminal)
+        os.close(terminal)
+        self.assertEqual(result.returncode, 0)
+        shown = os.read(controller, 65536).decode()
+        self.assertIn("[" + "#" * 30 + "] 1,005,000Hz", shown)
+
+    def test_memories_go_through_csv_and_are_sent_by_name(self):
+        names = ['FT8, 40m', 'say "hi"', '四十メートル　CW']
+        source = os.path.join(self.home, "bench.csv")
+        with open(source, "w", encoding="utf-8", newline="") as csv:
+            csv.write('name,hertz\n"FT8, 40m",7.074M\n"say ""hi""",10136000\n'
+                      "no hertz here\n四十メートル　CW,7010000\n")
+        result = self.orlend("--import-memories", source)
+        self.assertEqual(result.returncode, 1)  # one row was not read
+        self.assertIn("4行目", result.stderr)
+        self.assertIn("no hertz here", result.stderr)
+
+        listed = self.orlend("--list-memories").stdout.splitlines()
+        self.assertEqual([line.split("Hz  ", 1)[1] for line in listed], names)
+        exported = os.path.join(self.home, "again.csv")
+        self.assertEqual(self.orlend("--export-memories", exported).returncode, 0)
+        # Into a fresh set of settings and back out: the same file.
+        again = self.orlend("--export-memories", "-").stdout
+        with open(exported, encoding="utf-8") as csv:  # both with their line ends read as \\n
+            self.assertEqual(csv.read(), again)
+        self.environment["XDG_CONFIG_HOME"] = os.path.join(self.home, "other")
+        self.assertEqual(self.orlend("--import-memories", exported).returncode, 0)
+        self.assertEqual(self.orlend("--export-memories", "-").stdout, again)
+
+        result = self.orlend("--memory", "四十メートル　CW", "--port", self.synthesizer.device)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.synthesizer.frames(), [7010000])
+        result = self.orlend("--memory", "nothing", "--port", self.synthesizer.device)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
