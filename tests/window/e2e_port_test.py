@@ -5,6 +5,7 @@ frequency is read back from orlend-dds-sim --json) or one the test owns.
 Input is real X input under Xvfb; the screen is read as a screen reader does.
 """
 
+import datetime
 import os
 import select
 import signal
@@ -148,14 +149,21 @@ class PortOptionTest(DesktopTest):
         xdotool("mousemove", "--window", program.window, *TXT_HZ_HUNDREDS)
         xdotool("click", "--repeat", "300", "--delay", "3", "4")  # 300 notches in about a second
         arrivals = []
-        while (frame := synthesizer.next_frame(timeout=1.0)) is not None:
-            arrivals.append((time.monotonic(), frame["hertz"]))
+
+        def shown():
+            mhz, khz, hz = self.reader.field_texts(program.process.pid)
+            return int(mhz) * 1000000 + int(khz) * 1000 + int(hz)
+
+        def last_value_on_the_line():
+            while (frame := synthesizer.next_frame(timeout=0.3)) is not None:
+                # When the synthesizer read it, not when this test did.
+                stamp = datetime.datetime.fromisoformat(frame["time"].replace("Z", "+00:00"))
+                arrivals.append((stamp.timestamp(), frame["hertz"]))
+            return arrivals and arrivals[-1][1] == shown()
         # The X server may merge a few notches; the last frame is what the
         # window ended on, whatever that is.
-        mhz, khz, hz = self.reader.field_texts(program.process.pid)
-        shown = int(mhz) * 1000000 + int(khz) * 1000 + int(hz)
-        self.assertGreater(shown, 1000000 + 100 * 100)
-        self.assertEqual(arrivals[-1][1], shown)
+        wait_for(last_value_on_the_line, timeout=20, what="the window's last value on the line")
+        self.assertGreater(shown(), 1000000 + 100 * 100)
         hertz = [value for _, value in arrivals]
         self.assertEqual(hertz, sorted(hertz))  # in order, none stale after a newer one
         busiest = max(sum(1 for other, _ in arrivals if at <= other < at + 1.0)
