@@ -1,12 +1,10 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "FrequencySweep.h"
 #include "SetFrequencyAction.h"
-#include "SweepPlan.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -15,10 +13,9 @@ class QTextStream;
 class SerialPort;
 struct SynthesizerSetup;
 
-// orlend --sweep: a frame per frequency from START to STOP, each held for
-// the dwell, paced by the line: a frame goes only once the one before has
-// left the port, and never sooner than a frame time after it. The line is
-// left at the last frequency sent.
+// orlend --sweep: the sweep on the machine's port, a progress bar on a
+// terminal, and the exit status of --set. The line is left at the last
+// frequency sent.
 class SweepCommand final : public QObject
 {
     Q_OBJECT
@@ -27,8 +24,7 @@ public:
     SweepCommand(SerialPort& port, const Invocation::Sweep& sweep, const SynthesizerSetup& setup,
                  std::chrono::microseconds frameTime, QTextStream& errors, bool showProgress);
 
-    // Checks both ends, opens the port and sends the first frame; the exit
-    // status when the sweep cannot start (told on errors).
+    // The exit status when the sweep cannot start (told on errors).
     std::optional<int> start();
     // Once the event loop has ended (the sweep done, or a signal): the frame
     // on its way is let leave, the port closed.
@@ -39,21 +35,13 @@ signals:
     void finished(int status);
 
 private:
-    void sendNext();
-    void showProgress();
-    void end(int status);
+    void showProgress(std::int32_t frequencyHz, std::int64_t done, std::int64_t count, int pass);
+    void end(FrequencySweep::Ending ending, const SetOutcome& outcome);
 
     SerialPort& m_port;
     SetFrequencyAction m_action{m_port};
-    Invocation::Sweep m_sweep;
-    std::optional<SweepPlan> m_plan;
-    std::chrono::microseconds m_interval;
+    Invocation::Sweep m_settings;
+    FrequencySweep m_sweep;
     QTextStream& m_errors;
     bool m_showProgress;
-    std::int64_t m_index = 0; // of the next frame within the pass
-    int m_pass = 0;
-    QElapsedTimer m_clock;
-    std::chrono::microseconds m_nextDue{0};
-    std::chrono::microseconds m_writtenAt{0};
-    QTimer m_timer;
 };
