@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Form31.h"
+#include "FrequencySweep.h"
 #include "JapaneseFont.h"
 #include "MachinePort.h"
 #include "MemoryCommands.h"
@@ -116,6 +117,8 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     Preferences preferences;
     Form31 form(makeMachinePort());
     installQtJapaneseTranslationsAfterFirstPaint(form);
+    form.setPortLister(availablePorts);
+    form.setMemories(preferences.memories());
     if (const auto device = chosenDevice(invocation, preferences)) {
         form.useDevice(*device);
     }
@@ -133,6 +136,11 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     QObject::connect(&form, &Form31::setupChosen, &form, [&](const SynthesizerSetup& setup) {
         tell(preferences.setSetup(form.device(), setup));
     });
+    QObject::connect(
+        &form, &Form31::memoriesChanged, &form,
+        [&](const FrequencyMemories& memories) { tell(preferences.setMemories(memories)); });
+    FrequencySweep sweep(form.setFrequencyAction(), PacedFrequencySetter::synthesizerFrameTime());
+    form.setSweep(sweep);
 
     PacedFrequencySetter remote(form.setFrequencyAction(),
                                 PacedFrequencySetter::synthesizerFrameTime());

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "DurationText.h"
 #include "HertzText.h"
 #include "SynthesizerSetup.h"
 
@@ -99,24 +100,6 @@ QStringList withListenDefault(QStringList arguments)
     return arguments;
 }
 
-// "100ms", "0.5s", or a bare number of milliseconds; up to an hour.
-std::optional<std::chrono::microseconds> readDwell(QString text)
-{
-    double scale = 1000; // microseconds per unit
-    if (text.endsWith(QLatin1String("ms"))) {
-        text.chop(2);
-    } else if (text.endsWith(QLatin1Char('s'))) {
-        text.chop(1);
-        scale = 1'000'000;
-    }
-    bool isNumber = false;
-    const double value = text.toDouble(&isNumber);
-    if (!isNumber || !(value >= 0) || value * scale > 3600e6) {
-        return std::nullopt;
-    }
-    return std::chrono::microseconds(static_cast<std::int64_t>(value * scale));
-}
-
 std::optional<UsageError> readSweep(const QCommandLineParser& parser, const Options& options,
                                     Invocation::Sweep& sweep)
 {
@@ -136,7 +119,7 @@ std::optional<UsageError> readSweep(const QCommandLineParser& parser, const Opti
         *targets[i] = *hertz;
     }
     if (parser.isSet(options.dwell)) {
-        const auto dwell = readDwell(parser.value(options.dwell));
+        const auto dwell = readDwell(parser.value(options.dwell).toStdString());
         if (!dwell) {
             return UsageError{QStringLiteral("--dwell の「%1」は時間（例: 10ms、0.5s、1 時間まで）"
                                              "ではありません。")

@@ -1,19 +1,11 @@
 #include "MemoryCommands.h"
 
 #include "MemoryCsv.h"
+#include "MemoryFile.h"
 #include "MemoryText.h"
 #include "SetCommand.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
-
-namespace {
-
-// A file of memories is a few kilobytes; anything past this is no such file.
-constexpr qint64 kLargestFile = 16 * 1024 * 1024;
-
-} // namespace
 
 QString formatMemoryList(const FrequencyMemories& memories)
 {
@@ -26,17 +18,14 @@ QString formatMemoryList(const FrequencyMemories& memories)
 
 int importMemoryCsv(const QString& path, FrequencyMemories& memories, QTextStream& errors)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
-        const QString reason =
-            file.isOpen() ? QStringLiteral("16 MB を超えています") : file.errorString();
+    const auto file = readMemoryFile(path);
+    if (const auto* reason = std::get_if<QString>(&file)) {
         errors << QString::fromStdString(
-                      MemoryText::cannotRead(path.toStdString(), reason.toStdString()))
+                      MemoryText::cannotRead(path.toStdString(), reason->toStdString()))
                << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }
-    const QByteArray text = file.readAll();
-    const MemoryCsvRead read = readMemoryCsv(std::string_view(text.constData(), text.size()));
+    const MemoryCsvRead& read = std::get<MemoryCsvRead>(file);
     for (const FrequencyMemory& memory : read.memories) {
         storeMemory(memories, memory.name, memory.hertz);
     }
@@ -49,17 +38,14 @@ int importMemoryCsv(const QString& path, FrequencyMemories& memories, QTextStrea
 int exportMemoryCsv(const QString& path, const FrequencyMemories& memories, QTextStream& out,
                     QTextStream& errors)
 {
-    const QByteArray csv = QByteArray::fromStdString(writeMemoryCsv(memories));
     if (path == QLatin1String("-")) {
-        out << csv;
+        out << QString::fromStdString(writeMemoryCsv(memories));
         out.flush();
         return SetCommandStatus::kSent;
     }
-    // Whole or not at all: a file cut short would lose memories on import.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+    if (const auto reason = writeMemoryFile(path, memories)) {
         errors << QString::fromStdString(
-                      MemoryText::cannotWrite(path.toStdString(), file.errorString().toStdString()))
+                      MemoryText::cannotWrite(path.toStdString(), reason->toStdString()))
                << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }

@@ -1,34 +1,33 @@
 #include "Form31.h"
 
+#include "DeviceDialog.h"
 #include "DigitTuner.h"
+#include "FieldFont.h"
 #include "FrequencyStep.h"
 #include "JapaneseFont.h"
 #include "KeyboardScrollBar.h"
+#include "MemoryDialog.h"
 #include "PortSwitch.h"
 #include "ReturnPressButton.h"
 #include "SerialPort.h"
 #include "SetOutcomeText.h"
+#include "SweepDialog.h"
 #include "SynthesizerLine.h"
 #include "SynthesizerSetupDialog.h"
 #include "Twips.h"
+#include "WindowMenu.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QValidator>
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -86,36 +85,14 @@ KeyboardScrollBar* scrollBar(QWidget* parent, const char* name, Twips at, int ma
     return bar;
 }
 
-// The width a line edit has for its text: inside the frame, less the margin
-// QLineEdit keeps on either side (2 pixels, fixed in Qt).
-int textWidth(const QLineEdit* box)
-{
-    QStyleOptionFrame frame;
-    frame.initFrom(box);
-    frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
-    return box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box).width() - 2 * 2;
-}
-
 // widest: the widest value the field's scroll bar writes, which must show
-// whole. The boxes were laid out for the original typeface's digits; a
-// stand-in with wider digits is made just small enough to fit.
+// whole.
 QLineEdit* textBox(QWidget* parent, const char* name, Twips at, const char* text,
                    const QString& widest, const QString& accessibleName)
 {
     auto* box = new QLineEdit(QString::fromUtf8(text), parent);
     place(box, name, at, 21.75);
-    QFont font = box->font();
-    const qreal needed = QFontMetricsF(font).horizontalAdvance(widest);
-    const int room = textWidth(box);
-    if (needed > room) {
-        // Text width scales with the point size, but for hinting: start from
-        // the proportional size in quarter points and make sure.
-        font.setPointSizeF(std::floor(font.pointSizeF() * room / needed * 4) / 4);
-        while (QFontMetricsF(font).horizontalAdvance(widest) > room && font.pointSizeF() > 12) {
-            font.setPointSizeF(font.pointSizeF() - 0.25);
-        }
-        box->setFont(font);
-    }
+    fitFieldFont(box, widest);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setAccessibleName(accessibleName);
     // The limit is the validator's, which refuses a change whole; the line
@@ -182,6 +159,7 @@ void Form31::createControls()
     lblHz[0] = label(this, "lblHz(0)", {3840, 1320, 375, 255}, "Ｈｚ");
     lblKHz[0] = label(this, "lblKHz(0)", {2640, 1320, 255, 255}, "ｋ");
     lblMHz[0] = label(this, "lblMHz(0)", {1440, 1320, 255, 255}, "Ｍ");
+    m_menu = new WindowMenu(this);
     const std::string& point = m_numberFormat.decimalPoint;
     m_digitTuner =
         new DigitTuner({{txtMHz, FieldName::MHz}, {txtKHz, FieldName::KHz}, {txtHz, FieldName::Hz}},
@@ -220,6 +198,18 @@ void Form31::connectEvents()
         connect(field, &QLineEdit::returnPressed, this, &Form31::tuneIfLive);
     }
     connect(m_digitTuner, &DigitTuner::stepAsked, this, &Form31::stepDigit);
+    connect(m_menu, &WindowMenu::portChosen, this, &Form31::choosePort);
+    connect(m_menu, &WindowMenu::otherPortAsked, this, &Form31::askForOtherPort);
+    connect(m_menu, &WindowMenu::remoteControlToggled, this, &Form31::remoteControlToggled);
+    connect(m_menu, &WindowMenu::liveTuningToggled, this, [this](bool on) {
+        m_liveTuning = on;
+        emit liveTuningToggled(on);
+    });
+    connect(m_menu, &WindowMenu::memoryRecalled, this, &Form31::recallMemory);
+    connect(m_menu, &WindowMenu::memoryStoreAsked, this, &Form31::askToStoreMemory);
+    connect(m_menu, &WindowMenu::memoriesManageAsked, this, &Form31::manageMemories);
+    connect(m_menu, &WindowMenu::sweepAsked, this, &Form31::showSweep);
+    connect(m_menu, &WindowMenu::setupAsked, this, &Form31::askForSetup);
     m_MSComm1->setOnComm([this] { MSComm1_OnComm(); });
 }
 
@@ -277,7 +267,12 @@ void Form31::closeEvent(QCloseEvent* event)
 
 void Form31::setPortLister(PortLister lister)
 {
-    m_portLister = std::move(lister);
+    m_menu->setPortLister(std::move(lister));
+}
+
+void Form31::setMemories(const FrequencyMemories& memories)
+{
+    m_memories = memories;
 }
 
 void Form31::useDevice(const QString& device)
@@ -374,61 +369,8 @@ void Form31::contextMenuEvent(QContextMenuEvent* event)
 
 void Form31::showContextMenu(const QPoint& globalPosition)
 {
-    QMenu menu(this);
-    addPortMenu(menu);
-    QAction* remote = menu.addAction(
-        m_remoteControlOn ? QStringLiteral("リモート制御（rigctld、%1）を受け付ける(&R)")
-                                .arg(m_remoteControlAddress)
-                          : QStringLiteral("リモート制御（rigctld）を受け付ける(&R)"));
-    remote->setObjectName(QStringLiteral("remoteControl"));
-    remote->setCheckable(true);
-    remote->setChecked(m_remoteControlOn);
-    connect(remote, &QAction::toggled, this, &Form31::remoteControlToggled);
-    QAction* live = menu.addAction(QStringLiteral("操作したらすぐ送る（ライブ同調）(&L)"));
-    live->setObjectName(QStringLiteral("liveTuning"));
-    live->setCheckable(true);
-    live->setChecked(m_liveTuning);
-    connect(live, &QAction::toggled, this, [this](bool on) {
-        m_liveTuning = on;
-        emit liveTuningToggled(on);
-    });
-    QAction* setup = menu.addAction(QStringLiteral("DDSの補正・オフセット・逓倍(&D)…"));
-    setup->setObjectName(QStringLiteral("synthesizerSetup"));
-    connect(setup, &QAction::triggered, this, &Form31::askForSetup);
-    menu.exec(globalPosition);
-}
-
-void Form31::addPortMenu(QMenu& menu)
-{
-    QMenu* ports = menu.addMenu(QStringLiteral("シリアルポート(&S)"));
-    ports->setObjectName(QStringLiteral("portMenu"));
-    auto* group = new QActionGroup(ports);
-    const QString current = QString::fromStdString(m_MSComm1->device());
-    bool currentListed = false;
-    for (const PortInfo& port : m_portLister()) {
-        const QString name = QString::fromStdString(port.preferredName());
-        const QString described =
-            port.description.empty()
-                ? name
-                : name + QStringLiteral("  (%1)").arg(QString::fromStdString(port.description));
-        QAction* action = ports->addAction(described);
-        action->setCheckable(true);
-        action->setActionGroup(group);
-        const bool inUse = name == current || QString::fromStdString(port.device) == current;
-        action->setChecked(inUse);
-        currentListed = currentListed || inUse;
-        connect(action, &QAction::triggered, this, [this, name] { choosePort(name); });
-    }
-    if (!currentListed) {
-        // The device in use is always there to see, listed or not.
-        QAction* action = ports->addAction(current);
-        action->setCheckable(true);
-        action->setChecked(true);
-        action->setActionGroup(group);
-    }
-    ports->addSeparator();
-    connect(ports->addAction(QStringLiteral("その他(&O)…")), &QAction::triggered, this,
-            &Form31::askForDevice);
+    m_menu->exec(globalPosition,
+                 {device(), m_remoteControlOn, m_remoteControlAddress, m_liveTuning, &m_memories});
 }
 
 void Form31::choosePort(const QString& device)
@@ -439,17 +381,79 @@ void Form31::choosePort(const QString& device)
     }
 }
 
-void Form31::askForDevice()
+void Form31::askForOtherPort()
 {
-    bool ok = false;
-    const QString device =
-        QInputDialog::getText(this, QStringLiteral("シリアルポート"),
-                              QStringLiteral("DDSをつないだ装置のパス（例: /dev/ttyUSB0）:"),
-                              QLineEdit::Normal, QString::fromStdString(m_MSComm1->device()), &ok)
-            .trimmed();
-    if (ok && !device.isEmpty()) {
-        choosePort(device);
+    if (const auto device = askForDevice(this, this->device())) {
+        choosePort(*device);
     }
+}
+
+void Form31::recallMemory(const QString& name)
+{
+    if (const FrequencyMemory* memory = findMemory(m_memories, name.toStdString())) {
+        showInFields(static_cast<std::int32_t>(memory->hertz));
+        tuneIfLive();
+    }
+}
+
+void Form31::askToStoreMemory()
+{
+    const FrequencyResult result = computeFrequency(fields(), m_numberFormat.decimalPoint);
+    if (const auto* notANumber = std::get_if<FieldNotANumber>(&result)) {
+        present(*notANumber);
+        return;
+    }
+    const auto* frequencyHz = std::get_if<std::int32_t>(&result);
+    if (!frequencyHz || *frequencyHz < 0) {
+        present(OutOfRange{});
+        return;
+    }
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(
+            this, QStringLiteral("今の周波数を記憶"),
+            QStringLiteral("%1 を記憶する名前（同じ名前は置き換えます）:")
+                .arg(QString::fromStdString(SetOutcomeText::groupedHertz(*frequencyHz))),
+            QLineEdit::Normal, QString(), &ok)
+            .trimmed();
+    if (ok && !name.isEmpty()) {
+        storeMemory(m_memories, name.toStdString(), *frequencyHz);
+        emit memoriesChanged(m_memories);
+    }
+}
+
+void Form31::manageMemories()
+{
+    // Built when asked for: the window's start does not pay for it.
+    MemoryDialog dialog(m_memories, this);
+    connect(&dialog, &MemoryDialog::memoriesChanged, this, [this](const FrequencyMemories& kept) {
+        m_memories = kept;
+        emit memoriesChanged(m_memories);
+    });
+    connect(&dialog, &MemoryDialog::recallAsked, this, &Form31::recallMemory);
+    dialog.exec();
+}
+
+void Form31::showSweep()
+{
+    if (!m_sweep) {
+        return;
+    }
+    if (!m_sweepDialog) {
+        m_sweepDialog = new SweepDialog(
+            *m_sweep, [this] { return m_MSComm1->device(); }, this);
+    }
+    m_sweepDialog->show();
+    m_sweepDialog->raise();
+    m_sweepDialog->activateWindow();
+}
+
+void Form31::setSweep(FrequencySweep& sweep)
+{
+    m_sweep = &sweep;
+    // The status line follows the sweep, as it follows remote control.
+    connect(m_sweep, &FrequencySweep::frameSent, this,
+            [this](std::int32_t frequencyHz) { showTunedFrequency(frequencyHz); });
 }
 
 void Form31::askForSetup()

@@ -2,6 +2,7 @@
 
 #include "CommEventReporter.h"
 #include "FrequencyFields.h"
+#include "FrequencyMemory.h"
 #include "NumberFormat.h"
 #include "PortListing.h"
 #include "QtMessageBoxService.h"
@@ -14,10 +15,12 @@
 #include <vector>
 
 class QLabel;
-class QMenu;
 class QLineEdit;
 class QPushButton;
 class DigitTuner;
+class FrequencySweep;
+class SweepDialog;
+class WindowMenu;
 class KeyboardScrollBar;
 class SerialPort;
 
@@ -35,8 +38,13 @@ public:
     ~Form31() override;
 
     using PortLister = std::function<std::vector<PortInfo>()>;
-    // Where the port menu finds the machine's ports.
+    // Where the port menu finds the machine's ports (none until told).
     void setPortLister(PortLister lister);
+    // The memories the menu lists, as remembered.
+    void setMemories(const FrequencyMemories& memories);
+    // The sweep the window's sweep dialog runs, on this window's road to the
+    // synthesizer.
+    void setSweep(FrequencySweep& sweep);
     // The device to use, as given at start (remembered or on the command
     // line); nothing is saved.
     void useDevice(const QString& device);
@@ -80,6 +88,8 @@ signals:
     // The user turned live tuning on or off in the menu; the window already
     // does as chosen, the caller remembers it.
     void liveTuningToggled(bool on);
+    // The user stored, renamed or deleted memories; the caller keeps them.
+    void memoriesChanged(const FrequencyMemories& memories);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,9 +107,12 @@ private:
     void present(const SetOutcome& outcome);
     void refuseOverlongInput();
     void showContextMenu(const QPoint& globalPosition);
-    void addPortMenu(QMenu& menu);
     void choosePort(const QString& device);
-    void askForDevice();
+    void askForOtherPort();
+    void recallMemory(const QString& name);
+    void askToStoreMemory();
+    void manageMemories();
+    void showSweep();
     void askForSetup();
     void showDeviceOnButton();
 
@@ -127,6 +140,9 @@ private:
     QLabel* lblOut = nullptr;
     QLabel* lblTitle2 = nullptr;
     DigitTuner* m_digitTuner = nullptr;
+    WindowMenu* m_menu = nullptr;
+    FrequencySweep* m_sweep = nullptr;
+    SweepDialog* m_sweepDialog = nullptr;
 
     std::unique_ptr<SerialPort> m_MSComm1;
     QtMessageBoxService m_ownMessageBox{this};
@@ -134,7 +150,7 @@ private:
     NumberFormat m_numberFormat;
     SetFrequencyAction m_setFrequency{*m_MSComm1};
     CommEventReporter m_commEventReporter{m_messageBox};
-    PortLister m_portLister = availablePorts;
+    FrequencyMemories m_memories;
     bool m_liveTuning = false;
     bool m_remoteControlOn = false;
     QString m_remoteControlAddress;

@@ -1,0 +1,172 @@
+#include "MemoryDialog.h"
+
+#include "MemoryFile.h"
+#include "MemoryText.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Past this many, the box says how many more rows were not read.
+constexpr std::size_t kProblemsShown = 20;
+
+} // namespace
+
+MemoryDialog::MemoryDialog(const FrequencyMemories& memories, QWidget* parent)
+    : QDialog(parent), m_memories(memories)
+{
+    setWindowTitle(QStringLiteral("メモリー"));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("memoryList"));
+    m_list->setMinimumWidth(360);
+
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        void (MemoryDialog::*handler)();
+    } buttons[] = {
+        {"recall", "呼び出す(&C)", &MemoryDialog::recall},
+        {"rename", "名前を変える(&N)…", &MemoryDialog::rename},
+        {"remove", "削除(&D)", &MemoryDialog::remove},
+        {"importCsv", "CSVから読み込む(&I)…", &MemoryDialog::importCsv},
+        {"exportCsv", "CSVへ書き出す(&E)…", &MemoryDialog::exportCsv},
+    };
+    auto* side = new QVBoxLayout;
+    for (const auto& button : buttons) {
+        auto* push = new QPushButton(QString::fromUtf8(button.caption), this);
+        push->setObjectName(QString::fromLatin1(button.name));
+        push->setAutoDefault(false);
+        connect(push, &QPushButton::clicked, this, button.handler);
+        side->addWidget(push);
+    }
+    side->addStretch();
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_list, &QListWidget::itemActivated, this, &MemoryDialog::recall);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(m_list);
+    columns->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(close);
+    refill();
+}
+
+void MemoryDialog::refill()
+{
+    const int row = m_list->currentRow();
+    m_list->clear();
+    for (const FrequencyMemory& memory : m_memories) {
+        auto* item = new QListWidgetItem(QString::fromStdString(MemoryText::listLine(memory)));
+        item->setData(Qt::UserRole, QString::fromStdString(memory.name));
+        m_list->addItem(item);
+    }
+    m_list->setCurrentRow(std::min(std::max(row, 0), m_list->count() - 1));
+}
+
+std::string MemoryDialog::selectedName() const
+{
+    const QListWidgetItem* item = m_list->currentItem();
+    return item ? item->data(Qt::UserRole).toString().toStdString() : std::string();
+}
+
+void MemoryDialog::recall()
+{
+    if (const std::string name = selectedName(); !name.empty()) {
+        emit recallAsked(QString::fromStdString(name));
+    }
+}
+
+void MemoryDialog::rename()
+{
+    const std::string from = selectedName();
+    if (from.empty()) {
+        return;
+    }
+    bool ok = false;
+    const QString to =
+        QInputDialog::getText(this, QStringLiteral("名前を変える"), QStringLiteral("新しい名前:"),
+                              QLineEdit::Normal, QString::fromStdString(from), &ok)
+            .trimmed();
+    if (!ok || to.isEmpty()) {
+        return;
+    }
+    if (!renameMemory(m_memories, from, to.toStdString())) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("「%1」という名前はもう使われています。").arg(to));
+        return;
+    }
+    changed();
+}
+
+void MemoryDialog::remove()
+{
+    if (removeMemory(m_memories, selectedName())) {
+        changed();
+    }
+}
+
+void MemoryDialog::importCsv()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("CSVから読み込む"), QString(),
+                                     QStringLiteral("CSV (*.csv);;すべて (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const auto file = readMemoryFile(path);
+    if (const auto* reason = std::get_if<QString>(&file)) {
+        QMessageBox::critical(this, windowTitle(),
+                              QString::fromStdString(MemoryText::cannotRead(
+                                  path.toStdString(), reason->toStdString())));
+        return;
+    }
+    const MemoryCsvRead& read = std::get<MemoryCsvRead>(file);
+    for (const FrequencyMemory& memory : read.memories) {
+        storeMemory(m_memories, memory.name, memory.hertz);
+    }
+    changed();
+    if (!read.problems.empty()) {
+        QStringList lines;
+        for (std::size_t i = 0; i < std::min(read.problems.size(), kProblemsShown); ++i) {
+            lines << QString::fromStdString(MemoryText::problem(read.problems[i]));
+        }
+        if (read.problems.size() > kProblemsShown) {
+            lines << QStringLiteral("ほかに %1 行").arg(read.problems.size() - kProblemsShown);
+        }
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("%1 件を読み込みました。読めなかった行:\n%2")
+                                 .arg(read.memories.size())
+                                 .arg(lines.join(QLatin1Char('\n'))));
+    }
+}
+
+void MemoryDialog::exportCsv()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSVへ書き出す"),
+                                                      QStringLiteral("orlend-memories.csv"),
+                                                      QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto reason = writeMemoryFile(path, m_memories)) {
+        QMessageBox::critical(this, windowTitle(),
+                              QString::fromStdString(MemoryText::cannotWrite(
+                                  path.toStdString(), reason->toStdString())));
+    }
+}
+
+void MemoryDialog::changed()
+{
+    refill();
+    emit memoriesChanged(m_memories);
+}

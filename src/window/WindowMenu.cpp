@@ -1,0 +1,91 @@
+#include "WindowMenu.h"
+
+#include "SetOutcomeText.h"
+
+#include <QActionGroup>
+#include <QMenu>
+
+WindowMenu::WindowMenu(QWidget* window) : QObject(window), m_window(window) {}
+
+void WindowMenu::exec(const QPoint& globalPosition, const State& state)
+{
+    QMenu menu(m_window);
+    addPorts(menu, state.device);
+    QAction* remote = menu.addAction(
+        state.remoteControlOn ? QStringLiteral("リモート制御（rigctld、%1）を受け付ける(&R)")
+                                    .arg(state.remoteControlAddress)
+                              : QStringLiteral("リモート制御（rigctld）を受け付ける(&R)"));
+    remote->setObjectName(QStringLiteral("remoteControl"));
+    remote->setCheckable(true);
+    remote->setChecked(state.remoteControlOn);
+    connect(remote, &QAction::toggled, this, &WindowMenu::remoteControlToggled);
+    QAction* live = menu.addAction(QStringLiteral("操作したらすぐ送る（ライブ同調）(&L)"));
+    live->setObjectName(QStringLiteral("liveTuning"));
+    live->setCheckable(true);
+    live->setChecked(state.liveTuning);
+    connect(live, &QAction::toggled, this, &WindowMenu::liveTuningToggled);
+    addMemories(menu, state.memories ? *state.memories : FrequencyMemories{});
+    QAction* sweep = menu.addAction(QStringLiteral("掃引(&W)…"));
+    sweep->setObjectName(QStringLiteral("sweep"));
+    connect(sweep, &QAction::triggered, this, &WindowMenu::sweepAsked);
+    QAction* setup = menu.addAction(QStringLiteral("DDSの補正・オフセット・逓倍(&D)…"));
+    setup->setObjectName(QStringLiteral("synthesizerSetup"));
+    connect(setup, &QAction::triggered, this, &WindowMenu::setupAsked);
+    menu.exec(globalPosition);
+}
+
+void WindowMenu::addPorts(QMenu& menu, const QString& current)
+{
+    QMenu* ports = menu.addMenu(QStringLiteral("シリアルポート(&S)"));
+    ports->setObjectName(QStringLiteral("portMenu"));
+    auto* group = new QActionGroup(ports);
+    bool currentListed = false;
+    for (const PortInfo& port : m_portLister()) {
+        const QString name = QString::fromStdString(port.preferredName());
+        const QString described =
+            port.description.empty()
+                ? name
+                : name + QStringLiteral("  (%1)").arg(QString::fromStdString(port.description));
+        QAction* action = ports->addAction(described);
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        const bool inUse = name == current || QString::fromStdString(port.device) == current;
+        action->setChecked(inUse);
+        currentListed = currentListed || inUse;
+        connect(action, &QAction::triggered, this, [this, name] { emit portChosen(name); });
+    }
+    if (!currentListed) {
+        // The device in use is always there to see, listed or not.
+        QAction* action = ports->addAction(current);
+        action->setCheckable(true);
+        action->setChecked(true);
+        action->setActionGroup(group);
+    }
+    ports->addSeparator();
+    connect(ports->addAction(QStringLiteral("その他(&O)…")), &QAction::triggered, this,
+            &WindowMenu::otherPortAsked);
+}
+
+void WindowMenu::addMemories(QMenu& menu, const FrequencyMemories& memories)
+{
+    QMenu* list = menu.addMenu(QStringLiteral("メモリー(&M)"));
+    list->setObjectName(QStringLiteral("memoryMenu"));
+    for (const FrequencyMemory& memory : memories) {
+        const QString name = QString::fromStdString(memory.name);
+        // An ampersand in a name is shown, not taken for an accelerator.
+        QAction* recall =
+            list->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")) +
+                            QStringLiteral("\t%1").arg(QString::fromStdString(
+                                SetOutcomeText::groupedHertz(memory.hertz))));
+        connect(recall, &QAction::triggered, this, [this, name] { emit memoryRecalled(name); });
+    }
+    if (!memories.empty()) {
+        list->addSeparator();
+    }
+    QAction* store = list->addAction(QStringLiteral("今の周波数を記憶(&S)…"));
+    store->setObjectName(QStringLiteral("storeMemory"));
+    connect(store, &QAction::triggered, this, &WindowMenu::memoryStoreAsked);
+    QAction* manage = list->addAction(QStringLiteral("メモリーの整理とCSV(&E)…"));
+    manage->setObjectName(QStringLiteral("manageMemories"));
+    connect(manage, &QAction::triggered, this, &WindowMenu::memoriesManageAsked);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FrequencyMemory.h"
+#include "PortListing.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QPoint;
+class QWidget;
+
+// The window's context menu: the serial port, remote control, live tuning,
+// the memories, a sweep and the synthesizer's setup. Built each time it
+// opens, so that the window's start does not pay for it and it lists the
+// ports as they are then.
+class WindowMenu final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PortLister = std::function<std::vector<PortInfo>()>;
+
+    // What the menu shows checked or listed.
+    struct State
+    {
+        QString device;
+        bool remoteControlOn = false;
+        QString remoteControlAddress;
+        bool liveTuning = false;
+        const FrequencyMemories* memories = nullptr;
+    };
+
+    explicit WindowMenu(QWidget* window);
+
+    void setPortLister(PortLister lister) { m_portLister = std::move(lister); }
+    void exec(const QPoint& globalPosition, const State& state);
+
+signals:
+    void portChosen(const QString& device);
+    void otherPortAsked();
+    void remoteControlToggled(bool on);
+    void liveTuningToggled(bool on);
+    void memoryRecalled(const QString& name);
+    void memoryStoreAsked();
+    void memoriesManageAsked();
+    void sweepAsked();
+    void setupAsked();
+
+private:
+    void addPorts(QMenu& menu, const QString& device);
+    void addMemories(QMenu& menu, const FrequencyMemories& memories);
+
+    QWidget* m_window;
+    PortLister m_portLister = [] { return std::vector<PortInfo>{}; };
+};
