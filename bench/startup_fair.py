@@ -15,6 +15,7 @@ a port at start.
 """
 
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -96,6 +97,9 @@ def start_on_new_server(command, environment):
             if event.type == X.MapNotify and not event.override and mapped is None:
                 mapped = (now - started) * 1000
             elif mapped is not None and event.type == screen.extension_event.DamageNotify:
+                # Stopped where it stands, so that what it does after its
+                # first paint is not counted: memory at that moment.
+                program.send_signal(signal.SIGSTOP)
                 resident, private = memory_kib(program.pid)
                 return mapped, (now - started) * 1000, resident, private
         raise RuntimeError(f"{command[0]} showed no painted window within {TIMEOUT} s")
