@@ -4,7 +4,40 @@
 #include "SetCommand.h"
 
 #include <QTest>
+
 #include <QTextStream>
+#include <functional>
+
+namespace {
+
+// A row of arguments after the program's name.
+void row(const char* name, QStringList arguments, const char* expected)
+{
+    arguments.prepend(QStringLiteral("orlend"));
+    QTest::newRow(name) << arguments << QString::fromUtf8(expected);
+}
+
+// What the arguments gave: "usage" when refused, otherwise what describe
+// makes of the invocation, joined by "|".
+QString readBack(const QStringList& arguments,
+                 const std::function<QStringList(const Invocation&)>& describe)
+{
+    const auto parsed = parseCommandLine(arguments);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        return usage->message.isEmpty() ? QStringLiteral("usage without a message")
+                                        : QStringLiteral("usage");
+    }
+    return describe(std::get<Invocation>(parsed)).join(QLatin1Char('|'));
+}
+
+QString modeName(Invocation::Mode mode)
+{
+    static const char* names[] = {"window", "list",   "set",   "memory", "list-memories",
+                                  "import", "export", "sweep", "help",   "version"};
+    return QString::fromLatin1(names[static_cast<int>(mode)]);
+}
+
+} // namespace
 
 class CommandLineTest : public QObject
 {
@@ -17,10 +50,6 @@ private slots:
         // "usage": refused (exit 2); otherwise mode|port|frequency|listen|window
         QTest::addColumn<QString>("expected");
 
-        const auto row = [](const char* name, QStringList arguments, const char* expected) {
-            arguments.prepend(QStringLiteral("orlend"));
-            QTest::newRow(name) << arguments << QString::fromUtf8(expected);
-        };
         row("nothing: the window on the remembered port", {}, "window|-|-|-|window");
         row("--port", {"--port", "/dev/ttyUSB0"}, "window|/dev/ttyUSB0|-|-|window");
         row("-p", {"-p", "/dev/pts/3"}, "window|/dev/pts/3|-|-|window");
@@ -50,23 +79,18 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, expected);
-
-        const auto parsed = parseCommandLine(arguments);
-        if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-            QVERIFY(!usage->message.isEmpty());
-            QCOMPARE(QStringLiteral("usage"), expected);
-            return;
-        }
-        const Invocation& invocation = std::get<Invocation>(parsed);
-        static const char* modes[] = {"window", "list",   "set",   "memory", "list-memories",
-                                      "import", "export", "sweep", "help",   "version"};
-        const QStringList actual = {
-            QString::fromLatin1(modes[static_cast<int>(invocation.mode)]),
-            invocation.port.value_or(QStringLiteral("-")),
-            invocation.frequency.isEmpty() ? QStringLiteral("-") : invocation.frequency,
-            invocation.listen.value_or(QStringLiteral("-")),
-            invocation.window ? QStringLiteral("window") : QStringLiteral("none")};
-        QCOMPARE(actual.join(QLatin1Char('|')), expected);
+        QCOMPARE(readBack(arguments,
+                          [](const Invocation& invocation) {
+                              return QStringList{modeName(invocation.mode),
+                                                 invocation.port.value_or(QStringLiteral("-")),
+                                                 invocation.frequency.isEmpty()
+                                                     ? QStringLiteral("-")
+                                                     : invocation.frequency,
+                                                 invocation.listen.value_or(QStringLiteral("-")),
+                                                 invocation.window ? QStringLiteral("window")
+                                                                   : QStringLiteral("none")};
+                          }),
+                 expected);
     }
 
     void memoriesAndSweepsAreReadOrRefused_data()
@@ -75,10 +99,6 @@ private slots:
         // "usage", or mode|name or file|start|stop|step|dwell µs|repeat
         QTest::addColumn<QString>("expected");
 
-        const auto row = [](const char* name, QStringList arguments, const char* expected) {
-            arguments.prepend(QStringLiteral("orlend"));
-            QTest::newRow(name) << arguments << QString::fromUtf8(expected);
-        };
         row("--memory", {"--memory", "FT8, 40m"}, "memory|FT8, 40m|0|0|0|100000|1");
         row("--list-memories", {"--list-memories"}, "list-memories||0|0|0|100000|1");
         row("--import-memories", {"--import-memories", "a.csv"}, "import|a.csv|0|0|0|100000|1");
@@ -108,24 +128,20 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, expected);
-        const auto parsed = parseCommandLine(arguments);
-        if (std::holds_alternative<UsageError>(parsed)) {
-            QCOMPARE(QStringLiteral("usage"), expected);
-            return;
-        }
-        const Invocation& invocation = std::get<Invocation>(parsed);
-        static const char* modes[] = {"window", "list",   "set",   "memory", "list-memories",
-                                      "import", "export", "sweep", "help",   "version"};
-        const Invocation::Sweep& sweep = invocation.sweep;
-        const QStringList actual = {QString::fromLatin1(modes[static_cast<int>(invocation.mode)]),
-                                    invocation.memoryName.isEmpty() ? invocation.memoryFile
-                                                                    : invocation.memoryName,
-                                    QString::number(sweep.startHz, 'f', 0),
-                                    QString::number(sweep.stopHz, 'f', 0),
-                                    QString::number(sweep.stepHz, 'f', 0),
-                                    QString::number(sweep.dwell.count()),
-                                    QString::number(sweep.repeat)};
-        QCOMPARE(actual.join(QLatin1Char('|')), expected);
+        QCOMPARE(readBack(arguments,
+                          [](const Invocation& invocation) {
+                              const Invocation::Sweep& sweep = invocation.sweep;
+                              return QStringList{modeName(invocation.mode),
+                                                 invocation.memoryName.isEmpty()
+                                                     ? invocation.memoryFile
+                                                     : invocation.memoryName,
+                                                 QString::number(sweep.startHz, 'f', 0),
+                                                 QString::number(sweep.stopHz, 'f', 0),
+                                                 QString::number(sweep.stepHz, 'f', 0),
+                                                 QString::number(sweep.dwell.count()),
+                                                 QString::number(sweep.repeat)};
+                          }),
+                 expected);
     }
 
     void theSetupOfARunIsReadOrRefused_data()
@@ -134,10 +150,6 @@ private slots:
         // "usage": refused; otherwise ppm thousandths|offset|multiplier ("-": not given)
         QTest::addColumn<QString>("expected");
 
-        const auto row = [](const char* name, QStringList arguments, const char* expected) {
-            arguments.prepend(QStringLiteral("orlend"));
-            QTest::newRow(name) << arguments << QString::fromUtf8(expected);
-        };
         row("none", {}, "-|-|-");
         row("--ppm", {"--ppm", "20"}, "20000|-|-");
         row("--ppm to the thousandth", {"--ppm=-3.125"}, "-3125|-|-");
@@ -164,18 +176,15 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, expected);
-        const auto parsed = parseCommandLine(arguments);
-        if (std::holds_alternative<UsageError>(parsed)) {
-            QCOMPARE(QStringLiteral("usage"), expected);
-            return;
-        }
-        const Invocation& invocation = std::get<Invocation>(parsed);
         const auto shown = [](const auto& value) {
             return value ? QString::number(*value) : QStringLiteral("-");
         };
-        QCOMPARE(QStringList({shown(invocation.ppmThousandths), shown(invocation.offsetHz),
-                              shown(invocation.multiplier)})
-                     .join(QLatin1Char('|')),
+        QCOMPARE(readBack(arguments,
+                          [&](const Invocation& invocation) {
+                              return QStringList{shown(invocation.ppmThousandths),
+                                                 shown(invocation.offsetHz),
+                                                 shown(invocation.multiplier)};
+                          }),
                  expected);
     }
 

@@ -39,6 +39,10 @@ struct Window
     QLineEdit* field(const char* name) const { return find<QLineEdit>(name); }
     QScrollBar* bar(const char* name) const { return find<QScrollBar>(name); }
     QString status() const { return find<QLabel>("lblOut")->text(); }
+    QStringList fieldTexts() const
+    {
+        return {field("txtMHz")->text(), field("txtKHz")->text(), field("txtHz")->text()};
+    }
 
     void type(const char* fieldName, const QString& text) const
     {

@@ -61,12 +61,6 @@ void pickFromMenu(Window& window, QStringList path)
     QApplication::sendEvent(window.form.get(), &event);
 }
 
-QStringList fieldTexts(const Window& window)
-{
-    return {window.field("txtMHz")->text(), window.field("txtKHz")->text(),
-            window.field("txtHz")->text()};
-}
-
 } // namespace
 
 class MemoriesAndSweepsTest : public QObject
@@ -91,7 +85,7 @@ private slots:
         window.type("txtMHz", "1");
         QSignalSpy tuned(window.form.get(), &Form31::tuned);
         pickFromMenu(window, {"メモリー", "FT8 && friends"});
-        QCOMPARE(fieldTexts(window), (QStringList{"7", "074", "000"}));
+        QCOMPARE(window.fieldTexts(), (QStringList{"7", "074", "000"}));
         QCOMPARE(window.bar("hsbKHz")->value(), 74);
         QVERIFY(tuned.isEmpty()); // waits for Set
         QVERIFY(window.port->output().empty());

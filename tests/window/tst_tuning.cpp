@@ -28,12 +28,6 @@ void wheel(QLineEdit* box, QPoint at, int notches)
     QApplication::sendEvent(box, &event);
 }
 
-QStringList fieldTexts(const Window& window)
-{
-    return {window.field("txtMHz")->text(), window.field("txtKHz")->text(),
-            window.field("txtHz")->text()};
-}
-
 } // namespace
 
 class TuningTest : public QObject
@@ -62,7 +56,7 @@ private slots:
 
         QLineEdit* hertz = window.field("txtHz");
         wheel(hertz, middleOf(hertz, 0), 1); // the hundreds digit
-        QCOMPARE(fieldTexts(window), (QStringList{"10", "000", "100"}));
+        QCOMPARE(window.fieldTexts(), (QStringList{"10", "000", "100"}));
         QCOMPARE(window.bar("hsbHz")->value(), 100);
         QCOMPARE(window.bar("hsbMHz")->value(), 10);
         QCOMPARE(tuned.size(), live ? 1 : 0);
@@ -71,7 +65,7 @@ private slots:
         }
         // Down two notches over the units digit borrows from the kHz.
         wheel(hertz, middleOf(hertz, 2), -101);
-        QCOMPARE(fieldTexts(window), (QStringList{"9", "999", "999"}));
+        QCOMPARE(window.fieldTexts(), (QStringList{"9", "999", "999"}));
     }
 
     void upAndDownStepTheDigitLeftOfTheCursor_data()
@@ -117,7 +111,7 @@ private slots:
         box->setCursorPosition(cursor);
         const int fromTheEnd = box->text().size() - cursor;
         QTest::keyClick(box, static_cast<Qt::Key>(key));
-        QCOMPARE(fieldTexts(window), after);
+        QCOMPARE(window.fieldTexts(), after);
         if (after != before) {
             QCOMPARE(box->text().size() - box->cursorPosition(), fromTheEnd);
         }
