@@ -8,25 +8,35 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// Answers the next input dialog with text, once it is up (a menu may come
-// first).
-void answerNextInput(const QString& text, int triesLeft = 500)
+// Acts on the next modal dialog of type Dialog once it is up (a menu or
+// another dialog may come first), waiting generously for a busy machine.
+template <typename Dialog> void whenUp(std::function<void(Dialog*)> act, int triesLeft = 3000)
 {
-    QTimer::singleShot(10, [text, triesLeft] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    QTimer::singleShot(10, [act, triesLeft] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            QVERIFY2(triesLeft > 0, "no input dialog came up");
-            answerNextInput(text, triesLeft - 1);
+            QVERIFY2(triesLeft > 0, "no dialog came up");
+            whenUp<Dialog>(act, triesLeft - 1);
             return;
         }
+        act(dialog);
+    });
+}
+
+void answerNextInput(const QString& text)
+{
+    whenUp<QInputDialog>([text](QInputDialog* dialog) {
         dialog->setTextValue(text);
         dialog->accept();
     });
@@ -104,11 +114,7 @@ private slots:
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("memoryList"));
         list->setCurrentRow(0);
         answerNextInput(QStringLiteral("b")); // taken: refused, with a box
-        QTimer::singleShot(50, [] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                box->close();
-            }
-        });
+        whenUp<QMessageBox>([](QMessageBox* box) { box->accept(); });
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("rename")), Qt::LeftButton);
         QCOMPARE(changed.size(), 0);
         answerNextInput(QStringLiteral("四十メートル"));
