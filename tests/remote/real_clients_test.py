@@ -291,7 +291,19 @@ class RealClientsTest(DesktopTest):
                         time.sleep(0.1)
             return reply
 
-        self.assertEqual(ask(b"FA;"), b"FA00000000000;")  # nothing set yet, no window
+        def first_answer(command):
+            """rigctlcom flushes its port's input as it sets the port up,
+            after opening it: a command sent in between is lost. So it is
+            sent again until answered, and the answers to the copies are
+            let come and dropped before the test goes on."""
+            for _ in range(20):
+                if reply := ask(command, timeout=1.0):
+                    while select.select([master], [], [], 1.0)[0]:
+                        os.read(master, 256)
+                    return reply
+            return b""
+
+        self.assertEqual(first_answer(b"FA;"), b"FA00000000000;")  # nothing set yet, no window
         # A frequency no other test leaves remembered: Hamlib does not set
         # one that it believes the rig already has.
         os.write(master, b"FA00014080000;")
