@@ -1,5 +1,6 @@
 #include "PacedFrequencySetter.h"
 
+#include "LinePacing.h"
 #include "PortSettings.h"
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
@@ -11,11 +12,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How often a written frame is looked at until it has left.
-constexpr std::chrono::milliseconds kLeavingCheck{1};
-// How late a timer may fire and the line still keep its schedule.
-constexpr std::chrono::milliseconds kTimerSlack{2};
 
 int rigErrorOf(const SetOutcome& outcome)
 {
@@ -161,7 +157,7 @@ void PacedFrequencySetter::checkWritten()
         }
         return;
     }
-    if (Clock::now() - m_writtenAt >= kLineStalledAfter) {
+    if (Clock::now() - m_writtenAt >= LinePacing::kStalledAfter) {
         // Nothing of it goes out later, when nobody expects it any more.
         m_action.dropUnsent();
         fail(RigError::kTimeout);
@@ -188,7 +184,8 @@ void PacedFrequencySetter::writeWaiting()
     // From the schedule, not the clock: a timer fires up to a millisecond or
     // so after the line is free (it counts whole milliseconds), which must
     // not slow the line below its rate. A line long idle starts afresh.
-    m_lineFreeAt = (now - m_lineFreeAt <= kTimerSlack ? m_lineFreeAt : now) + m_frameTime;
+    m_lineFreeAt =
+        (now - m_lineFreeAt <= LinePacing::kTimerSlack ? m_lineFreeAt : now) + m_frameTime;
     m_writtenAt = now;
     m_leaving = std::move(frame);
 }
@@ -217,7 +214,7 @@ void PacedFrequencySetter::scheduleStep()
     const auto now = Clock::now();
     // A frame on its way is looked at often, so that its client hears at
     // once; a waiting one goes when the line is free.
-    const auto due = m_leaving ? now + kLeavingCheck : m_lineFreeAt;
+    const auto due = m_leaving ? now + LinePacing::kLeavingCheck : m_lineFreeAt;
     const auto wait =
         std::chrono::ceil<std::chrono::milliseconds>(std::max(due - now, Clock::duration{}));
     m_timer.start(wait);

@@ -29,10 +29,6 @@ class PacedFrequencySetter final : public QObject, public RigctlTarget
     Q_OBJECT
 
 public:
-    // How long a written frame may take to leave before the line counts as
-    // not taking data.
-    static constexpr std::chrono::milliseconds kLineStalledAfter{1000};
-
     PacedFrequencySetter(SetFrequencyAction& action, std::chrono::microseconds frameTime,
                          QObject* parent = nullptr);
 

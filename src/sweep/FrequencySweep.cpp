@@ -1,22 +1,12 @@
 #include "FrequencySweep.h"
 
+#include "LinePacing.h"
 #include "SetFrequencyAction.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 using namespace std::chrono_literals;
-
-// A frame not gone this long after it was written: the line takes nothing.
-constexpr auto kLineStalledAfter = 1s;
-// How often a written frame is looked at until it has left.
-constexpr auto kLeavingCheck = 1ms;
-// How late a timer may fire and the sweep still keep its schedule.
-constexpr auto kTimerSlack = 2ms;
-
-} // namespace
 
 FrequencySweep::FrequencySweep(SetFrequencyAction& action, std::chrono::microseconds frameTime,
                                QObject* parent)
@@ -76,12 +66,12 @@ void FrequencySweep::sendNext()
     }
     if (m_action.queuedBytes() > 0) {
         // The frame before has not left yet.
-        if (now - m_writtenAt >= kLineStalledAfter) {
+        if (now - m_writtenAt >= LinePacing::kStalledAfter) {
             m_action.dropUnsent();
             end(Ending::LineNotTakingData);
             return;
         }
-        m_timer.start(std::chrono::duration_cast<std::chrono::milliseconds>(kLeavingCheck));
+        m_timer.start(LinePacing::kLeavingCheck);
         return;
     }
     if (m_index == m_plan->count()) {
@@ -107,7 +97,8 @@ void FrequencySweep::sendNext()
     m_writtenAt = now;
     // From the schedule, so that timers firing late do not slow the sweep;
     // a sweep held up by the line starts its schedule afresh.
-    m_nextDue = now - m_nextDue <= kTimerSlack ? m_nextDue + m_interval : now + m_interval;
+    m_nextDue =
+        now - m_nextDue <= LinePacing::kTimerSlack ? m_nextDue + m_interval : now + m_interval;
     emit frameSent(frequencyHz, m_index, m_plan->count(), m_pass);
     m_timer.start(0ms);
 }
