@@ -215,7 +215,7 @@ int runServer(int argc, char* argv[], const Invocation& invocation, RemoteContro
 }
 
 // orlend --sweep: until its last frame has left, or a termination signal.
-int runSweep(SerialPort& port, const Invocation::Sweep& sweep, const SynthesizerSetup& setup,
+int runSweep(SerialPort& port, const SweepSettings& sweep, const SynthesizerSetup& setup,
              QTextStream& errors)
 {
     SweepCommand command(port, sweep, setup, PacedFrequencySetter::synthesizerFrameTime(), errors,

@@ -101,22 +101,19 @@ QStringList withListenDefault(QStringList arguments)
 }
 
 std::optional<UsageError> readSweep(const QCommandLineParser& parser, const Options& options,
-                                    Invocation::Sweep& sweep)
+                                    SweepSettings& sweep)
 {
     const QStringList ends = parser.positionalArguments();
     if (ends.size() != 3) {
         return UsageError{QStringLiteral("--sweep には START STOP STEP の3つの周波数が必要です"
                                          "（例: --sweep 1M 1.01M 1k）。")};
     }
-    double* const targets[] = {&sweep.startHz, &sweep.stopHz, &sweep.stepHz};
-    for (int i = 0; i < 3; ++i) {
-        const std::optional<double> hertz = readHertzWithUnit(ends[i].toStdString());
-        if (!hertz || (i == 2 && *hertz < 1)) {
-            return UsageError{
-                QStringLiteral("--sweep の「%1」は周波数（STEP は 1Hz 以上）ではありません。")
-                    .arg(ends[i])};
-        }
-        *targets[i] = *hertz;
+    const std::string texts[] = {ends[0].toStdString(), ends[1].toStdString(),
+                                 ends[2].toStdString()};
+    if (const auto bad = readSweepFrequencies({texts[0], texts[1], texts[2]}, sweep)) {
+        return UsageError{
+            QStringLiteral("--sweep の「%1」は周波数（STEP は 1Hz 以上）ではありません。")
+                .arg(ends[static_cast<qsizetype>(*bad)])};
     }
     if (parser.isSet(options.dwell)) {
         const auto dwell = readDwell(parser.value(options.dwell).toStdString());

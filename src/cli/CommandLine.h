@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SweepPlan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,18 +27,11 @@ struct Invocation
         Version,
     };
     Mode mode = Mode::Window;
-    std::optional<QString> port; // --port, for this run only
-    QString frequency;           // --set
-    QString memoryName;          // --memory
-    QString memoryFile;          // --import-memories, --export-memories ("-": stdout)
-    struct Sweep
-    {
-        double startHz = 0;
-        double stopHz = 0; // below start: downwards
-        double stepHz = 0; // above 0
-        std::chrono::microseconds dwell{100'000};
-        int repeat = 1; // 0: until told to stop
-    } sweep;
+    std::optional<QString> port;   // --port, for this run only
+    QString frequency;             // --set
+    QString memoryName;            // --memory
+    QString memoryFile;            // --import-memories, --export-memories ("-": stdout)
+    SweepSettings sweep;           // --sweep, --dwell, --repeat
     std::optional<QString> listen; // --listen; empty for the default address
     bool window = true;            // false with --no-window
     // --ppm, --offset and --multiplier: the synthesizer's setup for this

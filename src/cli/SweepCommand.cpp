@@ -13,7 +13,7 @@ constexpr int kProgressWidth = 30;
 
 } // namespace
 
-SweepCommand::SweepCommand(SerialPort& port, const Invocation::Sweep& sweep,
+SweepCommand::SweepCommand(SerialPort& port, const SweepSettings& sweep,
                            const SynthesizerSetup& setup, std::chrono::microseconds frameTime,
                            QTextStream& errors, bool showProgress)
     : m_port(port), m_settings(sweep), m_sweep(m_action, frameTime), m_errors(errors),

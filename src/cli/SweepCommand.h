@@ -21,7 +21,7 @@ class SweepCommand final : public QObject
     Q_OBJECT
 
 public:
-    SweepCommand(SerialPort& port, const Invocation::Sweep& sweep, const SynthesizerSetup& setup,
+    SweepCommand(SerialPort& port, const SweepSettings& sweep, const SynthesizerSetup& setup,
                  std::chrono::microseconds frameTime, QTextStream& errors, bool showProgress);
 
     // The exit status when the sweep cannot start (told on errors).
@@ -40,7 +40,7 @@ private:
 
     SerialPort& m_port;
     SetFrequencyAction m_action{m_port};
-    Invocation::Sweep m_settings;
+    SweepSettings m_settings;
     FrequencySweep m_sweep;
     QTextStream& m_errors;
     bool m_showProgress;

@@ -1,5 +1,7 @@
 #include "SweepPlan.h"
 
+#include "HertzText.h"
+
 #include <cstdlib>
 
 SweepPlan::SweepPlan(std::int64_t startHz, std::int64_t stopHz, std::int64_t stepHz)
@@ -11,4 +13,18 @@ SweepPlan::SweepPlan(std::int64_t startHz, std::int64_t stopHz, std::int64_t ste
 std::int64_t SweepPlan::frequencyAt(std::int64_t index) const
 {
     return m_startHz + index * m_signedStepHz;
+}
+
+std::optional<std::size_t> readSweepFrequencies(const std::array<std::string_view, 3>& texts,
+                                                SweepSettings& settings)
+{
+    double* const targets[] = {&settings.startHz, &settings.stopHz, &settings.stepHz};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::optional<double> hertz = readHertzWithUnit(texts[i]);
+        if (!hertz || (targets[i] == &settings.stepHz && *hertz < 1)) {
+            return i;
+        }
+        *targets[i] = *hertz;
+    }
+    return std::nullopt;
 }

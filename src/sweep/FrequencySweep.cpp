@@ -17,7 +17,7 @@ FrequencySweep::FrequencySweep(SetFrequencyAction& action, std::chrono::microsec
     connect(&m_timer, &QTimer::timeout, this, &FrequencySweep::sendNext);
 }
 
-std::optional<SetOutcome> FrequencySweep::start(const Settings& settings)
+std::optional<SetOutcome> FrequencySweep::start(const SweepSettings& settings)
 {
     stop();
     std::int32_t ends[2] = {};

@@ -23,15 +23,6 @@ class FrequencySweep final : public QObject
     Q_OBJECT
 
 public:
-    struct Settings
-    {
-        double startHz = 0;
-        double stopHz = 0; // below start: downwards
-        double stepHz = 1;
-        std::chrono::microseconds dwell{100'000};
-        int repeat = 1; // 0: until stopped
-    };
-
     enum class Ending
     {
         Done,              // every pass, the last frame has left the port
@@ -46,7 +37,7 @@ public:
 
     // Checks both ends (every frequency between them is then settable),
     // opens the port and sends the first frame; what refused it otherwise.
-    std::optional<SetOutcome> start(const Settings& settings);
+    std::optional<SetOutcome> start(const SweepSettings& settings);
     // Ends it at once; a frame on its way still leaves.
     void stop();
     bool isRunning() const { return m_plan.has_value(); }
@@ -63,7 +54,7 @@ private:
 
     SetFrequencyAction& m_action;
     std::chrono::microseconds m_frameTime;
-    Settings m_settings;
+    SweepSettings m_settings;
     std::chrono::microseconds m_interval{};
     std::optional<SweepPlan> m_plan;
     std::int64_t m_index = 0; // of the next frame within the pass

@@ -1,7 +1,6 @@
 #include "SweepDialog.h"
 
 #include "DurationText.h"
-#include "HertzText.h"
 #include "SetOutcomeText.h"
 
 #include <QDialogButtonBox>
@@ -77,22 +76,17 @@ SweepDialog::SweepDialog(FrequencySweep& sweep, std::function<std::string()> dev
 
 void SweepDialog::start()
 {
-    FrequencySweep::Settings settings;
-    const struct
-    {
-        QLineEdit* box;
-        double* hertz;
-    } frequencies[] = {
-        {m_start, &settings.startHz}, {m_stop, &settings.stopHz}, {m_step, &settings.stepHz}};
-    for (const auto& frequency : frequencies) {
-        const auto hertz = readHertzWithUnit(frequency.box->text().trimmed().toStdString());
-        if (!hertz || (frequency.box == m_step && *hertz < 1)) {
-            m_state->setText(QStringLiteral("「%1」は周波数（ステップは 1Hz 以上）ではありません。")
-                                 .arg(frequency.box->text()));
-            frequency.box->setFocus();
-            return;
-        }
-        *frequency.hertz = *hertz;
+    SweepSettings settings;
+    QLineEdit* const frequencies[] = {m_start, m_stop, m_step};
+    const std::string texts[] = {m_start->text().trimmed().toStdString(),
+                                 m_stop->text().trimmed().toStdString(),
+                                 m_step->text().trimmed().toStdString()};
+    if (const auto bad = readSweepFrequencies({texts[0], texts[1], texts[2]}, settings)) {
+        QLineEdit* box = frequencies[*bad];
+        m_state->setText(QStringLiteral("「%1」は周波数（ステップは 1Hz 以上）ではありません。")
+                             .arg(box->text()));
+        box->setFocus();
+        return;
     }
     const auto dwell = readDwell(m_dwell->text().trimmed().toStdString());
     if (!dwell) {

@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(readBack(arguments,
                           [](const Invocation& invocation) {
-                              const Invocation::Sweep& sweep = invocation.sweep;
+                              const SweepSettings& sweep = invocation.sweep;
                               return QStringList{modeName(invocation.mode),
                                                  invocation.memoryName.isEmpty()
                                                      ? invocation.memoryFile
