@@ -33,6 +33,11 @@ int runSetCommand(SerialPort& port, const QString& frequency, const SynthesizerS
         return SetCommandStatus::kPortFailure;
     }
     errors << QString::fromStdString(SetOutcomeText::refusal(outcome)) << Qt::endl;
+    return refusalStatus(outcome);
+}
+
+int refusalStatus(const SetOutcome& outcome)
+{
     const bool portFault = std::holds_alternative<PortFailure>(outcome) ||
                            std::holds_alternative<TransmitQueueFull>(outcome);
     return portFault ? SetCommandStatus::kPortFailure : SetCommandStatus::kRefusedInput;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SetOutcome.h"
+
 #include <QString>
 
 class QTextStream;
@@ -13,6 +15,10 @@ inline constexpr int kRefusedInput = 1;
 inline constexpr int kBadUsage = 2;
 inline constexpr int kPortFailure = 3;
 } // namespace SetCommandStatus
+
+// The exit status of an outcome other than FrameSent: the port's fault, or
+// the input's.
+int refusalStatus(const SetOutcome& outcome);
 
 // orlend --set FREQUENCY: the dial through the synthesizer's setup, one frame
 // on the port, which is then closed (the

@@ -27,14 +27,12 @@ SweepCommand::SweepCommand(SerialPort& port, const SweepSettings& sweep,
 
 std::optional<int> SweepCommand::start()
 {
-    const auto refusal = m_sweep.start({m_settings.startHz, m_settings.stopHz, m_settings.stepHz,
-                                        m_settings.dwell, m_settings.repeat});
+    const auto refusal = m_sweep.start(m_settings);
     if (!refusal) {
         return std::nullopt;
     }
     m_errors << QString::fromStdString(SetOutcomeText::refusal(*refusal)) << Qt::endl;
-    return std::holds_alternative<OutOfRange>(*refusal) ? SetCommandStatus::kRefusedInput
-                                                        : SetCommandStatus::kPortFailure;
+    return refusalStatus(*refusal);
 }
 
 void SweepCommand::showProgress(std::int32_t frequencyHz, std::int64_t done, std::int64_t count,
@@ -73,7 +71,8 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
         break;
     case Ending::PortLost:
         m_errors << QString::fromStdString(SetOutcomeText::refusal(outcome)) << Qt::endl;
-        break;
+        emit finished(refusalStatus(outcome));
+        return;
     }
     emit finished(SetCommandStatus::kPortFailure);
 }

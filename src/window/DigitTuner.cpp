@@ -60,13 +60,11 @@ bool DigitTuner::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool DigitTuner::ask(const Field& field, int characterIndex, int steps)
+void DigitTuner::ask(const Field& field, int characterIndex, int steps)
 {
     const std::optional<std::int64_t> place =
         digitPlaceHz(field.name, field.box->text().toStdString(), characterIndex, m_decimalPoint);
-    if (!place) {
-        return false;
+    if (place) {
+        emit stepAsked(field.box, *place, steps);
     }
-    emit stepAsked(field.box, *place, steps);
-    return true;
 }

@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool ask(const Field& field, int characterIndex, int steps);
+    void ask(const Field& field, int characterIndex, int steps);
 
     std::vector<Field> m_fields;
     char m_decimalPoint;

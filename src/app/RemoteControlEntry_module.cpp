@@ -1,11 +1,9 @@
-#include "RemoteControlLoader.h"
+#include "RemoteControlEntry.h"
 
 #include <QFileInfo>
 #include <QLibrary>
 
 namespace {
-
-using MakeRemoteControl = RemoteControl* (*)(const QString&);
 
 // Beside the executable in the build tree; in the library directory once
 // installed. Both are as trusted as the executable itself.
@@ -22,27 +20,20 @@ QStringList modulePlaces()
 
 } // namespace
 
-RemoteControlLoad loadRemoteControl(const QString& listenText)
+std::variant<MakeRemoteControl, RemoteControlMissing> remoteControlEntry()
 {
-    // Loaded once and never unloaded: the server's objects live in it.
     static MakeRemoteControl make = nullptr;
+    if (make) {
+        return make;
+    }
     QString reasons;
     for (const QString& place : modulePlaces()) {
-        if (make) {
-            break;
-        }
         QLibrary module(place);
         make = reinterpret_cast<MakeRemoteControl>(module.resolve("orlendMakeRemoteControl"));
-        if (!make) {
-            reasons += QStringLiteral("\n") + module.errorString();
+        if (make) {
+            return make;
         }
+        reasons += QStringLiteral("\n") + module.errorString();
     }
-    if (!make) {
-        return RemoteControlMissing{reasons.trimmed()};
-    }
-    std::unique_ptr<RemoteControl> remoteControl(make(listenText));
-    if (!remoteControl) {
-        return NoSuchListenAddress{};
-    }
-    return remoteControl;
+    return RemoteControlMissing{reasons.trimmed()};
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "RemoteControlLoader.h"
+
+#include <variant>
+
+using MakeRemoteControl = RemoteControl* (*)(const QString& listenText);
+
+// The server's entry: built in, or found in its module (loaded once and
+// never unloaded: the server's objects live in it).
+std::variant<MakeRemoteControl, RemoteControlMissing> remoteControlEntry();

@@ -1,0 +1,7 @@
+#include "RemoteControlEntry.h"
+
+// Built into the executable: a Windows build is one self-contained file.
+std::variant<MakeRemoteControl, RemoteControlMissing> remoteControlEntry()
+{
+    return &orlendMakeRemoteControl;
+}
