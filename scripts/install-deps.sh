@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make                     # build
-    qt6-base-dev qt6-serialport-dev    # Qt Widgets, Qt Test, Qt SerialPort
+    qt6-base-dev                       # Qt Widgets, Qt Network, Qt Test
     fonts-ipafont-gothic               # the window's Japanese gothic
     qt6-translations-l10n              # Qt's own texts in Japanese
     clang-format                       # the style check

@@ -4,6 +4,6 @@
 
 #include <memory>
 
-// The machine's serial port: Qt SerialPort on Linux, the Win32
-// communications API on Windows.
+// The machine's serial port: termios on Unix, the Win32 communications API
+// on Windows.
 std::unique_ptr<SerialPort> makeMachinePort();

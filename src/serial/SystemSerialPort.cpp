@@ -6,23 +6,27 @@
 
 #include "UnixPortLocks.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QSerialPort>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
 
+#include <fcntl.h>
+#include <poll.h>
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
-#include <sys/ioctl.h>
 #endif
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -44,33 +48,82 @@ void closeOpenPortsAtExit()
     }
 }
 
-int outputQueuedInDriver([[maybe_unused]] int fd)
+int outputQueuedInDriver(int fd)
 {
     int queued = 0;
-#ifdef TIOCOUTQ
     if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
         return 0;
     }
-#endif
     return queued;
 }
 
-void applySettings(QSerialPort& serial, const PortSettings& settings)
+std::optional<speed_t> speedOf(int baudRate)
 {
-    // In the order of PortSettings' enumerations.
-    static constexpr QSerialPort::Parity parities[] = {
-        QSerialPort::NoParity,   QSerialPort::EvenParity,  QSerialPort::OddParity,
-        QSerialPort::MarkParity, QSerialPort::SpaceParity,
+    static constexpr std::pair<int, speed_t> speeds[] = {
+        {50, B50},         {75, B75},         {110, B110},       {134, B134},
+        {150, B150},       {200, B200},       {300, B300},       {600, B600},
+        {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
+        {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
+        {115200, B115200}, {230400, B230400},
+#ifdef B4000000
+        {460800, B460800}, {500000, B500000}, {576000, B576000}, {921600, B921600},
+        {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000}, {2000000, B2000000},
+        {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+#endif
     };
-    static constexpr QSerialPort::StopBits stopBits[] = {
-        QSerialPort::OneStop,
-        QSerialPort::OneAndHalfStop,
-        QSerialPort::TwoStop,
-    };
-    serial.setBaudRate(settings.baudRate);
-    serial.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
-    serial.setParity(parities[static_cast<int>(settings.parity)]);
-    serial.setStopBits(stopBits[static_cast<int>(settings.stopBits)]);
+    const auto found = std::find_if(std::begin(speeds), std::end(speeds),
+                                    [&](const auto& speed) { return speed.first == baudRate; });
+    return found == std::end(speeds) ? std::nullopt : std::optional<speed_t>(found->second);
+}
+
+// Raw bytes both ways with these line settings, no flow control; what
+// the terminal cannot do, said in words.
+std::optional<std::string> applySettings(termios& line, const PortSettings& settings)
+{
+    const std::optional<speed_t> speed = speedOf(settings.baudRate);
+    if (!speed) {
+        return std::to_string(settings.baudRate) + " bit/s is not a rate the terminal offers";
+    }
+    if (settings.stopBits == PortSettings::StopBits::OneAndHalf) {
+        return "1.5 stop bits are not offered by the terminal";
+    }
+    static constexpr tcflag_t dataBits[] = {CS5, CS6, CS7, CS8};
+    ::cfmakeraw(&line);
+    line.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    line.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);
+    line.c_cflag |= CLOCAL | CREAD | dataBits[settings.dataBits - 5];
+    if (settings.stopBits == PortSettings::StopBits::Two) {
+        line.c_cflag |= CSTOPB;
+    }
+    switch (settings.parity) {
+    case PortSettings::Parity::None:
+        break;
+    case PortSettings::Parity::Even:
+        line.c_cflag |= PARENB;
+        break;
+    case PortSettings::Parity::Odd:
+        line.c_cflag |= PARENB | PARODD;
+        break;
+    case PortSettings::Parity::Mark:
+    case PortSettings::Parity::Space:
+#ifdef CMSPAR
+        line.c_cflag |= PARENB | CMSPAR;
+        if (settings.parity == PortSettings::Parity::Mark) {
+            line.c_cflag |= PARODD;
+        }
+        break;
+#else
+        return "mark and space parity are not offered by the terminal";
+#endif
+    }
+    if (settings.parity != PortSettings::Parity::None) {
+        line.c_iflag |= INPCK;
+    }
+    line.c_cc[VMIN] = 0;
+    line.c_cc[VTIME] = 0;
+    ::cfsetispeed(&line, *speed);
+    ::cfsetospeed(&line, *speed);
+    return std::nullopt;
 }
 
 PortFailure failureFromErrno(const std::string& device, int error)
@@ -83,15 +136,19 @@ PortFailure failureFromErrno(const std::string& device, int error)
     return PortFailure{kind, device, std::strerror(error)};
 }
 
+// The name our lock file gives: the application's, as Qt programs write it.
+std::string lockingProgram()
+{
+    return QCoreApplication::applicationName().toStdString();
+}
+
 } // namespace
 
 SystemSerialPort::SystemSerialPort(DeviceOf deviceOf, LineCounterReader readLineCounters)
-    : BufferedSerialPort(std::move(deviceOf)), m_readLineCounters(std::move(readLineCounters)),
-      m_serial(std::make_unique<QSerialPort>())
+    : BufferedSerialPort(std::move(deviceOf)), m_readLineCounters(std::move(readLineCounters))
 {
     static const bool registered = std::atexit(closeOpenPortsAtExit) == 0;
     (void)registered;
-    connectSignals();
 }
 
 std::optional<LineCounters>
@@ -116,28 +173,10 @@ SystemSerialPort::~SystemSerialPort()
     close();
 }
 
-void SystemSerialPort::connectSignals()
-{
-    QSerialPort* serial = m_serial.get();
-    QObject::connect(serial, &QSerialPort::readyRead, serial, [this] { onReadyRead(); });
-    QObject::connect(serial, &QSerialPort::bytesWritten, serial, [this] { onBytesWritten(); });
-    QObject::connect(serial, &QSerialPort::errorOccurred, serial,
-                     [this](QSerialPort::SerialPortError error) {
-                         // A vanished device keeps raising read errors while
-                         // the port stays "open"; one report and a closed
-                         // port end that. Closing reports nothing.
-                         if (error == QSerialPort::ResourceError ||
-                             error == QSerialPort::ReadError || error == QSerialPort::WriteError) {
-                             loseDevice();
-                         }
-                     });
-}
-
 std::optional<PortFailure> SystemSerialPort::openDevice(const std::string& shown,
                                                         const PortSettings& settings)
 {
-    // Qt names a missing device and a refused one alike in places; the
-    // system's own answer is clearer to the user.
+    // The system's own answer for a missing or refused device.
     struct stat status
     {
     };
@@ -155,70 +194,126 @@ std::optional<PortFailure> SystemSerialPort::openDevice(const std::string& shown
     if (auto failure = UnixPortLocks::checkLockFiles(shown, device, lockDirectories)) {
         return failure;
     }
-    if (auto failure = UnixPortLocks::checkLockDirectory(shown, lockDirectories.front())) {
-        return failure;
+    auto lock = UnixPortLocks::createLock(shown, device, lockDirectories.front(), lockingProgram());
+    if (auto* failure = std::get_if<PortFailure>(&lock)) {
+        return *failure;
     }
+    m_lockFile = std::get<std::string>(std::move(lock));
 
-    m_serial->setPortName(QString::fromStdString(device));
-    applySettings(*m_serial, settings);
-    if (!m_serial->open(QIODevice::ReadWrite)) {
-        const auto kind = m_serial->error() == QSerialPort::DeviceNotFoundError
-                              ? PortFailure::Kind::NotFound
-                          : m_serial->error() == QSerialPort::PermissionError
-                              ? PortFailure::Kind::InUse // access() allowed it: a lock or TIOCEXCL
-                              : PortFailure::Kind::Other;
-        PortFailure failure{kind, shown, m_serial->errorString().toStdString()};
-        m_serial->clearError();
+    const auto failed = [&](PortFailure failure) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        if (!m_lockFile.empty()) {
+            UnixPortLocks::removeLock(m_lockFile);
+            m_lockFile.clear();
+        }
         return failure;
+    };
+    m_fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) {
+        return failed(failureFromErrno(shown, errno)); // EBUSY: held exclusively
     }
-    if (!UnixPortLocks::lockDevice(static_cast<int>(m_serial->handle()))) {
-        m_serial->close();
-        m_serial->clearError();
-        return PortFailure{PortFailure::Kind::InUse, shown, "locked by another program (flock)"};
+    if (!UnixPortLocks::lockDevice(m_fd)) {
+        return failed(
+            PortFailure{PortFailure::Kind::InUse, shown, "locked by another program (flock)"});
     }
-    m_lineCounters = m_readLineCounters(m_serial->handle());
+    termios before{};
+    if (::tcgetattr(m_fd, &before) != 0) {
+        return failed(failureFromErrno(shown, errno)); // no terminal at all
+    }
+    termios line = before;
+    if (auto unsupported = applySettings(line, settings)) {
+        return failed(PortFailure{PortFailure::Kind::BadSettings, shown, *unsupported});
+    }
+    if (::tcsetattr(m_fd, TCSANOW, &line) != 0) {
+        return failed(failureFromErrno(shown, errno));
+    }
+    // Later openers are refused while we hold it, as they are by other
+    // serial programs.
+    ::ioctl(m_fd, TIOCEXCL);
+    m_settingsBefore = std::make_unique<termios>(before);
+
+    m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_readNotifier.get(), &QSocketNotifier::activated, m_readNotifier.get(),
+                     [this] { onReadable(); });
+    m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+    m_writeNotifier->setEnabled(false);
+    QObject::connect(m_writeNotifier.get(), &QSocketNotifier::activated, m_writeNotifier.get(),
+                     [this] { onWritable(); });
+    m_lineCounters = m_readLineCounters(m_fd);
     openPorts().insert(this);
     return std::nullopt;
 }
 
 bool SystemSerialPort::isDeviceOpen() const
 {
-    return m_serial->isOpen();
+    return m_fd >= 0;
 }
 
 void SystemSerialPort::closeDevice()
 {
-    // Whatever has not left by now is dropped, in Qt's queue and the
+    // Whatever has not left by now is dropped, in our queue and the
     // driver's alike, so that no part of a frame goes out later.
     if (queuedOutput() > 0) {
         dropOutput();
     }
-    m_serial->close();
-    m_serial->clearError();
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    if (m_settingsBefore) {
+        ::tcsetattr(m_fd, TCSANOW, m_settingsBefore.get());
+        m_settingsBefore.reset();
+    }
+    ::ioctl(m_fd, TIOCNXCL);
+    ::close(m_fd);
+    m_fd = -1;
+    if (!m_lockFile.empty()) {
+        UnixPortLocks::removeLock(m_lockFile);
+        m_lockFile.clear();
+    }
+    m_unwritten.clear();
     openPorts().erase(this);
 }
 
 void SystemSerialPort::writeToDevice(std::string_view bytes)
 {
-    m_serial->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // Leaves from the event loop, as the driver takes it.
+    m_unwritten.append(bytes);
+    m_writeNotifier->setEnabled(true);
 }
 
 int SystemSerialPort::queuedOutput() const
 {
-    if (!m_serial->isOpen()) {
+    if (m_fd < 0) {
         return 0;
     }
-    return static_cast<int>(m_serial->bytesToWrite()) +
-           outputQueuedInDriver(static_cast<int>(m_serial->handle()));
+    return static_cast<int>(m_unwritten.size()) + outputQueuedInDriver(m_fd);
+}
+
+bool SystemSerialPort::writeQueued()
+{
+    while (!m_unwritten.empty()) {
+        const ssize_t written = ::write(m_fd, m_unwritten.data(), m_unwritten.size());
+        if (written < 0) {
+            return errno == EAGAIN || errno == EINTR;
+        }
+        m_unwritten.erase(0, static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 void SystemSerialPort::waitForOutput(QDeadlineTimer deadline)
 {
-    const int fd = static_cast<int>(m_serial->handle());
-    while (m_serial->isOpen() && !deadline.hasExpired()) {
-        if (m_serial->bytesToWrite() > 0) {
-            m_serial->waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
-        } else if (outputQueuedInDriver(fd) > 0) {
+    while (m_fd >= 0 && !deadline.hasExpired()) {
+        if (!m_unwritten.empty()) {
+            pollfd writable{m_fd, POLLOUT, 0};
+            const int waitMs = static_cast<int>(std::min<qint64>(deadline.remainingTime(), 50));
+            if (::poll(&writable, 1, waitMs) > 0 && !writeQueued()) {
+                loseDevice();
+                return;
+            }
+        } else if (outputQueuedInDriver(m_fd) > 0) {
             QThread::msleep(1);
         } else {
             return;
@@ -228,23 +323,50 @@ void SystemSerialPort::waitForOutput(QDeadlineTimer deadline)
 
 void SystemSerialPort::dropOutput()
 {
-    m_serial->clear(QSerialPort::Output);
+    m_unwritten.clear();
+    ::tcflush(m_fd, TCOFLUSH);
 }
 
-void SystemSerialPort::onReadyRead()
+void SystemSerialPort::onReadable()
 {
-    const QByteArray received = m_serial->readAll();
-    const bool kept = keepReceived(
-        std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
+    // All that has arrived is taken off the line, so that the notifier
+    // rests; what does not fit the receive buffer goes. With no minimum
+    // count set, a read of an empty line returns nothing rather than
+    // failing, so the first read tells a hang-up (a device unplugged, the
+    // far end of a pseudo-terminal closed): readable with nothing to read.
+    char received[4096];
+    bool kept = false;
+    for (bool first = true;; first = false) {
+        const ssize_t length = ::read(m_fd, received, sizeof received);
+        if (length < 0 && (errno == EAGAIN || errno == EINTR)) {
+            break;
+        }
+        if (length < 0 || (length == 0 && first)) {
+            loseDevice();
+            return;
+        }
+        kept = keepReceived(std::string_view(received, static_cast<std::size_t>(length))) || kept;
+        if (length < static_cast<ssize_t>(sizeof received)) {
+            break;
+        }
+    }
     if (kept && rThreshold() > 0) {
         raise(CommEvents::comEvReceive);
     }
     checkLineCounters();
 }
 
-void SystemSerialPort::onBytesWritten()
+void SystemSerialPort::onWritable()
 {
-    if (sThreshold() > 0 && m_serial->bytesToWrite() == 0) {
+    if (!writeQueued()) {
+        loseDevice();
+        return;
+    }
+    if (!m_unwritten.empty()) {
+        return; // the rest when the driver has room
+    }
+    m_writeNotifier->setEnabled(false);
+    if (sThreshold() > 0) {
         raise(CommEvents::comEvSend);
     }
     checkLineCounters();
@@ -252,10 +374,10 @@ void SystemSerialPort::onBytesWritten()
 
 void SystemSerialPort::checkLineCounters()
 {
-    if (!m_lineCounters || !m_serial->isOpen()) {
+    if (!m_lineCounters || m_fd < 0) {
         return;
     }
-    const std::optional<LineCounters> now = m_readLineCounters(m_serial->handle());
+    const std::optional<LineCounters> now = m_readLineCounters(m_fd);
     if (!now) {
         return;
     }

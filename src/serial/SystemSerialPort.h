@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 
-class QSerialPort;
+class QSocketNotifier;
+struct termios;
 
-// The machine's serial port on Unix, over Qt SerialPort with the Unix
-// locking conventions. Non-blocking on the window's thread: writes are
-// queued and leave from the event loop; line events are delivered from the
-// event loop too, never from inside a call to this object.
+// The machine's serial port on Unix: a terminal device in raw mode over
+// termios, with the Unix locking conventions. Non-blocking on the window's
+// thread: writes are queued and leave from the event loop, as the driver
+// takes them; line events are delivered from the event loop too, never from
+// inside a call to this object.
 class SystemSerialPort final : public BufferedSerialPort
 {
 public:
@@ -40,13 +42,24 @@ private:
     void waitForOutput(QDeadlineTimer deadline) override;
     void dropOutput() override;
 
-    void connectSignals();
-    void onReadyRead();
-    void onBytesWritten();
+    void onReadable();
+    void onWritable();
+    // Hands the driver what it takes of the queue now; false when the
+    // device failed.
+    bool writeQueued();
     void checkLineCounters();
 
     LineCounterReader m_readLineCounters;
-    std::unique_ptr<QSerialPort> m_serial;
+    int m_fd = -1;
+    // The line's settings before we opened it, put back at closing.
+    std::unique_ptr<termios> m_settingsBefore;
+    // Our lock file, removed at closing; empty when the lock directory was
+    // not ours to write.
+    std::string m_lockFile;
+    // Written by the program and not yet taken by the driver.
+    std::string m_unwritten;
+    std::unique_ptr<QSocketNotifier> m_readNotifier;
+    std::unique_ptr<QSocketNotifier> m_writeNotifier;
     // Nothing when the driver keeps no counters (pseudo-terminals, some USB
     // adapters).
     std::optional<LineCounters> m_lineCounters;

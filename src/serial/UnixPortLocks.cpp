@@ -118,11 +118,12 @@ std::string ownerOfFile(const struct stat& status)
     return user ? std::string(user->pw_name) : "uid " + std::to_string(status.st_uid);
 }
 
-std::string privateName(const std::filesystem::path& directory)
+// A name in the lock directory that no other program uses.
+std::string privateName(const std::filesystem::path& directory, const std::string& purpose)
 {
     static std::mt19937_64 random{std::random_device{}()};
-    return (directory /
-            (".orlend-stale." + std::to_string(::getpid()) + "." + std::to_string(random())))
+    return (directory / (".orlend-" + purpose + "." + std::to_string(::getpid()) + "." +
+                         std::to_string(random())))
         .string();
 }
 
@@ -139,7 +140,7 @@ enum class Removal
 Removal removeStaleLock(const std::string& path, const FoundLock& stale,
                         const std::filesystem::path& directory)
 {
-    const std::string moved = privateName(directory);
+    const std::string moved = privateName(directory, "stale");
     if (::rename(path.c_str(), moved.c_str()) != 0) {
         return errno == ENOENT ? Removal::ChangedMeanwhile : Removal::Failed;
     }
@@ -222,32 +223,58 @@ std::optional<PortFailure> checkLockFiles(const std::string& shownDevice,
     return std::nullopt;
 }
 
-std::optional<PortFailure> checkLockDirectory(const std::string& shownDevice,
-                                              const std::string& lockDirectory)
+std::variant<std::string, PortFailure> createLock(const std::string& shownDevice,
+                                                  const std::string& lockedDevice,
+                                                  const std::string& lockDirectory,
+                                                  const std::string& program)
 {
-    if (::access(lockDirectory.c_str(), W_OK) != 0) {
-        return std::nullopt;
-    }
-    const std::string probe = lockDirectory + "/LCK..orlend-probe." + std::to_string(::getpid());
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        // A lock file has content: an empty file fits even a full directory.
-        char content[16];
-        const int length = std::snprintf(content, sizeof content, "%10d\n", ::getpid());
-        if (::write(fd, content, static_cast<std::size_t>(length)) != length) {
-            error = errno != 0 ? errno : ENOSPC;
+    const auto cannotLock = [&](int error) -> std::variant<std::string, PortFailure> {
+        if (error == EACCES || error == EROFS || error == EPERM) {
+            return std::string(); // not this user's to write
         }
-        if (::close(fd) != 0 && error == 0) {
-            error = errno;
-        }
-        ::unlink(probe.c_str());
+        return PortFailure{PortFailure::Kind::LockFailed, shownDevice,
+                           lockDirectory + ": " + std::strerror(error)};
+    };
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const std::string content =
+        std::to_string(::getpid()) + "\n" + program + "\n" + std::string(host) + "\n";
+
+    const std::string written = privateName(lockDirectory, "lock");
+    const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0644);
+    if (fd < 0) {
+        return cannotLock(errno);
     }
-    if (error == 0 || error == EACCES || error == EROFS || error == EPERM) {
-        return std::nullopt;
+    const ssize_t length = ::write(fd, content.data(), content.size());
+    int error = length == static_cast<ssize_t>(content.size()) ? 0 : length < 0 ? errno : ENOSPC;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
     }
-    return PortFailure{PortFailure::Kind::LockFailed, shownDevice,
-                       lockDirectory + ": " + std::strerror(error)};
+    const std::string path = lockDirectory + "/" + lockFileName(lockedDevice);
+    if (error == 0 && ::link(written.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    ::unlink(written.c_str());
+    if (error == EEXIST) {
+        return PortFailure{PortFailure::Kind::InUse, shownDevice, "locked (" + path + ")"};
+    }
+    if (error != 0) {
+        return cannotLock(error);
+    }
+    return path;
+}
+
+void removeLock(const std::string& path)
+{
+    // Only the lock this process wrote: in a sticky directory such as
+    // /run/lock nobody else can have replaced it, but a user with the
+    // rights to may have.
+    const auto found = readLock(path);
+    if (const auto* lock = std::get_if<FoundLock>(&found);
+        lock && lock->owner.kind == LockFileOwner::Kind::Process && lock->owner.pid == ::getpid()) {
+        ::unlink(path.c_str());
+    }
 }
 
 bool lockDevice(int fileDescriptor)

@@ -3,6 +3,7 @@
 #include "PortFailure.h"
 
 #include <optional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@
 // lock directory, and flock() on the device itself.
 namespace UnixPortLocks {
 
-// The name our own locks give (Qt writes the application's name in them),
-// and the system gives our process.
+// The name our own locks give (they name the application), and the system
+// gives our process.
 inline constexpr const char* kOurProgram = "orlend";
 
 // Where programs put their lock files; on Debian /var/lock is /run/lock.
@@ -28,11 +29,21 @@ std::optional<PortFailure> checkLockFiles(const std::string& shownDevice,
                                           const std::string& lockedDevice,
                                           const std::vector<std::string>& lockDirectories);
 
-// A lock directory that exists and may be written but cannot take a lock
-// file (it is full): the failure to report. A directory this user may not
-// write is no failure; the port is then opened guarded by flock alone.
-std::optional<PortFailure> checkLockDirectory(const std::string& shownDevice,
-                                              const std::string& lockDirectory);
+// Our lock file for the device, in the form other programs read (Qt's
+// "pid\nprogram\nhost\n", whose first number is what sscanf "%d" readers
+// take): written whole under a private name, then linked into place, so that
+// nobody ever reads half of it and an existing lock is never replaced.
+// Returns the lock's path, to be given to removeLock at closing; an empty
+// path where this user may not write the lock directory (the device is then
+// guarded by flock alone); or why the device cannot be locked: the directory
+// is full, or another program locked the device meanwhile.
+std::variant<std::string, PortFailure> createLock(const std::string& shownDevice,
+                                                  const std::string& lockedDevice,
+                                                  const std::string& lockDirectory,
+                                                  const std::string& program);
+
+// Removes a lock that createLock made, if it is still there.
+void removeLock(const std::string& path);
 
 // Takes the device's flock the way pyserial's exclusive mode does; false
 // when another program holds it.

@@ -37,7 +37,7 @@ check "copyright is machine-readable and names the licence" sh -c "
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
     grep -qx 'License: GPL-3.0-or-later' '$scratch/root/usr/share/doc/orlend/copyright'"
 depends=$(dpkg-deb -f "$package" Depends)
-for dependency in libqt6serialport6 libqt6widgets6 libqt6network6 qt6-qpa-plugins fonts-ipafont-gothic \
+for dependency in libqt6widgets6 libqt6network6 qt6-qpa-plugins fonts-ipafont-gothic \
                   qt6-translations-l10n; do
     check "package depends on $dependency" grep -q "$dependency" <<<"$depends"
 done
