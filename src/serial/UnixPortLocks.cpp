@@ -241,8 +241,8 @@ std::variant<std::string, PortFailure> createLock(const std::string& shownDevice
         std::to_string(::getpid()) + "\n" + program + "\n" + std::string(host) + "\n";
 
     const std::string written = privateName(lockDirectory, "lock");
-    const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0644);
+    const int fd =
+        ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return cannotLock(errno);
     }

@@ -3,8 +3,8 @@
 #include "PortFailure.h"
 
 #include <optional>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 // The conventions by which programs on a Unix machine keep off a serial

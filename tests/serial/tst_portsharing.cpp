@@ -287,6 +287,31 @@ private slots:
         QVERIFY(!line.lockExists());
     }
 
+    void aLockTakenBetweenTheCheckAndOursIsNeitherReplacedNorRemoved()
+    {
+        PortOnPty line;
+        QProcess other;
+        const std::string theirs = hdb(livePid(other));
+        line.writeLock(theirs);
+        const std::string directory = std::filesystem::path(line.pty.lockFilePath()).parent_path();
+
+        const auto lock = UnixPortLocks::createLock(line.pty.slavePath(), line.pty.slavePath(),
+                                                    directory, "orlend");
+        const auto* failure = std::get_if<PortFailure>(&lock);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, PortFailure::Kind::InUse);
+        std::ifstream file(line.pty.lockFilePath(), std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(file), {}), theirs);
+        // Nothing of ours is left in the directory either.
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            QVERIFY2(!entry.path().filename().string().starts_with(".orlend-lock." +
+                                                                   std::to_string(::getpid())),
+                     entry.path().c_str());
+        }
+        other.kill();
+        other.waitForFinished();
+    }
+
     void flockOfAnotherProgramIsRespectedAndOursIsSeen()
     {
         PortOnPty line;

@@ -105,6 +105,50 @@ private slots:
         QCOMPARE(settings.c_oflag & OPOST, 0u);
     }
 
+    void theLineIsLeftAsItWasFoundAtClosing()
+    {
+        PortOnPty line;
+        const int slave = ::open(line.pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(slave >= 0);
+        termios before{};
+        QCOMPARE(::tcgetattr(slave, &before), 0);
+        // Another program's settings: cooked output at 1200 bit/s.
+        before.c_oflag |= OPOST | ONLCR;
+        ::cfsetspeed(&before, B1200);
+        QCOMPARE(::tcsetattr(slave, TCSANOW, &before), 0);
+
+        line.open();
+        line.port.setPortOpen(false);
+        termios after{};
+        QCOMPARE(::tcgetattr(slave, &after), 0);
+        ::close(slave);
+        QCOMPARE(::cfgetospeed(&after), static_cast<speed_t>(B1200));
+        QCOMPARE(after.c_oflag, before.c_oflag);
+        QCOMPARE(after.c_lflag, before.c_lflag);
+    }
+
+    void settingsTheTerminalCannotTakeAreRefusedBeforeAnythingIsSent_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("a rate the terminal does not offer") << "12345,n,8,1";
+        QTest::newRow("one and a half stop bits") << "9600,n,8,1.5";
+    }
+
+    void settingsTheTerminalCannotTakeAreRefusedBeforeAnythingIsSent()
+    {
+        QFETCH(QString, settings);
+        PortOnPty line;
+        line.port.setSettings(settings.toStdString());
+        const auto failure = line.port.setPortOpen(true);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, PortFailure::Kind::BadSettings);
+        QVERIFY(!line.port.PortOpen());
+        QVERIFY(!std::filesystem::exists(line.pty.lockFilePath()));
+        // The device is free for the next opener.
+        line.port.setSettings("9600,n,8,1");
+        line.open();
+    }
+
     void secondOpenOfTheSameDeviceIsRefused()
     {
         PortOnPty line;
