@@ -140,7 +140,7 @@ def main(orlend, bare, rounds):
                                (3, "private memory then", "KiB")):
         ours, floor = median("orlend", column), median("bare", column)
         print(f"  {what}: orlend {ours:.1f} {unit}, bare Japanese window {floor:.1f} {unit}: "
-              f"{ours / floor:.2f} x")
+              f"{ours / floor:.3f} x")
 
 
 if __name__ == "__main__":

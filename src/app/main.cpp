@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -112,11 +113,15 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orlend.Orlend"));
     useJapaneseGothic();
+    // Qt's raster engine splits a fill of 96 spans or more across the global
+    // thread pool and waits for it. This window's fills are small, and each
+    // pool thread keeps a stack and a memory arena of its own: one will do.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     quitOnTerminationSignals();
 
     Preferences preferences;
     Form31 form(makeMachinePort());
-    installQtJapaneseTranslationsAfterFirstPaint(form);
+    installQtJapaneseTranslationsAtFirstInput(application);
     form.setPortLister(availablePorts);
     form.setMemories(preferences.memories());
     if (const auto device = chosenDevice(invocation, preferences)) {

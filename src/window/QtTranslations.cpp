@@ -3,28 +3,37 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
-#include <QTimer>
 #include <QTranslator>
-#include <QWidget>
 
 namespace {
 
-// Watches a window until its first paint has been sent, then loads the
-// translations from the event loop, after that paint, and goes.
-class TranslateAfterFirstPaint final : public QObject
+// Watches the application's events until the first input, loads the
+// translations before that input reaches its widget, and goes.
+class TranslateAtFirstInput final : public QObject
 {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* window, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            window->removeEventFilter(this);
-            QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                installQtJapaneseTranslations(*QCoreApplication::instance());
-            });
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress: {
+            QCoreApplication& application = *QCoreApplication::instance();
+            application.removeEventFilter(this);
+            installQtJapaneseTranslations(application);
             deleteLater();
+            break;
+        }
+        default:
+            break;
         }
         return false;
     }
@@ -47,8 +56,7 @@ bool installQtJapaneseTranslations(QCoreApplication& application)
     return QCoreApplication::installTranslator(translator);
 }
 
-void installQtJapaneseTranslationsAfterFirstPaint(QWidget& window)
+void installQtJapaneseTranslationsAtFirstInput(QCoreApplication& application)
 {
-    auto* watcher = new TranslateAfterFirstPaint(&window);
-    window.installEventFilter(watcher);
+    application.installEventFilter(new TranslateAtFirstInput(&application));
 }

@@ -219,10 +219,10 @@ private slots:
         }
     }
 
-    void qtsOwnTextsAreJapaneseOnceTheWindowHasBeenPainted()
+    void qtsOwnTextsAreJapaneseFromTheFirstInputOn()
     {
         Window window;
-        installQtJapaneseTranslationsAfterFirstPaint(*window.form);
+        installQtJapaneseTranslationsAtFirstInput(*QCoreApplication::instance());
         const auto menuTexts = [&window] {
             std::unique_ptr<QMenu> menu(window.field("txtMHz")->createStandardContextMenu());
             QStringList texts;
@@ -231,10 +231,13 @@ private slots:
             }
             return texts.join(' ');
         };
-        QVERIFY2(!menuTexts().contains("貼り付け"), "loaded before the window was painted");
         window.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
-        QTRY_VERIFY2(menuTexts().contains("貼り付け"), qPrintable(menuTexts()));
+        QCoreApplication::processEvents();
+        QVERIFY2(!menuTexts().contains("貼り付け"), "loaded before any input");
+        // The first click is input enough: what it opens is Japanese.
+        QTest::mouseClick(window.field("txtMHz"), Qt::LeftButton);
+        QVERIFY2(menuTexts().contains("貼り付け"), qPrintable(menuTexts()));
     }
 };
 
