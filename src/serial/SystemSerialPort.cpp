@@ -136,6 +136,16 @@ PortFailure failureFromErrno(const std::string& device, int error)
     return PortFailure{kind, device, std::strerror(error)};
 }
 
+// Stops a notifier and lets it go once control is back in the event loop: it
+// may be the one whose signal is running (a hang-up seen while reading).
+void retire(std::unique_ptr<QSocketNotifier>& notifier)
+{
+    if (notifier) {
+        notifier->setEnabled(false);
+        notifier.release()->deleteLater();
+    }
+}
+
 // The name our lock file gives: the application's, as Qt programs write it.
 std::string lockingProgram()
 {
@@ -259,8 +269,8 @@ void SystemSerialPort::closeDevice()
     if (queuedOutput() > 0) {
         dropOutput();
     }
-    m_readNotifier.reset();
-    m_writeNotifier.reset();
+    retire(m_readNotifier);
+    retire(m_writeNotifier);
     if (m_settingsBefore) {
         ::tcsetattr(m_fd, TCSANOW, m_settingsBefore.get());
         m_settingsBefore.reset();
@@ -310,6 +320,7 @@ void SystemSerialPort::waitForOutput(QDeadlineTimer deadline)
             pollfd writable{m_fd, POLLOUT, 0};
             const int waitMs = static_cast<int>(std::min<qint64>(deadline.remainingTime(), 50));
             if (::poll(&writable, 1, waitMs) > 0 && !writeQueued()) {
+                m_unwritten.clear(); // nothing more can leave a failed device
                 loseDevice();
                 return;
             }
