@@ -22,14 +22,10 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, error
+from Xlib import X, display
 from Xlib.ext import damage
 
 TIMEOUT = 10.0
-# Now and then an Xvfb names a display it never listens on; another is
-# started in its place.
-CONNECT_TIMEOUT = 2.0
-XVFB_ATTEMPTS = 3
 
 
 def memory_kib(pid):
@@ -41,44 +37,23 @@ def memory_kib(pid):
     return kib["Rss"], kib["Private_Clean"] + kib["Private_Dirty"]
 
 
-def connect(name):
-    """The X server, once it takes connections (a server just ended may still
-    hold the name for a moment); nothing when it never does."""
-    deadline = time.monotonic() + CONNECT_TIMEOUT
-    while True:
-        try:
-            return display.Display(name)
-        except (error.DisplayError, error.ConnectionClosedError):
-            if time.monotonic() > deadline:
-                return None
-            time.sleep(0.05)
-
-
 def start_once(command, environment):
-    """Milliseconds to the map and to the first paint, and memory then."""
-    for _ in range(XVFB_ATTEMPTS):
-        result = start_on_new_server(command, environment)
-        if result:
-            return result
-    raise RuntimeError(f"no Xvfb took connections in {XVFB_ATTEMPTS} attempts")
-
-
-def start_on_new_server(command, environment):
-    """start_once on an Xvfb of its own; nothing when the server cannot be
-    reached."""
+    """Milliseconds to the map and to the first paint, and memory then, on an
+    Xvfb of its own."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                              "1024x768x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"],
                             pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
-    number = os.read(read_end, 16).decode().strip()
-    os.close(read_end)
+    # Read to the end of the line before closing: a server whose write
+    # finds the pipe closed ends there.
+    with os.fdopen(read_end, "rb") as numbers:
+        number = numbers.readline().decode().strip()
     program = None
     screen = None
     try:
-        screen = connect(f":{number}")
-        if screen is None:
-            return None
+        # The server names its display once it listens there.
+        screen = display.Display(f":{number}")
         root = screen.screen().root
         screen.damage_query_version()
         root.change_attributes(event_mask=X.SubstructureNotifyMask)
