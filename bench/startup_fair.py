@@ -8,6 +8,10 @@ interleaved, each round in the other order, and the medians compared.
 
 usage: startup_fair.py ORLEND BARE_WINDOW [ROUNDS]
 
+Any program may stand in orlend's place: bench/bare_controls_window.cpp, the
+bare window with orlend's controls and nothing else, shows what the controls
+alone cost.
+
 orlend runs with everything that is on at a normal start: its remembered
 settings (a port that does not exist, so that it can never reach the
 machine's port 1), Qt's Japanese texts and the window's menu. It never opens
@@ -99,7 +103,7 @@ def main(orlend, bare, rounds):
                    if not key.startswith("QT_")}
     environment.update(XDG_CONFIG_HOME=os.path.join(home.name, "config"),
                        XDG_RUNTIME_DIR=home.name, HOME=home.name, LANG="ja_JP.UTF-8")
-    programs = {"orlend": [orlend], "bare": [bare]}
+    programs = {os.path.basename(orlend): [orlend], os.path.basename(bare): [bare]}
     results = {name: [] for name in programs}
     for round_number in range(rounds):
         order = list(programs) if round_number % 2 == 0 else list(reversed(programs))
@@ -113,8 +117,8 @@ def main(orlend, bare, rounds):
     for column, what, unit in ((0, "to the window mapped", "ms"), (1, "to the first paint", "ms"),
                                (2, "resident memory then", "KiB"),
                                (3, "private memory then", "KiB")):
-        ours, floor = median("orlend", column), median("bare", column)
-        print(f"  {what}: orlend {ours:.1f} {unit}, bare Japanese window {floor:.1f} {unit}: "
+        (name, ours), (floor_name, floor) = ((name, median(name, column)) for name in programs)
+        print(f"  {what}: {name} {ours:.1f} {unit}, {floor_name} {floor:.1f} {unit}: "
               f"{ours / floor:.3f} x")
 
 
