@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +99,7 @@ private slots:
             QCOMPARE(button->text(), text);
         }
         if (points > 0) {
-            QCOMPARE(control->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+            QCOMPARE(control->font().family(), window.form->font().family());
             QCOMPARE(control->font().weight(), QFont::Normal);
             // A stand-in typeface with wider digits is shrunk to fit the
             // fields (see captionsAreNotClipped); nothing else changes size.
@@ -122,6 +123,19 @@ private slots:
         QCOMPARE(names, QStringList({"hsbHz", "hsbKHz", "hsbMHz", "txtHz", "txtKHz", "Command1",
                                      "txtMHz", "lblHz(1)", "lblKHz(1)", "lblMHz(1)", "lblOut",
                                      "lblTitle2", "lblHz(0)", "lblKHz(0)", "lblMHz(0)"}));
+    }
+
+    void theWindowAsksForTheTypefaceItIsDrawnIn()
+    {
+        Window window;
+        const QFont font = window.form->font();
+        if (QFontDatabase::hasFamily(QStringLiteral("ＭＳ Ｐゴシック"))) {
+            QCOMPARE(font.family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        } else {
+            // The stand-in by its own name: reaching it through a
+            // substitution costs every start a lookup of fallback typefaces.
+            QCOMPARE(QFontInfo(font).family(), font.family());
+        }
     }
 
     void japaneseTextFindsAJapaneseGothic()
