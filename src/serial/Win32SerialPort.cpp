@@ -218,10 +218,14 @@ void Win32SerialPort::pollLine()
 void Win32SerialPort::closeDevice()
 {
     // Whatever has not left is dropped, so that no part of it goes out later.
+    // What has left stays: a purge would also take what the driver holds of
+    // frames already written (a pseudo-terminal's, a USB adapter's).
+    const bool outputLeft = queuedOutput() == 0;
     m_poll.reset();
     m_eventNotifier.reset();
     m_writeNotifier.reset();
-    PurgeComm(m_io->handle, PURGE_TXABORT | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_RXCLEAR);
+    constexpr DWORD kInput = PURGE_RXABORT | PURGE_RXCLEAR;
+    PurgeComm(m_io->handle, outputLeft ? kInput : kInput | PURGE_TXABORT | PURGE_TXCLEAR);
     SetCommMask(m_io->handle, 0);
     CancelIo(m_io->handle);
     DWORD ignored = 0;

@@ -59,6 +59,18 @@ class Com1:
                     time.sleep(0.05)
         return received
 
+    def leave_unread(self, count):
+        """Bytes written towards the test that it has not read yet: past the
+        4 KiB it takes in, the rest waits in the kernel's buffer, as a slow
+        far end's would, and what comes after waits behind it."""
+        filler = bytes(range(256)) * (count // 256)
+        far_end = os.open(os.readlink(self.link), os.O_WRONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            os.write(far_end, filler)
+        finally:
+            os.close(far_end)
+        return filler
+
     def hang_up(self):
         os.close(self.master)
         self.master = -1
@@ -180,6 +192,14 @@ class WindowsTest(unittest.TestCase):
         version = wine(EXE, "--version", capture_output=True, text=True, timeout=60)
         self.assertEqual(version.stdout.splitlines()[0], "orlend 3.1.0")
         self.assertIn("GPL-3.0-or-later", version.stdout)
+
+
+    def test_a_frame_written_is_not_taken_back_when_the_port_closes(self):
+        unread = self.com1.leave_unread(8192)
+        sent = wine(EXE, "--set", "7.074M", com1=self.com1, timeout=60)
+        self.assertEqual(sent.returncode, 0)
+        frame = bytes([7, 12, 0, 13, 0, 15, 11, 6])
+        self.assertEqual(self.com1.read(len(unread) + len(frame)), unread + frame)
 
 
 def in_console(command, **options):
