@@ -8,9 +8,9 @@ interleaved, each round in the other order, and the medians compared.
 
 usage: startup_fair.py ORLEND BARE_WINDOW [ROUNDS]
 
-Any program may stand in orlend's place: bench/bare_controls_window.cpp, the
-bare window with orlend's controls and nothing else, shows what the controls
-alone cost.
+Any program may stand in orlend's place: bare_controls_window (built from
+bench/bare_japanese_window.cpp), the bare window with orlend's controls and
+nothing else, shows what the controls alone cost.
 
 orlend runs with everything that is on at a normal start: its remembered
 settings (a port that does not exist, so that it can never reach the
