@@ -211,14 +211,7 @@ std::optional<PortFailure> SystemSerialPort::openDevice(const std::string& shown
     m_lockFile = std::get<std::string>(std::move(lock));
 
     const auto failed = [&](PortFailure failure) {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-        if (!m_lockFile.empty()) {
-            UnixPortLocks::removeLock(m_lockFile);
-            m_lockFile.clear();
-        }
+        releaseDevice();
         return failure;
     };
     m_fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -276,14 +269,21 @@ void SystemSerialPort::closeDevice()
         m_settingsBefore.reset();
     }
     ::ioctl(m_fd, TIOCNXCL);
-    ::close(m_fd);
-    m_fd = -1;
+    releaseDevice();
+    m_unwritten.clear();
+    openPorts().erase(this);
+}
+
+void SystemSerialPort::releaseDevice()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     if (!m_lockFile.empty()) {
         UnixPortLocks::removeLock(m_lockFile);
         m_lockFile.clear();
     }
-    m_unwritten.clear();
-    openPorts().erase(this);
 }
 
 void SystemSerialPort::writeToDevice(std::string_view bytes)

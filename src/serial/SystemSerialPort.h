@@ -47,6 +47,8 @@ private:
     // Hands the driver what it takes of the queue now; false when the
     // device failed.
     bool writeQueued();
+    // Closes the device, if open, and removes our lock file on it, if any.
+    void releaseDevice();
     void checkLineCounters();
 
     LineCounterReader m_readLineCounters;
