@@ -11,9 +11,9 @@
 #   without it, at nothing; checked with readlink before the program starts,
 #   which it refuses otherwise.
 #
-# Wine's own chatter goes to $WINEPREFIX/wine-stderr.log; the program's
-# output comes through. Needs root for the namespace; exits 77 (skipped)
-# without it.
+# Wine's own chatter and the program's stderr go to
+# $WINEPREFIX/wine-stderr.log; the program's stdout comes through. Needs root
+# for the namespace; exits 77 (skipped) without it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "skipped: needs root for a mount namespace" >&2; exit 77; }
@@ -22,6 +22,7 @@ export WINEPREFIX=${WINEPREFIX:-$here/build-windows/wine}
 export WINEDEBUG=${ORLEND_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer dialogs
 wine=/usr/lib/wine/wine64
+log=$WINEPREFIX/wine-stderr.log
 com1=$(realpath -s "${ORLEND_COM1:-$WINEPREFIX/no-com1}")
 
 in_namespace() {
@@ -32,16 +33,45 @@ in_namespace() {
         exec "$@"' sh "$@"
 }
 
+# What wine says of its own failures, in the part of the log from byte $1 on:
+# lines of its own ("wine: ...", "wine client error:..."), less those that
+# are no failure of wine's (a crash of the program is the program's).
+wine_failures_since() {
+    tail -c +"$(($1 + 1))" "$log" |
+        grep -a -e '^wine: ' -e '^wine client error:' |
+        grep -a -v -e '^wine: Unhandled' -e '^wine: configuration in' \
+            -e '^wine: created the configuration' || true
+}
+
+# Runs wine with the given arguments, stderr to the log. On a busy machine
+# wine now and then fails in its own start-up, talking to a wine server that
+# comes and goes between programs; it then says so on a line of its own. That
+# is shown, and the program started once more. Any other failure, the
+# program's own, is returned as it is.
+run_wine() {
+    local attempt before status failures
+    for attempt in 1 2; do
+        before=$(stat -c %s "$log")
+        status=0
+        in_namespace "$wine" "$@" 2>>"$log" || status=$?
+        [ "$status" -ne 0 ] || return 0
+        failures=$(wine_failures_since "$before")
+        [ -n "$failures" ] || return "$status"
+        printf 'wine-run.sh: wine failed (exit status %s, attempt %s of 2):\n%s\n' \
+            "$status" "$attempt" "$failures" >&2
+    done
+    return "$status"
+}
+
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
-    in_namespace "$wine" wineboot --init >"$WINEPREFIX/wine-stderr.log" 2>&1
+    in_namespace "$wine" wineboot --init >"$log" 2>&1
     in_namespace /usr/lib/wine/wineserver -w
 fi
 
 # The registry is where wine takes COM1 from at every start; the link is what
 # it uses.
-in_namespace "$wine" reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$com1" /f \
-    >>"$WINEPREFIX/wine-stderr.log" 2>&1
+run_wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$com1" /f >>"$log"
 in_namespace /usr/lib/wine/wineserver -w
 ln -sfn "$com1" "$WINEPREFIX/dosdevices/com1"
 expected=$(readlink -f "$com1")
@@ -50,4 +80,4 @@ if [ "$(readlink -f "$WINEPREFIX/dosdevices/com1")" != "$expected" ]; then
     exit 1
 fi
 
-in_namespace "$wine" "$@" 2>>"$WINEPREFIX/wine-stderr.log"
+run_wine "$@"
