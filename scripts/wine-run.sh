@@ -68,6 +68,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     in_namespace "$wine" wineboot --init >"$log" 2>&1
     in_namespace /usr/lib/wine/wineserver -w
 fi
+: >>"$log"
 
 # The registry is where wine takes COM1 from at every start; the link is what
 # it uses.
