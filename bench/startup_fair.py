@@ -114,10 +114,11 @@ def main(orlend, bare, rounds):
         return statistics.median(sample[column] for sample in results[name])
 
     print(f"Start-up on Xvfb, {rounds} interleaved runs each (median):")
+    name, floor_name = programs
     for column, what, unit in ((0, "to the window mapped", "ms"), (1, "to the first paint", "ms"),
                                (2, "resident memory then", "KiB"),
                                (3, "private memory then", "KiB")):
-        (name, ours), (floor_name, floor) = ((name, median(name, column)) for name in programs)
+        ours, floor = median(name, column), median(floor_name, column)
         print(f"  {what}: {name} {ours:.1f} {unit}, {floor_name} {floor:.1f} {unit}: "
               f"{ours / floor:.3f} x")
 

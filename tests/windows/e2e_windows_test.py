@@ -193,7 +193,6 @@ class WindowsTest(unittest.TestCase):
         self.assertEqual(version.stdout.splitlines()[0], "orlend 3.1.0")
         self.assertIn("GPL-3.0-or-later", version.stdout)
 
-
     def test_a_frame_written_is_not_taken_back_when_the_port_closes(self):
         unread = self.com1.leave_unread(8192)
         sent = wine(EXE, "--set", "7.074M", com1=self.com1, timeout=60)
