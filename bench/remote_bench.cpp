@@ -2,9 +2,10 @@
 // much of the line's 120 frames a second a flood of sets gets.
 //
 //   orlend_remote_bench
+#include "FramePacer.h"
 #include "FrameScanner.h"
-#include "PacedFrequencySetter.h"
 #include "PseudoTerminal.h"
+#include "RigctlLineTarget.h"
 #include "RigctlServer.h"
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
@@ -41,7 +42,8 @@ struct Rig
     PseudoTerminal pty;
     SystemSerialPort port{[this](std::int16_t) { return pty.slavePath(); }};
     SetFrequencyAction action{port};
-    PacedFrequencySetter setter{action, PacedFrequencySetter::synthesizerFrameTime()};
+    FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
+    RigctlLineTarget setter{pacer};
     RigctlServer server{setter};
     FrameScanner scanner;
     std::vector<std::pair<Clock::time_point, std::int32_t>> frames;
@@ -149,7 +151,7 @@ void flood(int sets)
     while (Clock::now() < stopped + std::chrono::milliseconds(200)) {
         rig.turn();
     }
-    const double frameMs = PacedFrequencySetter::synthesizerFrameTime().count() / 1000.0;
+    const double frameMs = FramePacer::synthesizerFrameTime().count() / 1000.0;
     const auto first = rig.frames.front().first;
     const double pendingMs = msBetween(first, lastAnswered);
     const auto during = std::count_if(rig.frames.begin(), rig.frames.end(), [&](const auto& frame) {

@@ -57,7 +57,10 @@ public:
 
     void setFrequency(double hertz, SetAnswer answer) override
     {
-        const bool sent = std::holds_alternative<FrameSent>(m_action.setHertz(hertz));
+        const auto dial = m_action.settableDial(hertz);
+        const bool sent =
+            std::holds_alternative<std::int32_t>(dial) && !m_action.openPort() &&
+            std::holds_alternative<FrameSent>(m_action.send(std::get<std::int32_t>(dial)));
         if (sent) {
             lastRequest = hertz;
         }

@@ -262,3 +262,13 @@ QString commandLineHelp()
     options.addTo(parser);
     return parser.helpText();
 }
+
+QString versionText(const QString& version)
+{
+    return QStringLiteral("orlend %1\n"
+                          "Licence GPL-3.0-or-later: GNU GPL version 3 or later "
+                          "<https://www.gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n")
+        .arg(version);
+}

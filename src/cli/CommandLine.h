@@ -51,3 +51,5 @@ struct UsageError
 std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments);
 
 QString commandLineHelp();
+// orlend --version: the version and the licence.
+QString versionText(const QString& version);

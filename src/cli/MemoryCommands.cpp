@@ -51,3 +51,13 @@ int exportMemoryCsv(const QString& path, const FrequencyMemories& memories, QTex
     }
     return SetCommandStatus::kSent;
 }
+
+std::optional<QString> memoryFrequency(const FrequencyMemories& memories, const QString& name,
+                                       QTextStream& errors)
+{
+    if (const FrequencyMemory* memory = findMemory(memories, name.toStdString())) {
+        return QString::number(memory->hertz);
+    }
+    errors << QString::fromStdString(MemoryText::noSuchMemory(name.toStdString())) << Qt::endl;
+    return std::nullopt;
+}

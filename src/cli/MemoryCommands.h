@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QTextStream;
 
 // orlend --list-memories: a line per memory, in the user's order.
@@ -18,3 +20,8 @@ int importMemoryCsv(const QString& path, FrequencyMemories& memories, QTextStrea
 // written.
 int exportMemoryCsv(const QString& path, const FrequencyMemories& memories, QTextStream& out,
                     QTextStream& errors);
+
+// orlend --memory NAME: the memory's frequency in hertz, as --set takes it;
+// nothing, told on errors, when there is no such memory.
+std::optional<QString> memoryFrequency(const FrequencyMemories& memories, const QString& name,
+                                       QTextStream& errors);

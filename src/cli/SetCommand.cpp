@@ -2,38 +2,68 @@
 
 #include "HertzText.h"
 #include "SerialPort.h"
-#include "SetFrequencyAction.h"
 #include "SetOutcomeText.h"
 #include "SynthesizerLine.h"
 
 #include <QTextStream>
 
-int runSetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
-                  QTextStream& errors)
+SetCommand::SetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
+                       QTextStream& errors)
+    : m_port(port), m_frequency(frequency), m_errors(errors)
 {
-    configureSynthesizerLine(port);
-    const std::optional<double> hertz = readHertzWithUnit(frequency.toStdString());
+    configureSynthesizerLine(m_port);
+    m_action.setSetup(setup);
+}
+
+std::optional<int> SetCommand::start()
+{
+    const std::optional<double> hertz = readHertzWithUnit(m_frequency.toStdString());
     if (!hertz) {
-        errors << QString::fromStdString(SetOutcomeText::notAFrequency(frequency.toStdString()))
-               << Qt::endl;
+        m_errors << QString::fromStdString(SetOutcomeText::notAFrequency(m_frequency.toStdString()))
+                 << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }
-    SetFrequencyAction action(port);
-    action.setSetup(setup);
-    const SetOutcome outcome = action.setHertz(*hertz);
-    // Sent means on the wire: the frame has left the port, or it is dropped.
-    const bool delivered = std::holds_alternative<FrameSent>(outcome) && action.deliver();
-    port.setPortOpen(false);
-    if (delivered) {
-        return SetCommandStatus::kSent;
+    const std::variant<std::int32_t, OutOfRange> dial = m_action.settableDial(*hertz);
+    if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+        return tell(*refused);
     }
-    if (std::holds_alternative<FrameSent>(outcome)) {
-        errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(port.device()))
-               << Qt::endl;
-        return SetCommandStatus::kPortFailure;
+    FramePacer::Listener listener;
+    listener.done = [this](const FrameFate& fate) { end(fate); };
+    if (const auto refusal = m_pacer.submit(std::get<std::int32_t>(dial), std::move(listener))) {
+        return tell(*refusal);
     }
-    errors << QString::fromStdString(SetOutcomeText::refusal(outcome)) << Qt::endl;
-    return refusalStatus(outcome);
+    return std::nullopt;
+}
+
+void SetCommand::end(const FrameFate& fate)
+{
+    switch (fate.kind) {
+    case FrameFate::Kind::Left:
+        emit finished(SetCommandStatus::kSent);
+        return;
+    case FrameFate::Kind::NotTaken:
+    case FrameFate::Kind::Lost:
+        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_port.device()))
+                 << Qt::endl;
+        emit finished(SetCommandStatus::kPortFailure);
+        return;
+    case FrameFate::Kind::Refused:
+        emit finished(tell(*fate.refusal));
+        return;
+    }
+}
+
+int SetCommand::tell(const SetOutcome& refusal)
+{
+    m_errors << QString::fromStdString(SetOutcomeText::refusal(refusal)) << Qt::endl;
+    return refusalStatus(refusal);
+}
+
+void SetCommand::finish()
+{
+    // Sent means on the wire: the frame on its way is given its time on the
+    // line, or dropped.
+    m_port.setPortOpen(false);
 }
 
 int refusalStatus(const SetOutcome& outcome)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "FramePacer.h"
+#include "PortCommand.h"
+#include "SetFrequencyAction.h"
 #include "SetOutcome.h"
 
 #include <QString>
@@ -20,9 +23,28 @@ inline constexpr int kPortFailure = 3;
 // the input's.
 int refusalStatus(const SetOutcome& outcome);
 
-// orlend --set FREQUENCY: the dial through the synthesizer's setup, one frame
-// on the port, which is then closed (the
-// frame given its time on the line). What went wrong goes to errors in the
-// words the window's box would use. Returns the exit status.
-int runSetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
-                  QTextStream& errors);
+// orlend --set FREQUENCY (and --memory NAME): the dial through the
+// synthesizer's setup, one frame on the line's road; it ends once the frame
+// has left the port, or with why it did not. What went wrong goes to errors
+// in the words the window's box would use.
+class SetCommand final : public PortCommand
+{
+    Q_OBJECT
+
+public:
+    SetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
+               QTextStream& errors);
+
+    std::optional<int> start() override;
+    void finish() override;
+
+private:
+    void end(const FrameFate& fate);
+    int tell(const SetOutcome& refusal);
+
+    SerialPort& m_port;
+    QString m_frequency;
+    QTextStream& m_errors;
+    SetFrequencyAction m_action{m_port};
+    FramePacer m_pacer{m_action, FramePacer::synthesizerFrameTime()};
+};

@@ -16,8 +16,8 @@ constexpr int kProgressWidth = 30;
 SweepCommand::SweepCommand(SerialPort& port, const SweepSettings& sweep,
                            const SynthesizerSetup& setup, std::chrono::microseconds frameTime,
                            QTextStream& errors, bool showProgress)
-    : m_port(port), m_settings(sweep), m_sweep(m_action, frameTime), m_errors(errors),
-      m_showProgress(showProgress)
+    : m_port(port), m_pacer(m_action, frameTime), m_settings(sweep), m_sweep(m_pacer),
+      m_errors(errors), m_showProgress(showProgress)
 {
     configureSynthesizerLine(m_port);
     m_action.setSetup(setup);
@@ -80,8 +80,6 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
 void SweepCommand::finish()
 {
     m_sweep.stop();
-    if (m_port.PortOpen()) {
-        m_action.deliver(); // the frame on its way, at most a second
-        m_port.setPortOpen(false);
-    }
+    // The frame on its way is given its time on the line, or dropped.
+    m_port.setPortOpen(false);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "FramePacer.h"
 #include "FrequencySweep.h"
+#include "PortCommand.h"
 #include "SetFrequencyAction.h"
-
-#include <QObject>
 
 #include <chrono>
 #include <optional>
@@ -16,7 +16,7 @@ struct SynthesizerSetup;
 // orlend --sweep: the sweep on the machine's port, a progress bar on a
 // terminal, and the exit status of --set. The line is left at the last
 // frequency sent.
-class SweepCommand final : public QObject
+class SweepCommand final : public PortCommand
 {
     Q_OBJECT
 
@@ -24,15 +24,8 @@ public:
     SweepCommand(SerialPort& port, const SweepSettings& sweep, const SynthesizerSetup& setup,
                  std::chrono::microseconds frameTime, QTextStream& errors, bool showProgress);
 
-    // The exit status when the sweep cannot start (told on errors).
-    std::optional<int> start();
-    // Once the event loop has ended (the sweep done, or a signal): the frame
-    // on its way is let leave, the port closed.
-    void finish();
-
-signals:
-    // The exit status; the caller ends the event loop with it.
-    void finished(int status);
+    std::optional<int> start() override;
+    void finish() override;
 
 private:
     void showProgress(std::int32_t frequencyHz, std::int64_t done, std::int64_t count, int pass);
@@ -40,6 +33,7 @@ private:
 
     SerialPort& m_port;
     SetFrequencyAction m_action{m_port};
+    FramePacer m_pacer;
     SweepSettings m_settings;
     FrequencySweep m_sweep;
     QTextStream& m_errors;

@@ -8,8 +8,8 @@
 
 SetFrequencyAction::SetFrequencyAction(SerialPort& port) : m_port(port) {}
 
-SetOutcome SetFrequencyAction::run(const FrequencyFields& fields,
-                                   std::string_view localeDecimalPoint)
+std::variant<std::int32_t, SetOutcome>
+SetFrequencyAction::dialOfFields(const FrequencyFields& fields, std::string_view localeDecimalPoint)
 {
     if (auto failure = openPort()) {
         return *failure;
@@ -21,19 +21,11 @@ SetOutcome SetFrequencyAction::run(const FrequencyFields& fields,
     if (std::holds_alternative<TotalOutOfRange>(result)) {
         return OutOfRange{};
     }
-    return send(std::get<std::int32_t>(result));
-}
-
-SetOutcome SetFrequencyAction::setHertz(double hertz)
-{
-    const std::variant<std::int32_t, OutOfRange> dial = settableDial(hertz);
-    if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+    const std::int32_t dialHz = std::get<std::int32_t>(result);
+    if (auto refused = refusedRange(dialHz)) {
         return *refused;
     }
-    if (auto failure = openPort()) {
-        return *failure;
-    }
-    return send(std::get<std::int32_t>(dial));
+    return dialHz;
 }
 
 std::variant<std::int32_t, OutOfRange> SetFrequencyAction::settableDial(double hertz) const
@@ -93,7 +85,6 @@ SetOutcome SetFrequencyAction::send(std::int32_t frequencyHz)
     }
     m_lastSent = frequencyHz;
     m_lastWire = wireHz;
-    ++m_framesSent;
     return FrameSent{frequencyHz, wireHz};
 }
 
@@ -110,9 +101,4 @@ int SetFrequencyAction::queuedBytes() const
 void SetFrequencyAction::dropUnsent()
 {
     m_port.discardOutput();
-}
-
-bool SetFrequencyAction::deliver()
-{
-    return m_port.drainOutput();
 }

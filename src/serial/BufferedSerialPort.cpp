@@ -73,6 +73,7 @@ std::optional<PortFailure> BufferedSerialPort::open()
     }
     m_inBuffer.clear();
     m_inBufferOverflowed = false;
+    m_neverLeft = 0;
     return std::nullopt;
 }
 
@@ -82,7 +83,8 @@ void BufferedSerialPort::close()
         return;
     }
     m_closing = true;
-    drainOutput();
+    const int queued = queuedOutput();
+    m_neverLeft = drainOutput() ? 0 : queued;
     closeDevice();
     // Nothing of this opening is reported after it has ended.
     m_events.clear();
@@ -96,7 +98,7 @@ int BufferedSerialPort::OutBufferSize() const
 
 int BufferedSerialPort::OutBufferCount() const
 {
-    return PortOpen() ? queuedOutput() : 0;
+    return PortOpen() ? queuedOutput() : m_neverLeft;
 }
 
 void BufferedSerialPort::setOutput(std::string_view bytes)
@@ -184,6 +186,7 @@ void BufferedSerialPort::loseDevice()
     }
     // Nothing can be handed to a device that is gone.
     m_closing = true;
+    m_neverLeft = queuedOutput();
     closeDevice();
     m_closing = false;
     raise(CommEvents::deviceLost);

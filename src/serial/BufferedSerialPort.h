@@ -88,6 +88,8 @@ private:
     std::int16_t m_sThreshold = 0;
 
     bool m_closing = false;
+    // What of the last opening had not left when it ended.
+    int m_neverLeft = 0;
     std::string m_inBuffer;
     bool m_inBufferOverflowed = false;
     CommEventQueue m_events;

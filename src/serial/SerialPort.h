@@ -34,7 +34,8 @@ public:
 
     // Room in the transmit queue, so that a caller can put a whole command
     // on the line or none of it. The count is of what has not left the
-    // port yet, in the program's queue and the driver's.
+    // port yet, in the program's queue and the driver's; once the port is
+    // closed (or its device lost), of what of that opening never left.
     virtual int OutBufferSize() const = 0;
     virtual int OutBufferCount() const = 0;
     // Queues the text's bytes, one byte per character, all or none.

@@ -258,9 +258,15 @@ bool SystemSerialPort::isDeviceOpen() const
 void SystemSerialPort::closeDevice()
 {
     // Whatever has not left by now is dropped, in our queue and the
-    // driver's alike, so that no part of a frame goes out later.
+    // driver's alike, so that no part of a frame goes out later. What has
+    // left the driver's queue may still be in the UART's FIFO or a USB
+    // adapter's buffer: the line's settings go back only once it is on the
+    // wire, or its tail would go out at the restored speed. With the queue
+    // empty the kernel bounds that wait by the FIFO's own time.
     if (queuedOutput() > 0) {
         dropOutput();
+    } else {
+        ::tcdrain(m_fd);
     }
     retire(m_readNotifier);
     retire(m_writeNotifier);

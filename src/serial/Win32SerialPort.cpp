@@ -235,6 +235,11 @@ void Win32SerialPort::closeDevice()
     if (m_io->writing) {
         GetOverlappedResult(m_io->handle, &m_io->write, &ignored, TRUE);
     }
+    // What has left our queue may still be in the device's own buffer: the
+    // settings go back once it is on the wire, not under its tail.
+    if (outputLeft) {
+        FlushFileBuffers(m_io->handle);
+    }
     SetCommState(m_io->handle, &m_io->restore);
     CloseHandle(m_io->handle);
     m_io.reset();

@@ -1,16 +1,17 @@
 #include "FrequencySweep.h"
 
+#include "FramePacer.h"
 #include "LinePacing.h"
 #include "SetFrequencyAction.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 
 using namespace std::chrono_literals;
 
-FrequencySweep::FrequencySweep(SetFrequencyAction& action, std::chrono::microseconds frameTime,
-                               QObject* parent)
-    : QObject(parent), m_action(action), m_frameTime(frameTime)
+FrequencySweep::FrequencySweep(FramePacer& pacer, QObject* parent) : QObject(parent), m_pacer(pacer)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -20,23 +21,24 @@ FrequencySweep::FrequencySweep(SetFrequencyAction& action, std::chrono::microsec
 std::optional<SetOutcome> FrequencySweep::start(const SweepSettings& settings)
 {
     stop();
+    SetFrequencyAction& action = m_pacer.action();
     std::int32_t ends[2] = {};
     for (int i = 0; i < 2; ++i) {
-        const auto dial = m_action.settableDial(i == 0 ? settings.startHz : settings.stopHz);
+        const auto dial = action.settableDial(i == 0 ? settings.startHz : settings.stopHz);
         if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
             return *refused;
         }
         ends[i] = std::get<std::int32_t>(dial);
     }
-    if (auto failure = m_action.openPort()) {
+    if (auto failure = action.openPort()) {
         return *failure;
     }
     m_settings = settings;
-    m_interval = std::max(settings.dwell, m_frameTime);
     m_plan.emplace(ends[0], ends[1], std::max<std::int64_t>(1, std::llround(settings.stepHz)));
     m_index = 0;
     m_pass = 0;
-    m_framesSentByUs = m_action.framesSent();
+    ++m_run;
+    m_submissionsAfterOurs = m_pacer.submissions();
     m_nextDue = 0us;
     m_clock.start();
     sendNext();
@@ -50,28 +52,18 @@ void FrequencySweep::stop()
     }
 }
 
+std::chrono::microseconds FrequencySweep::now() const
+{
+    return std::chrono::microseconds(m_clock.nsecsElapsed() / 1000);
+}
+
 void FrequencySweep::sendNext()
 {
     if (!isRunning()) {
         return;
     }
-    if (m_action.framesSent() != m_framesSentByUs) {
+    if (m_pacer.submissions() != m_submissionsAfterOurs) {
         end(Ending::Overtaken);
-        return;
-    }
-    const auto now = std::chrono::microseconds(m_clock.nsecsElapsed() / 1000);
-    if (!m_action.portIsOpen()) {
-        end(Ending::LineNotTakingData);
-        return;
-    }
-    if (m_action.queuedBytes() > 0) {
-        // The frame before has not left yet.
-        if (now - m_writtenAt >= LinePacing::kStalledAfter) {
-            m_action.dropUnsent();
-            end(Ending::LineNotTakingData);
-            return;
-        }
-        m_timer.start(LinePacing::kLeavingCheck);
         return;
     }
     if (m_index == m_plan->count()) {
@@ -82,25 +74,63 @@ void FrequencySweep::sendNext()
         }
         m_index = 0;
     }
-    if (now < m_nextDue) {
-        m_timer.start(std::chrono::ceil<std::chrono::milliseconds>(m_nextDue - now));
+    if (now() < m_nextDue) {
+        m_timer.start(std::chrono::ceil<std::chrono::milliseconds>(m_nextDue - now()));
         return;
     }
     const auto frequencyHz = static_cast<std::int32_t>(m_plan->frequencyAt(m_index));
-    const SetOutcome outcome = m_action.send(frequencyHz);
-    if (!std::holds_alternative<FrameSent>(outcome)) {
-        end(Ending::PortLost, outcome);
+    const std::uint64_t run = m_run;
+    QPointer<FrequencySweep> self(this);
+    FramePacer::Listener listener;
+    listener.written = [self, run, frequencyHz](const FrameSent&) {
+        if (!self || self->m_run != run || !self->isRunning()) {
+            return;
+        }
+        const auto writtenAt = self->now();
+        // From the schedule, so that timers firing late do not slow the
+        // sweep; a sweep held up by the line starts its schedule afresh.
+        self->m_nextDue = writtenAt - self->m_nextDue <= LinePacing::kTimerSlack
+                              ? self->m_nextDue + self->m_settings.dwell
+                              : writtenAt + self->m_settings.dwell;
+        ++self->m_index;
+        emit self->frameSent(frequencyHz, self->m_index, self->m_plan->count(), self->m_pass);
+    };
+    listener.done = [self, run, frequencyHz](const FrameFate& fate) {
+        if (self && self->m_run == run) {
+            self->onFate(fate, frequencyHz);
+        }
+    };
+    if (const auto refusal = m_pacer.submit(frequencyHz, std::move(listener))) {
+        end(Ending::PortLost, *refusal);
         return;
     }
-    m_framesSentByUs = m_action.framesSent();
-    ++m_index;
-    m_writtenAt = now;
-    // From the schedule, so that timers firing late do not slow the sweep;
-    // a sweep held up by the line starts its schedule afresh.
-    m_nextDue =
-        now - m_nextDue <= LinePacing::kTimerSlack ? m_nextDue + m_interval : now + m_interval;
-    emit frameSent(frequencyHz, m_index, m_plan->count(), m_pass);
-    m_timer.start(0ms);
+    m_submissionsAfterOurs = m_pacer.submissions();
+}
+
+void FrequencySweep::onFate(const FrameFate& fate, std::int32_t ownHz)
+{
+    if (!isRunning()) {
+        return;
+    }
+    switch (fate.kind) {
+    case FrameFate::Kind::Left:
+        if (fate.frequencyHz != ownHz) {
+            end(Ending::Overtaken);
+            return;
+        }
+        // Not from inside the pacer's call: the next frame is asked for when
+        // due, from the event loop.
+        m_timer.start(std::chrono::ceil<std::chrono::milliseconds>(
+            std::max(m_nextDue - now(), std::chrono::microseconds{0})));
+        return;
+    case FrameFate::Kind::NotTaken:
+    case FrameFate::Kind::Lost:
+        end(Ending::LineNotTakingData);
+        return;
+    case FrameFate::Kind::Refused:
+        end(Ending::PortLost, *fate.refusal);
+        return;
+    }
 }
 
 void FrequencySweep::end(Ending ending, const SetOutcome& outcome)

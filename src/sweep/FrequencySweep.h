@@ -11,13 +11,14 @@
 #include <cstdint>
 #include <optional>
 
-class SetFrequencyAction;
+class FramePacer;
+struct FrameFate;
 
-// A sweep on the road to the synthesizer: a frame per frequency from start
-// to stop, each held for the dwell, paced by the line (a frame goes only
-// once the one before has left the port, and never sooner than a frame time
-// after it). A frame from anyone else (the Set button, a remote client)
-// ends it: the newest frequency asked for is the one on the line.
+// A sweep on the line's one road: a frame per frequency from start to stop,
+// each held for the dwell once written, the next asked for only once the one
+// before has left the port. A frequency from anyone else (the Set button, a
+// remote client) ends it: the newest frequency asked for is the one on the
+// line.
 class FrequencySweep final : public QObject
 {
     Q_OBJECT
@@ -27,13 +28,12 @@ public:
     {
         Done,              // every pass, the last frame has left the port
         Stopped,           // stop()
-        Overtaken,         // another caller put a frame on the line
+        Overtaken,         // another caller asked for a frequency
         LineNotTakingData, // a frame had not left a second after it was written
         PortLost,          // a frame could not be written
     };
 
-    FrequencySweep(SetFrequencyAction& action, std::chrono::microseconds frameTime,
-                   QObject* parent = nullptr);
+    explicit FrequencySweep(FramePacer& pacer, QObject* parent = nullptr);
 
     // Checks both ends (every frequency between them is then settable),
     // opens the port and sends the first frame; what refused it otherwise.
@@ -50,18 +50,19 @@ signals:
 
 private:
     void sendNext();
+    void onFate(const FrameFate& fate, std::int32_t ownHz);
     void end(Ending ending, const SetOutcome& outcome = FrameSent{});
+    std::chrono::microseconds now() const;
 
-    SetFrequencyAction& m_action;
-    std::chrono::microseconds m_frameTime;
+    FramePacer& m_pacer;
     SweepSettings m_settings;
-    std::chrono::microseconds m_interval{};
     std::optional<SweepPlan> m_plan;
     std::int64_t m_index = 0; // of the next frame within the pass
     int m_pass = 0;
-    std::uint64_t m_framesSentByUs = 0;
+    // Which run a frame's fate belongs to: one of an ended run is ignored.
+    std::uint64_t m_run = 0;
+    std::uint64_t m_submissionsAfterOurs = 0;
     QElapsedTimer m_clock;
     std::chrono::microseconds m_nextDue{0};
-    std::chrono::microseconds m_writtenAt{0};
     QTimer m_timer;
 };

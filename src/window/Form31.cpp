@@ -310,20 +310,39 @@ void Form31::showTunedFrequency(std::int32_t frequencyHz)
     present(FrameSent{frequencyHz, wireHz});
 }
 
-void Form31::presentTuningRefusal(const SetOutcome& outcome)
+void Form31::sendPaced(std::int32_t dialHz)
 {
-    // Turning past the end of the range keeps what the line has, silently:
-    // a box for every notch would be in the way.
-    if (!std::holds_alternative<OutOfRange>(outcome)) {
-        present(outcome);
+    FramePacer::Listener listener;
+    // Set as the frame is written, as the user expects of Set; taken back
+    // if it never reaches the line.
+    listener.written = [this](const FrameSent& sent) { present(sent); };
+    listener.done = [this](const FrameFate& fate) { presentFate(fate); };
+    if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
+        present(*refusal);
     }
 }
 
-void Form31::showTuningLost()
+void Form31::presentFate(const FrameFate& fate)
 {
-    lblOut->clear();
-    m_messageBox.showCritical(SetOutcomeText::lineNotTakingData(m_MSComm1->device()),
-                              SetOutcomeText::kTitle);
+    switch (fate.kind) {
+    case FrameFate::Kind::Left:
+        return;
+    case FrameFate::Kind::NotTaken:
+        lblOut->clear();
+        if (fate.stall != m_stallShown) {
+            m_stallShown = fate.stall;
+            m_messageBox.showCritical(SetOutcomeText::lineNotTakingData(m_MSComm1->device()),
+                                      SetOutcomeText::kTitle);
+        }
+        return;
+    case FrameFate::Kind::Lost:
+        // The port's own event tells the user the device went.
+        lblOut->clear();
+        return;
+    case FrameFate::Kind::Refused:
+        present(*fate.refusal);
+        return;
+    }
 }
 
 void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)
@@ -344,10 +363,18 @@ void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)
 
 void Form31::tuneIfLive()
 {
-    if (m_liveTuning) {
-        if (const auto frequencyHz = fieldsFrequency()) {
-            emit tuned(*frequencyHz);
-        }
+    if (!m_liveTuning) {
+        return;
+    }
+    const std::optional<std::int32_t> frequencyHz = fieldsFrequency();
+    if (!frequencyHz) {
+        return;
+    }
+    emit tuned(*frequencyHz);
+    // Turning past the end of the range keeps what the line has, silently:
+    // a box for every notch would be in the way.
+    if (m_setFrequency.settableDial(*frequencyHz).index() == 0) {
+        sendPaced(*frequencyHz);
     }
 }
 
@@ -532,7 +559,12 @@ void Form31::hsbHz_Scroll()
 
 void Form31::Command1_Click()
 {
-    present(m_setFrequency.run(fields(), m_numberFormat.decimalPoint));
+    const auto dial = m_setFrequency.dialOfFields(fields(), m_numberFormat.decimalPoint);
+    if (const auto* refusal = std::get_if<SetOutcome>(&dial)) {
+        present(*refusal);
+        return;
+    }
+    sendPaced(std::get<std::int32_t>(dial));
 }
 
 void Form31::MSComm1_OnComm()

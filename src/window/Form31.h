@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommEventReporter.h"
+#include "FramePacer.h"
 #include "FrequencyFields.h"
 #include "FrequencyMemory.h"
 #include "NumberFormat.h"
@@ -55,18 +56,17 @@ public:
     // output.
     std::optional<std::int32_t> fieldsFrequency() const;
 
-    // The road to the synthesizer, for remote control to share.
+    // What frames go through, for remote control and sweeps to share.
     SetFrequencyAction& setFrequencyAction() { return m_setFrequency; }
+    FramePacer& framePacer() { return m_pacer; }
     // A frequency set by remote control: the fields, their bars and the
     // status line show it as if it had been typed and Set pressed.
     void showRemoteFrequency(std::int32_t frequencyHz);
-    // A frequency tuned live has left the port: the status line says so.
+    // A frequency of another caller's (a sweep's) is on its way to the
+    // synthesizer: the status line says so.
     void showTunedFrequency(std::int32_t frequencyHz);
-    // What refused a tuned frequency, or that it did not reach the line.
-    void presentTuningRefusal(const SetOutcome& outcome);
-    void showTuningLost();
-    // Live tuning: every step, bar move and Return sends at once (through
-    // tuned()); off, only Set sends.
+    // Live tuning: every step, bar move and Return sends at once (told
+    // through tuned()); off, only Set sends.
     void setLiveTuning(bool on) { m_liveTuning = on; }
     bool liveTuning() const { return m_liveTuning; }
     // Whether remote control is on, for the menu's check mark; where from.
@@ -83,7 +83,7 @@ signals:
     // The user changed the synthesizer's setup on the port in use; the
     // window already uses it, the caller remembers it.
     void setupChosen(const SynthesizerSetup& setup);
-    // Live tuning: the fields now say dialHz; the caller sends it, paced.
+    // Live tuning: the fields now say dialHz, which goes to the line.
     void tuned(std::int32_t dialHz);
     // The user turned live tuning on or off in the menu; the window already
     // does as chosen, the caller remembers it.
@@ -104,6 +104,9 @@ private:
     void showInFields(std::int32_t frequencyHz);
     void stepDigit(QLineEdit* box, std::int64_t placeHz, int steps);
     void tuneIfLive();
+    // Hands the window's own dial to the line; the status line follows it.
+    void sendPaced(std::int32_t dialHz);
+    void presentFate(const FrameFate& fate);
     void present(const SetOutcome& outcome);
     void refuseOverlongInput();
     void showContextMenu(const QPoint& globalPosition);
@@ -149,6 +152,10 @@ private:
     MessageBoxService& m_messageBox;
     NumberFormat m_numberFormat;
     SetFrequencyAction m_setFrequency{*m_MSComm1};
+    FramePacer m_pacer{m_setFrequency, FramePacer::synthesizerFrameTime()};
+    // The line's last stall the user was told of: one box per stall, however
+    // many of the window's frames it held.
+    std::uint64_t m_stallShown = 0;
     CommEventReporter m_commEventReporter{m_messageBox};
     FrequencyMemories m_memories;
     bool m_liveTuning = false;

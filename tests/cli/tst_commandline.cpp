@@ -251,22 +251,24 @@ private slots:
         FakeSerialPort port;
         port.setDevice("/dev/ttyUSB9");
         port.lineTakesData = !lineStalls;
+        port.holdsOutput = lineStalls;
         if (portFails) {
             port.nextOpenFailure =
                 PortFailure{PortFailure::Kind::NotFound, "/dev/ttyUSB9", "No such file"};
         }
         QString errors;
         QTextStream stream(&errors);
-        QCOMPARE(runSetCommand(port, frequency, SynthesizerSetup{}, stream), status);
+        SetCommand command(port, frequency, SynthesizerSetup{}, stream);
+        QCOMPARE(runToEnd(command), status);
         stream.flush();
         QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.startsWith(message),
                  qPrintable(errors));
         if (status == 0 || lineStalls) {
-            // Written, then given its time to leave before the port closes.
+            // Written, then closed once it has left, or dropped first.
             QCOMPARE(port.output(), std::string("\x07\x0C\x00\x0D\x00\x0F\x0B\x06", 8));
             const std::vector<std::string>& calls = port.calls();
-            QCOMPARE(std::vector<std::string>(calls.end() - 2, calls.end()),
-                     (std::vector<std::string>{"Drain", "PortOpen=false"}));
+            QCOMPARE(calls.back(), std::string("PortOpen=false"));
+            QCOMPARE(calls.end()[-2] == "Discard", lineStalls);
         } else {
             QVERIFY(port.output().empty());
         }

@@ -28,7 +28,10 @@ struct SetButton
 
     void press(const FrequencyFields& fields)
     {
-        const SetOutcome outcome = action.run(fields, numberFormat.decimalPoint);
+        const auto dial = action.dialOfFields(fields, numberFormat.decimalPoint);
+        const SetOutcome outcome = std::holds_alternative<std::int32_t>(dial)
+                                       ? action.send(std::get<std::int32_t>(dial))
+                                       : std::get<SetOutcome>(dial);
         if (const auto* sent = std::get_if<FrameSent>(&outcome)) {
             captions.push_back(statusText(sent->frequencyHz, numberFormat.groupSeparator));
         } else {
@@ -36,6 +39,20 @@ struct SetButton
         }
     }
 };
+
+// Hertz as a remote client or the command line gives them: the range tested
+// before the port is touched.
+SetOutcome setHertz(SetFrequencyAction& action, double hertz)
+{
+    const auto dial = action.settableDial(hertz);
+    if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+        return *refused;
+    }
+    if (auto failure = action.openPort()) {
+        return *failure;
+    }
+    return action.send(std::get<std::int32_t>(dial));
+}
 
 const std::vector<std::string> kTenMegahertz = {
     "Output 07", "Output 0C", "Output 00", "Output 08",
@@ -255,7 +272,7 @@ private slots:
 
         FakeSerialPort port;
         SetFrequencyAction action{port};
-        const SetOutcome outcome = action.setHertz(hertz);
+        const SetOutcome outcome = setHertz(action, hertz);
 
         if (sentHz < 0) {
             QVERIFY(std::holds_alternative<OutOfRange>(outcome));
@@ -326,7 +343,7 @@ private slots:
     {
         SetButton set;
         set.press({"1", "000", "000"});
-        QCOMPARE(std::get<FrameSent>(set.action.setHertz(2000000)).frequencyHz, 2000000);
+        QCOMPARE(std::get<FrameSent>(setHertz(set.action, 2000000)).frequencyHz, 2000000);
         set.press({"17", "000", "000"}); // refused: the last frame stays
         QCOMPARE(set.action.lastSent(), std::optional<std::int32_t>(2000000));
     }

@@ -1,8 +1,9 @@
 // The remote-control server on loopback: many clients, hostile and broken
 // ones, and a load from another process while the event loop is watched.
 #include "FakeSerialPort.h"
-#include "PacedFrequencySetter.h"
+#include "FramePacer.h"
 #include "ResidentMemory.h"
+#include "RigctlLineTarget.h"
 #include "RigctlServer.h"
 #include "SetFrequencyAction.h"
 
@@ -21,7 +22,8 @@ struct Server
 {
     FakeSerialPort port;
     SetFrequencyAction action{port};
-    PacedFrequencySetter setter{action, PacedFrequencySetter::synthesizerFrameTime()};
+    FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
+    RigctlLineTarget setter{pacer};
     RigctlServer server{setter};
 
     Server()

@@ -37,6 +37,9 @@ std::optional<PortFailure> FakeSerialPort::setPortOpen(bool wanted)
         nextOpenFailure.reset();
         return failure;
     }
+    if (!wanted && lineTakesData) {
+        outBufferCount = 0; // closing lets what is queued leave
+    }
     open = wanted;
     return std::nullopt;
 }

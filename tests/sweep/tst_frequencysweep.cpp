@@ -1,6 +1,7 @@
 // Sweeps on a fake port with a short frame time, so that what ends them can
 // be seen.
 #include "FakeSerialPort.h"
+#include "FramePacer.h"
 #include "FrequencySweep.h"
 #include "SetFrequencyAction.h"
 
@@ -17,7 +18,8 @@ struct Sweep
 {
     FakeSerialPort port;
     SetFrequencyAction action{port};
-    FrequencySweep sweep{action, 5ms};
+    FramePacer pacer{action, 5ms};
+    FrequencySweep sweep{pacer};
     QSignalSpy sent{&sweep, &FrequencySweep::frameSent};
     QSignalSpy finished{&sweep, &FrequencySweep::finished};
 
@@ -53,7 +55,7 @@ private slots:
         Sweep run;
         QVERIFY(!run.sweep.start({1000, 2000, 1, 10ms, 0}));
         QTRY_VERIFY(run.sent.size() >= 2);
-        run.action.send(7'074'000); // the Set button, a remote client
+        QVERIFY(!run.pacer.submit(7'074'000, {})); // the Set button, a remote client
         QTRY_COMPARE(run.finished.size(), 1);
         QCOMPARE(run.ending(), FrequencySweep::Ending::Overtaken);
         QTest::qWait(50);

@@ -7,6 +7,7 @@
 #include "ResidentMemory.h"
 #include "SystemSerialPort.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -22,6 +23,28 @@ std::string frameFor(std::int32_t frequencyHz)
 {
     const CommandFrame frame = encodeCommand(frequencyHz)->frame;
     return std::string(frame.begin(), frame.end());
+}
+
+// Whether what reached the line is whole frames of pressed frequencies, in
+// the order pressed, ending with the last press: presses faster than the
+// line replace one another while they wait for it.
+bool framesFollowThePresses(const std::string& received, const std::vector<std::string>& pressed)
+{
+    if (received.empty() || received.size() % 8 != 0 || pressed.empty()) {
+        return false;
+    }
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < received.size(); at += 8) {
+        const std::string frame = received.substr(at, 8);
+        while (next < pressed.size() && pressed[next] != frame) {
+            ++next;
+        }
+        if (next == pressed.size()) {
+            return false;
+        }
+        ++next;
+    }
+    return received.ends_with(pressed.back());
 }
 
 int openFileDescriptors()
@@ -49,6 +72,17 @@ struct Program
                   QString::number(hz % 1000));
     }
     void pressSet() { form.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
+    // Takes what reaches the line until the last press's frame has left.
+    bool readUntilIdle(PseudoTerminal& pty, std::string& received)
+    {
+        QDeadlineTimer deadline(10000);
+        while (form.framePacer().busy() && !deadline.hasExpired()) {
+            QTest::qWait(1);
+            received += pty.drainMaster();
+        }
+        received += pty.drainMaster();
+        return !form.framePacer().busy();
+    }
 };
 
 } // namespace
@@ -122,23 +156,22 @@ private slots:
         QVERIFY(first.boxes.shown.empty());
     }
 
-    void tenThousandPressesArriveWholeAndInOrder()
+    void tenThousandPressesFasterThanTheLineArriveWholeInOrderAndEndWithTheLast()
     {
         PseudoTerminal pty;
         Program program;
         program.device = pty.slavePath();
-        std::string expected;
+        std::vector<std::string> pressed;
         std::string received;
         for (int i = 0; i < 10000; ++i) {
             program.setFrequency(i * 1677);
-            expected += frameFor(i * 1677);
+            pressed.push_back(frameFor(i * 1677));
             program.pressSet();
             QCoreApplication::processEvents();
             received += pty.drainMaster();
         }
-        received += pty.readFromMaster(expected.size() - received.size());
-        QCOMPARE(received.size(), 80000u);
-        QVERIFY(received == expected);
+        QVERIFY(program.readUntilIdle(pty, received));
+        QVERIFY(framesFollowThePresses(received, pressed));
         QVERIFY(program.boxes.shown.empty());
     }
 
@@ -148,7 +181,7 @@ private slots:
         Program program;
         program.device = pty.slavePath();
         program.pressSet(); // opens the port
-        std::string expected = frameFor(0);
+        std::vector<std::string> pressed{frameFor(0)};
         std::string received;
         const long residentBefore = residentKiB();
 
@@ -158,13 +191,13 @@ private slots:
             const ssize_t count = ::write(pty.masterFd(), garbage.data(), garbage.size());
             sent += count > 0 ? static_cast<std::size_t>(count) : 0;
             program.setFrequency(i);
-            expected += frameFor(i);
+            pressed.push_back(frameFor(i));
             program.pressSet();
             QCoreApplication::processEvents();
             received += pty.drainMaster();
         }
-        received += pty.readFromMaster(expected.size() - received.size());
-        QVERIFY(received == expected);
+        QVERIFY(program.readUntilIdle(pty, received));
+        QVERIFY(framesFollowThePresses(received, pressed));
 
         // Four megabytes went through; far less than one may stay.
         if (kResidentMemoryIsMeaningful) {
@@ -196,21 +229,24 @@ private slots:
             {"16", "777", "216", {}},   {"0", "0", "0.5", 0},
             {"1e3", "0", "0", {}},      {"0", "0", "255", 255},
         };
-        std::string expected;
+        std::vector<std::string> pressed;
+        std::string received;
         std::size_t refused = 0;
         for (int round = 0; round < 50; ++round) {
             for (const Press& press : presses) {
                 program.setFields(press.mhz, press.khz, press.hz);
                 program.pressSet();
                 QCoreApplication::processEvents();
+                received += pty.drainMaster();
                 if (press.sends) {
-                    expected += frameFor(*press.sends);
+                    pressed.push_back(frameFor(*press.sends));
                 } else {
                     ++refused;
                 }
             }
         }
-        QCOMPARE(pty.readFromMaster(expected.size() + 1, 1000), expected);
+        QVERIFY(program.readUntilIdle(pty, received));
+        QVERIFY(framesFollowThePresses(received, pressed));
         QCOMPARE(program.boxes.shown.size(), refused);
     }
 };

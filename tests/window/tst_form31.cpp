@@ -315,7 +315,8 @@ private slots:
         window.type("txtMHz", "1.5");
         window.type("txtHz", "1500");
         window.pressSet();
-        QCOMPARE(window.status(), QStringLiteral("1,501,500Hzを出力中"));
+        // Written once the line is free of the first frame.
+        QTRY_COMPARE(window.status(), QStringLiteral("1,501,500Hzを出力中"));
         QCOMPARE(window.port->openings(), 1);
     }
 
@@ -356,7 +357,7 @@ private slots:
         }
         window.bar("hsbMHz")->setValue(7);
         window.pressSet();
-        QCOMPARE(window.boxes.shown.size(), 1u);
+        QTRY_COMPARE_WITH_TIMEOUT(window.boxes.shown.size(), 1u, 5000);
         QCOMPARE(window.status(), QString());
     }
 
@@ -399,6 +400,7 @@ private slots:
         QCOMPARE(chosen[0][0].value<SynthesizerSetup>(), (SynthesizerSetup{20000, 0, 1}));
         window.pressSet();
         const CommandFrame corrected = encodeCommand(9999800)->frame;
+        QTRY_COMPARE(window.port->output().size(), std::size_t(16));
         QCOMPARE(window.port->output().substr(8), std::string(corrected.begin(), corrected.end()));
         QCOMPARE(window.status(), QStringLiteral("10,000,000Hzを出力中（DDS 9,999,800Hz）"));
     }
@@ -427,7 +429,7 @@ private slots:
 
         QVERIFY(window.port->open);
         window.pressSet();
-        QCOMPARE(window.port->outputCalls().size(), 16u);
+        QTRY_COMPARE(window.port->outputCalls().size(), 16u);
     }
 
     void controlsCarryAccessibleNames()

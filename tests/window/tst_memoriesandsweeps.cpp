@@ -129,7 +129,7 @@ private slots:
     void aSweepFromTheDialogRunsUntilASetEndsIt()
     {
         Window window;
-        FrequencySweep sweep(window.form->setFrequencyAction(), 1ms);
+        FrequencySweep sweep(window.form->framePacer());
         window.form->setSweep(sweep);
         SweepDialog dialog(sweep, [] { return std::string("/dev/ttyUSB0"); });
         const QList<std::pair<const char*, const char*>> entries = {
@@ -156,7 +156,7 @@ private slots:
     void aSweepPastTheRangeIsRefusedInTheDialog()
     {
         Window window;
-        FrequencySweep sweep(window.form->setFrequencyAction(), 1ms);
+        FrequencySweep sweep(window.form->framePacer());
         SweepDialog dialog(sweep, [] { return std::string("/dev/ttyUSB0"); });
         dialog.findChild<QLineEdit*>(QStringLiteral("stop"))->setText(QStringLiteral("17M"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("startSweep")),

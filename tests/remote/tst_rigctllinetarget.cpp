@@ -1,7 +1,8 @@
-// Remote sets against the line's rate, on a fake port with a long frame time
-// so that what waits and what goes out can be seen.
+// Remote sets on the line's road, on a fake port with a long frame time so
+// that what waits and what goes out can be seen.
 #include "FakeSerialPort.h"
-#include "PacedFrequencySetter.h"
+#include "FramePacer.h"
+#include "RigctlLineTarget.h"
 #include "SetFrequencyAction.h"
 
 #include <QSignalSpy>
@@ -26,7 +27,8 @@ struct Remote
 {
     FakeSerialPort port;
     SetFrequencyAction action{port};
-    PacedFrequencySetter setter{action, kFrameTime};
+    FramePacer pacer{action, kFrameTime};
+    RigctlLineTarget setter{pacer};
     // The answers, in the order they came: {hertz asked for, error}.
     std::vector<std::pair<double, int>> answers;
 
@@ -51,7 +53,7 @@ using Answers = std::vector<std::pair<double, int>>;
 
 } // namespace
 
-class PacedFrequencySetterTest : public QObject
+class RigctlLineTargetTest : public QObject
 {
     Q_OBJECT
 
@@ -59,7 +61,7 @@ private slots:
     void theLatestWaitsBehindTheFrameOnTheLineAndTheRestAreDropped()
     {
         Remote remote;
-        QSignalSpy sent(&remote.setter, &PacedFrequencySetter::frequencySent);
+        QSignalSpy sent(&remote.setter, &RigctlLineTarget::frequencySent);
         for (const double hertz : {1000.0, 2000.0, 3000.0, 4000.0}) {
             remote.set(hertz);
         }
@@ -86,22 +88,38 @@ private slots:
         QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 2000}));
     }
 
-    void aPressOfSetAfterAWaitingRemoteSetIsTheLastOnTheLine()
+    void aRemoteSetWaitingWhenSetIsPressedIsAnsweredByWhatTheLineGot_data()
     {
+        QTest::addColumn<bool>("lineTakesData");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("the line takes the press's frame") << true << RigError::kOk;
+        QTest::newRow("the line takes nothing") << false << RigError::kTimeout;
+    }
+
+    void aRemoteSetWaitingWhenSetIsPressedIsAnsweredByWhatTheLineGot()
+    {
+        QFETCH(bool, lineTakesData);
+        QFETCH(int, answer);
         Remote remote;
+        remote.port.holdsOutput = !lineTakesData;
         remote.set(1000);
-        remote.set(2000); // waits
-        remote.action.run({"0", "005", "000"}, ".");
-        QTRY_COMPARE(remote.answers.size(), std::size_t(2));
-        QTest::qWait(2 * kFrameTime.count());
-        QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 5000}));
-        QCOMPARE(remote.setter.frequency(), 5000);
+        remote.set(2000);                        // waits
+        QVERIFY(!remote.pacer.submit(5000, {})); // the Set button, replacing it
+        QTRY_COMPARE_WITH_TIMEOUT(remote.answers.size(), std::size_t(2), 5000);
+        QCOMPARE(remote.answers, (Answers{{1000, answer}, {2000, answer}}));
+        if (lineTakesData) {
+            QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 5000}));
+            QCOMPARE(remote.setter.frequency(), 5000);
+        } else {
+            QCOMPARE(remote.frames(), std::vector<std::int32_t>{1000});
+            QCOMPARE(remote.setter.frequency(), 0);
+        }
     }
 
     void aSetIsAnsweredOnlyOnceItsFrameHasLeftThePort()
     {
         Remote remote;
-        QSignalSpy sent(&remote.setter, &PacedFrequencySetter::frequencySent);
+        QSignalSpy sent(&remote.setter, &RigctlLineTarget::frequencySent);
         remote.port.holdsOutput = true;
         remote.set(1000);
         QCOMPARE(remote.frames(), std::vector<std::int32_t>{1000});
@@ -135,68 +153,38 @@ private slots:
         QCOMPARE(remote.setter.frequency(), 1000);
     }
 
-    void tunedFrequenciesArePacedAndToldApartFromRemoteOnes()
+    void theLineGoingAnswersByWhetherTheFrameHadLeft_data()
     {
-        Remote remote;
-        QSignalSpy remoteSent(&remote.setter, &PacedFrequencySetter::frequencySent);
-        QSignalSpy tunedSent(&remote.setter, &PacedFrequencySetter::tunedFrequencySent);
-        for (const std::int32_t hertz : {1000, 2000, 3000}) {
-            QVERIFY(!remote.setter.tune(hertz));
-        }
-        QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 3000}));
-        QTRY_COMPARE(tunedSent.size(), 2);
-        QCOMPARE(tunedSent[1][0].value<std::int32_t>(), 3000);
-        QCOMPARE(remoteSent.size(), 0);
-
-        // A client's set replaces a waiting tuned one and is the client's.
-        QTest::qWait(kFrameTime.count() + 20);
-        QVERIFY(!remote.setter.tune(4000));
-        QVERIFY(!remote.setter.tune(5000)); // waits
-        remote.set(6000);
-        QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 3000, 4000, 6000}));
-        QTRY_COMPARE(remoteSent.size(), 1);
-        QCOMPARE(remoteSent[0][0].value<std::int32_t>(), 6000);
+        QTest::addColumn<int>("unsentAtHangUp"); // -1: the transmit queue is full
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("onTheLine");
+        QTest::newRow("the device went with the frame") << 8 << RigError::kIo << 1000;
+        QTest::newRow("the frame had left before the hang-up") << 0 << RigError::kOk << 2000;
+        QTest::newRow("the transmit queue is full") << -1 << RigError::kIo << 1000;
     }
 
-    void aTunedFrequencyRefusedOrLostIsSaid()
+    void theLineGoingAnswersByWhetherTheFrameHadLeft()
     {
-        Remote remote;
-        QSignalSpy lost(&remote.setter, &PacedFrequencySetter::tuningLost);
-        const std::optional<SetOutcome> refused = remote.setter.tune(16'777'216);
-        QVERIFY(refused && std::holds_alternative<OutOfRange>(*refused));
-        QVERIFY(remote.frames().empty());
-
-        remote.port.holdsOutput = true;
-        QVERIFY(!remote.setter.tune(1000));
-        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 5000);
-        QCOMPARE(remote.port.outBufferCount, 0); // nothing of it later
-    }
-
-    void writesThatFailAreAnsweredWithTheirError_data()
-    {
-        QTest::addColumn<bool>("portGone"); // else the transmit queue is full
-        QTest::newRow("the device went away with the frame") << true;
-        QTest::newRow("the transmit queue is full") << false;
-    }
-
-    void writesThatFailAreAnsweredWithTheirError()
-    {
-        QFETCH(bool, portGone);
+        QFETCH(int, unsentAtHangUp);
+        QFETCH(int, answer);
+        QFETCH(int, onTheLine);
         Remote remote;
         remote.set(1000);
         QTRY_COMPARE(remote.answers.size(), std::size_t(1));
-        if (portGone) {
+        if (unsentAtHangUp >= 0) {
             remote.port.holdsOutput = true;
             remote.set(2000);
             QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 2000}));
-            remote.port.open = false; // with the frame still queued
+            // Hung up, with what of the frame had not left by then.
+            remote.port.outBufferCount = unsentAtHangUp;
+            remote.port.open = false;
         } else {
             remote.port.outBufferCount = remote.port.OutBufferSize() - 4;
             QTest::qWait(kFrameTime.count() + 20);
             remote.set(2000);
         }
-        QTRY_COMPARE(remote.answers, (Answers{{1000, 0}, {2000, RigError::kIo}}));
-        QCOMPARE(remote.setter.frequency(), 1000);
+        QTRY_COMPARE(remote.answers, (Answers{{1000, 0}, {2000, answer}}));
+        QCOMPARE(remote.setter.frequency(), onTheLine);
     }
 
     void refusalsAnswerAtOnceWithHamlibsNumbers_data()
@@ -233,9 +221,9 @@ private slots:
     void theFrameTimeIsTheLines()
     {
         // 8 bytes of 10 bits at 9600 bit/s.
-        QCOMPARE(PacedFrequencySetter::synthesizerFrameTime(), 8334us);
+        QCOMPARE(FramePacer::synthesizerFrameTime(), 8334us);
     }
 };
 
-QTEST_GUILESS_MAIN(PacedFrequencySetterTest)
-#include "tst_pacedfrequencysetter.moc"
+QTEST_GUILESS_MAIN(RigctlLineTargetTest)
+#include "tst_rigctllinetarget.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "SynthesizerSetup.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class Preferences;
+
+// The device for this run: --port, else the remembered one, else port 1.
+std::optional<QString> chosenDevice(const Invocation& invocation, const Preferences& preferences);
+
+// The synthesizer's setup on a device: the one saved for it, with what the
+// command line sets for this run over it.
+SynthesizerSetup setupFor(const QString& device, const Invocation& invocation,
+                          const Preferences& preferences);
+
+// What the port's line was left at, for remote clients of the next run.
+void rememberLastFrequency(Preferences& preferences, const QString& device,
+                           std::optional<std::int32_t> lastSentHz);
+
+// A problem told on standard error, under the program's name.
+void printError(const std::string& text);

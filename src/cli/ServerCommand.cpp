@@ -1,0 +1,45 @@
+#include "ServerCommand.h"
+
+#include "RemoteControl.h"
+#include "RemoteControlText.h"
+#include "SerialPort.h"
+#include "SetCommand.h"
+#include "SynthesizerLine.h"
+
+#include <QTextStream>
+
+ServerCommand::ServerCommand(SerialPort& port, const SynthesizerSetup& setup, RemoteControl& server,
+                             QTextStream& errors)
+    : m_port(port), m_server(server), m_errors(errors)
+{
+    configureSynthesizerLine(m_port);
+    m_action.setSetup(setup);
+}
+
+void ServerCommand::setEarlierFrequency(RigctlLineTarget::EarlierFrequency earlier)
+{
+    m_target.setEarlierFrequency(std::move(earlier));
+}
+
+std::optional<int> ServerCommand::start()
+{
+    const std::string shown = m_server.address().toStdString();
+    const auto tell = [this](const std::string& text) {
+        m_errors << "orlend: " << QString::fromStdString(text) << Qt::endl;
+    };
+    if (!m_server.isLoopback()) {
+        tell(RemoteControlText::noAuthentication(shown));
+    }
+    if (const auto reason = m_server.listen(m_target)) {
+        tell(RemoteControlText::cannotListen(shown, reason->toStdString()));
+        return SetCommandStatus::kPortFailure;
+    }
+    tell(RemoteControlText::listening(shown));
+    return std::nullopt;
+}
+
+void ServerCommand::finish()
+{
+    m_server.close();
+    m_port.setPortOpen(false);
+}

@@ -1,0 +1,141 @@
+// What every caller's frame goes through, on a fake port with a long frame
+// time so that what is written, what waits and what fails can be seen.
+#include "FakeSerialPort.h"
+#include "FramePacer.h"
+#include "SetFrequencyAction.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kFrameTime = 50ms;
+
+// One caller's view: what was written for it and what became of its frame.
+struct Caller
+{
+    std::vector<std::int32_t> written;
+    std::vector<FrameFate> fates;
+
+    FramePacer::Listener listener()
+    {
+        return {[this](const FrameSent& sent) { written.push_back(sent.frequencyHz); },
+                [this](const FrameFate& fate) { fates.push_back(fate); }};
+    }
+};
+
+struct Line
+{
+    FakeSerialPort port;
+    SetFrequencyAction action{port};
+    FramePacer pacer{action, kFrameTime};
+};
+
+} // namespace
+
+class FramePacerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aFrameOnAFreeLineIsWrittenAtOnceAndToldWhenItHasLeft()
+    {
+        Line line;
+        line.port.holdsOutput = true;
+        Caller button;
+        QVERIFY(!line.pacer.submit(2'000'000, button.listener()));
+        QCOMPARE(button.written, std::vector<std::int32_t>{2'000'000});
+        QVERIFY(button.fates.empty());
+        QCOMPARE(line.pacer.latestFrequency(), 2'000'000);
+
+        line.port.outBufferCount = 0; // the line takes it
+        QTRY_COMPARE(button.fates.size(), std::size_t(1));
+        QCOMPARE(button.fates[0].kind, FrameFate::Kind::Left);
+        QCOMPARE(button.fates[0].frequencyHz, 2'000'000);
+    }
+
+    void framesInOneStallAreToldAsOneStallAndTheNextStallIsANewOne()
+    {
+        Line line;
+        line.port.holdsOutput = true;
+        Caller button;
+        for (const std::int32_t hertz : {1000, 2000, 3000}) {
+            QVERIFY(!line.pacer.submit(hertz, button.listener()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(button.fates.size(), std::size_t(3), 5000);
+        for (const FrameFate& fate : button.fates) {
+            QCOMPARE(fate.kind, FrameFate::Kind::NotTaken);
+            QCOMPARE(fate.stall, button.fates[0].stall);
+        }
+        QCOMPARE(line.port.outBufferCount, 0); // nothing of it goes out later
+        QCOMPARE(line.pacer.latestFrequency(), std::nullopt);
+
+        QVERIFY(!line.pacer.submit(4000, button.listener()));
+        QTRY_COMPARE_WITH_TIMEOUT(button.fates.size(), std::size_t(4), 5000);
+        QVERIFY(button.fates[3].stall != button.fates[0].stall);
+    }
+
+    void theNewestReplacesAWaitingFrameAndItsCallersHearOfIt()
+    {
+        Line line;
+        Caller first, second, third;
+        QVERIFY(!line.pacer.submit(1000, first.listener()));
+        QVERIFY(!line.pacer.submit(2000, second.listener())); // waits
+        QVERIFY(!line.pacer.submit(3000, third.listener()));  // replaces it
+        QTRY_COMPARE(third.fates.size(), std::size_t(1));
+        QCOMPARE(second.fates.size(), std::size_t(1));
+        QCOMPARE(second.fates[0].frequencyHz, 3000);
+        QCOMPARE(second.written, std::vector<std::int32_t>{3000});
+        QCOMPARE(first.fates[0].frequencyHz, 1000);
+        QCOMPARE(line.port.outputCalls().size(), std::size_t(16)); // two frames
+    }
+
+    void framesNeverFollowSoonerThanAFrameTime()
+    {
+        Line line;
+        Caller caller;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!line.pacer.submit(1000, caller.listener()));
+        QVERIFY(!line.pacer.submit(2000, caller.listener()));
+        QTRY_COMPARE(caller.written.size(), std::size_t(2));
+        QVERIFY(clock.elapsed() >= kFrameTime.count() - 1);
+    }
+
+    void aCallerMaySubmitFromItsOwnAnswer()
+    {
+        Line line;
+        Caller later;
+        std::vector<std::int32_t> leftFirst;
+        FramePacer::Listener chaining;
+        chaining.done = [&](const FrameFate& fate) {
+            leftFirst.push_back(fate.frequencyHz);
+            QVERIFY(!line.pacer.submit(2000, later.listener()));
+        };
+        QVERIFY(!line.pacer.submit(1000, std::move(chaining)));
+        QTRY_COMPARE(later.fates.size(), std::size_t(1));
+        QCOMPARE(leftFirst, std::vector<std::int32_t>{1000});
+        QCOMPARE(later.fates[0].kind, FrameFate::Kind::Left);
+        QCOMPARE(later.fates[0].frequencyHz, 2000);
+    }
+
+    void refusalsComeBackAtOnceAndNothingIsWritten()
+    {
+        Line line;
+        Caller caller;
+        const auto outOfRange = line.pacer.submit(16'777'216, caller.listener());
+        QVERIFY(outOfRange && std::holds_alternative<OutOfRange>(*outOfRange));
+        line.port.nextOpenFailure = PortFailure{PortFailure::Kind::NotFound, "/dev/ttyUSB0", ""};
+        const auto noPort = line.pacer.submit(1000, caller.listener());
+        QVERIFY(noPort && std::holds_alternative<PortFailure>(*noPort));
+        QVERIFY(line.port.output().empty());
+        QTest::qWait(2 * kFrameTime.count());
+        QVERIFY(caller.fates.empty());
+        QCOMPARE(line.pacer.submissions(), std::uint64_t(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(FramePacerTest)
+#include "tst_framepacer.moc"
