@@ -30,14 +30,15 @@ void RigctlConnection::onReadyRead()
         m_lastHeard = std::chrono::steady_clock::now();
     }
     // A line at a time, so that what is queued for the client is checked
-    // after every reply; while a set waits for the line, what the client
-    // sends stays with Qt (and past its buffer, with the system).
+    // after every reply; while a command waits for the answers of the sets
+    // before it, what the client sends stays with Qt (and past its buffer,
+    // with the system).
     do {
-        if (!answer(m_session.waitingForLine() ? QByteArray()
-                                               : m_socket->readLine(RigctlSession::kLongestLine))) {
+        if (!answer(m_session.wantsInput() ? m_socket->readLine(RigctlSession::kLongestLine)
+                                           : QByteArray())) {
             return;
         }
-    } while (!m_session.waitingForLine() && m_socket->bytesAvailable() > 0);
+    } while (m_session.wantsInput() && m_socket->bytesAvailable() > 0);
 }
 
 bool RigctlConnection::answer(const QByteArray& received)
@@ -45,18 +46,14 @@ bool RigctlConnection::answer(const QByteArray& received)
     const RigctlSession::Output output = m_session.feed(
         std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
     m_socket->write(output.replies.data(), static_cast<qint64>(output.replies.size()));
-    if (output.close) {
-        // A client that said q and does not read its last reply does not
-        // keep its place.
-        if (m_socket->bytesToWrite() > static_cast<qint64>(output.replies.size())) {
-            m_socket->abort();
-        } else {
-            m_socket->disconnectFromHost();
-        }
-        return false;
-    }
     if (m_socket->bytesToWrite() > kPendingReplyBytes) {
         m_socket->abort(); // it does not read its replies
+        return false;
+    }
+    if (output.close) {
+        // Every answer before the q goes out first, then the connection
+        // closes.
+        m_socket->disconnectFromHost();
         return false;
     }
     return true;

@@ -268,9 +268,10 @@ private:
     std::string m_text;
 };
 
+// A NUL ends a word as a blank does, as rigctld's own reading of a line.
 bool isBlank(char character)
 {
-    return character == ' ' || character == '\t' || character == '\r';
+    return character == ' ' || character == '\t' || character == '\r' || character == '\0';
 }
 
 } // namespace
@@ -296,8 +297,13 @@ RigctlSession::Output RigctlSession::feed(std::string_view bytes)
 void RigctlSession::process()
 {
     m_processing = true;
-    while (!m_waitingForLine && !m_close) {
+    m_blocked = false;
+    while (!m_close) {
         if (m_at < m_line.size()) {
+            if (waitingForLine() && !nextIsSet()) {
+                m_blocked = true;
+                break;
+            }
             executeNext();
             continue;
         }
@@ -323,6 +329,39 @@ void RigctlSession::process()
         }
     }
     m_processing = false;
+}
+
+bool RigctlSession::nextIsSet() const
+{
+    std::size_t at = m_at;
+    while (at < m_line.size() && isBlank(m_line[at])) {
+        ++at;
+    }
+    if (at == m_line.size()) {
+        return true;
+    }
+    const auto first = static_cast<unsigned char>(m_line[at]);
+    if (std::ispunct(first) && first != '\\' && first != '?' && first != '_' && first != '#') {
+        ++at; // the extended protocol's prefix
+    }
+    const std::string_view rest = std::string_view(m_line).substr(at);
+    constexpr std::string_view kLongName = "\\set_freq";
+    return rest.starts_with('F') ||
+           (rest.starts_with(kLongName) &&
+            (rest.size() == kLongName.size() || isBlank(rest[kLongName.size()])));
+}
+
+void RigctlSession::fill(std::uint64_t slot, std::string reply)
+{
+    for (auto& [pending, text] : m_pendingSets) {
+        if (pending == slot) {
+            text = std::move(reply);
+        }
+    }
+    while (!m_pendingSets.empty() && m_pendingSets.front().second) {
+        m_replies += *m_pendingSets.front().second;
+        m_pendingSets.pop_front();
+    }
 }
 
 std::string_view RigctlSession::nextWord()
@@ -421,13 +460,13 @@ void RigctlSession::executeNext()
             answer(RigError::kInvalidArgument);
             return;
         }
-        m_waitingForLine = true;
-        m_target.setFrequency(*value, [this, alive = m_alive, reply](int error) mutable {
-            if (!*alive || !m_waitingForLine) {
+        const std::uint64_t slot = m_nextSlot++;
+        m_pendingSets.emplace_back(slot, std::nullopt);
+        m_target.setFrequency(*value, [this, alive = m_alive, reply, slot](int error) mutable {
+            if (!*alive) {
                 return;
             }
-            m_replies += reply.finish(error, false);
-            m_waitingForLine = false;
+            fill(slot, reply.finish(error, false));
             if (!m_processing && m_answerReady) {
                 m_answerReady();
             }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +17,11 @@ class RigctlTarget;
 // and short ones may run together ("fmv"). Every command gets exactly one
 // answer, at once, a command this program does not implement included
 // (RPRT -11), so that no client waits for a timeout; only a set waits, until
-// the synthesizer's line has taken it, and the commands after it wait their
-// turn, so that replies keep the order of the commands.
+// the synthesizer's line has taken it. Sets that follow a waiting one go on
+// to the line at once, where the newest replaces those still waiting, so
+// that a client that pipelines sets is followed within a frame or two; any
+// other command waits until the sets before it are answered, and replies
+// keep the order of the commands.
 class RigctlSession
 {
 public:
@@ -37,15 +43,22 @@ public:
     // The bytes as they arrive, split anywhere; the replies ready so far.
     Output feed(std::string_view bytes);
 
-    // A set is waiting for the line; what arrives meanwhile waits too.
-    bool waitingForLine() const { return m_waitingForLine; }
+    // A set is waiting for the line.
+    bool waitingForLine() const { return !m_pendingSets.empty(); }
+    // Whether more of the client's bytes are worth feeding now: not while a
+    // command waits for the answers of the sets before it.
+    bool wantsInput() const { return !m_blocked; }
     // Whether the client asked for VFO mode (\set_vfo_opt 1), in which every
     // command that acts on a VFO names it.
     bool vfoMode() const { return m_vfoMode; }
 
 private:
     void process();
+    // Whether the next command of the line is a set (or nothing at all).
+    bool nextIsSet() const;
     void executeNext();
+    // A set's reply in its place: replies go out in the order of commands.
+    void fill(std::uint64_t slot, std::string reply);
     // The next word of the line (blanks skipped); empty at its end.
     std::string_view nextWord();
 
@@ -58,7 +71,10 @@ private:
     std::string m_replies;
     bool m_close = false;
     bool m_discarding = false; // inside an overlong line
-    bool m_waitingForLine = false;
+    // Sets not yet answered, oldest first, with their replies once known.
+    std::deque<std::pair<std::uint64_t, std::optional<std::string>>> m_pendingSets;
+    std::uint64_t m_nextSlot = 0;
+    bool m_blocked = false;
     bool m_processing = false;
     bool m_vfoMode = false;
     // Answers that come after the session is gone are dropped.

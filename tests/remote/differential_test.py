@@ -54,6 +54,13 @@ PLAIN = [
     ("get_powerstat", "\\get_powerstat\n", True),
     ("T: no transmitter here, a PTT the dummy has", "+T 1\n", False),
     ("WSJT-X at start", "v\nm\nf\nF 7074055\nf\nF 7074000\n", True),
+    ("a NUL ends a command as a blank does", "f\0\nf\n", True),
+]
+
+# Batches written at once that end in q: every answer, then the close.
+QUIT = [
+    ("a set, a read and q", "F 7075000\nf\nq\n"),
+    ("a read and q", "f\nq\n"),
 ]
 
 # In VFO mode: orlend is told with \set_vfo_opt 1, rigctld runs with -o.
@@ -84,17 +91,19 @@ def connect(port):
         return None
 
 
-def converse(port, stream):
-    """The answer to stream, once the server has gone quiet."""
+def converse(port, stream, until_closed=False):
+    """The answer to stream, once the server has gone quiet (or, with
+    until_closed, has closed the connection: None if it never does)."""
     with wait_for(lambda: connect(port), what=f"a server on port {port}") as client:
         client.sendall(stream.encode())
-        client.settimeout(QUIET)
+        client.settimeout(10 if until_closed else QUIET)
         received = b""
         try:
             while chunk := client.recv(65536):
                 received += chunk
         except TimeoutError:
-            pass
+            if until_closed:
+                return None
     return received.decode(errors="replace")
 
 
@@ -151,6 +160,17 @@ class DifferentialTest(unittest.TestCase):
 
     def test_vfo_mode_answers_have_rigctld_os_shape(self):
         self.compare(VFO_MODE, vfo_mode=True)
+
+    def test_a_batch_ending_in_q_gets_every_answer_then_the_close(self):
+        ours, reference = self.servers(vfo_mode=False)
+        for name, stream in QUIT:
+            with self.subTest(name):
+                answer = converse(ours, stream, until_closed=True)
+                expected = converse(reference, stream, until_closed=True)
+                self.assertIsNotNone(answer, "orlend did not close the connection")
+                self.assertIsNotNone(expected, "rigctld did not close the connection")
+                self.assertEqual(shape(answer, True), shape(expected, True),
+                                 f"orlend: {answer!r}\nrigctld: {expected!r}")
 
     def test_dump_state_and_dump_caps_begin_and_end_as_rigctlds_do(self):
         ours, reference = self.servers(vfo_mode=False)

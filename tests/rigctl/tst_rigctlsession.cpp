@@ -102,7 +102,7 @@ private slots:
         row("a set glued to its value", "F7074000", "RPRT 0\n", 7074000);
         row("a carriage return before the newline", "f\r", "7074000\n", -1);
         row("binary", std::string("\x01\xff\x00\x7f", 4), "RPRT -11\n", -1);
-        row("a NUL, which no command is named", std::string("\x00 f", 3), "RPRT -11\n", -1);
+        row("a NUL ends a command as a blank does", std::string("f\x00", 2), "7074000\n", -1);
         row("q", "q", "RPRT 0\n", -1);
         row("extended f", "+f", "get_freq:\nFrequency: 7074000\nRPRT 0\n", -1);
         row("extended F", "+F 100", "set_freq: 100\nRPRT 0\n", 100);
@@ -154,6 +154,29 @@ private slots:
         QVERIFY(!session.waitingForLine());
         QCOMPARE(session.feed("").replies,
                  std::string("set_freq: 7074000\nRPRT -5\n7074000\nVFOA\n"));
+    }
+
+    void setsAfterAWaitingSetGoOnAtOnceAndAreAnsweredInOrder()
+    {
+        RecordingTarget target;
+        target.answerLater = true;
+        RigctlSession session(target);
+        // The sets go on to the line at once; the f waits for their answers.
+        QCOMPARE(session.feed("F 1000\nF 2000\n+\\set_freq 3000\nf\nF 4000\n").replies,
+                 std::string());
+        QCOMPARE(target.sets, (std::vector<double>{1000, 2000, 3000}));
+        QVERIFY(!session.wantsInput());
+
+        target.unanswered[1](RigError::kOk); // answered before the one ahead of it
+        QCOMPARE(session.feed("").replies, std::string());
+        target.unanswered[0](RigError::kOk);
+        QCOMPARE(session.feed("").replies, std::string("RPRT 0\nRPRT 0\n"));
+        QVERIFY(!session.wantsInput());
+
+        target.unanswered[2](RigError::kTimeout);
+        QCOMPARE(session.feed("").replies, std::string("set_freq: 3000\nRPRT -5\n7074000\n"));
+        QCOMPARE(target.sets, (std::vector<double>{1000, 2000, 3000, 4000}));
+        QVERIFY(session.wantsInput());
     }
 
     void anAnswerAfterTheSessionEndedIsDropped()
