@@ -10,11 +10,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +75,7 @@ struct Program
                   QString::number(hz % 1000));
     }
     void pressSet() { form.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
+    QString status() const { return form.findChild<QLabel*>(QStringLiteral("lblOut"))->text(); }
     // Takes what reaches the line until the last press's frame has left.
     bool readUntilIdle(PseudoTerminal& pty, std::string& received)
     {
@@ -154,6 +158,37 @@ private slots:
         first.pressSet();
         QCOMPARE(pty.readFromMaster(8), frameFor(10000000));
         QVERIFY(first.boxes.shown.empty());
+    }
+
+    void aLineThatTakesNothingEmptiesTheStatusAndSaysSoOncePerStall()
+    {
+        PseudoTerminal pty;
+        Program program;
+        program.device = pty.slavePath();
+        // Output suspended, as a device in XOFF or with CTS low holds it.
+        const int slave = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        QVERIFY(slave >= 0);
+        QCOMPARE(::tcflow(slave, TCOOFF), 0);
+        program.setFrequency(2'000'000);
+        program.pressSet();
+        program.pressSet(); // a second press in the same stall
+        QCOMPARE(program.status(), QStringLiteral("2,000,000Hzを出力中"));
+        QTRY_COMPARE_WITH_TIMEOUT(program.boxes.shown.size(), 1u, 5000);
+        QVERIFY2(program.boxes.shown[0].text.find("がデータを受け取りません") != std::string::npos,
+                 program.boxes.shown[0].text.c_str());
+        QCOMPARE(program.status(), QString());
+        QTest::qWait(200);
+        QCOMPARE(program.boxes.shown.size(), 1u);
+
+        // The line takes data again: Set works as before.
+        QCOMPARE(::tcflow(slave, TCOON), 0);
+        program.setFrequency(3'000'000);
+        program.pressSet();
+        QCOMPARE(pty.readFromMaster(8), frameFor(3'000'000));
+        QCOMPARE(program.status(), QStringLiteral("3,000,000Hzを出力中"));
+        QTest::qWait(200);
+        QCOMPARE(program.boxes.shown.size(), 1u);
+        ::close(slave);
     }
 
     void tenThousandPressesFasterThanTheLineArriveWholeInOrderAndEndWithTheLast()
