@@ -168,6 +168,54 @@ void flood(int sets)
                 std::max(0.0, idleAfterMs), std::max(0.0, idleAfterMs) / frameMs);
 }
 
+// A knob script: sets written at a steady rate without reading a reply.
+void pipelined(int setsPerSecond, int seconds)
+{
+    Rig rig;
+    std::atomic<bool> done{false};
+    Clock::time_point firstSent;
+    Clock::time_point lastSent;
+    const int sets = setsPerSecond * seconds;
+    const quint16 port = rig.server.serverPort();
+    std::thread client([&] {
+        const int fd = connectTo(port);
+        firstSent = Clock::now();
+        for (int i = 0; i < sets; ++i) {
+            std::this_thread::sleep_until(firstSent + std::chrono::microseconds(1000000LL * i /
+                                                                                setsPerSecond));
+            sendLine(fd, "F " + std::to_string(3000000 + i) + "\n");
+        }
+        lastSent = Clock::now();
+        done = true;
+        // Open until the line has followed: a close would end its sets.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ::close(fd);
+    });
+    while (!done) {
+        rig.turn();
+    }
+    const std::int32_t last = 3000000 + sets - 1;
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < deadline && (rig.frames.empty() || rig.frames.back().second != last)) {
+        rig.turn();
+    }
+    client.join();
+    const bool followed = !rig.frames.empty() && rig.frames.back().second == last;
+    bool inOrder = true;
+    for (std::size_t i = 1; i < rig.frames.size(); ++i) {
+        inOrder = inOrder && rig.frames[i].second > rig.frames[i - 1].second;
+    }
+    const double spanMs = msBetween(rig.frames.front().first, rig.frames.back().first);
+    std::printf("Pipelined sets, %d a second for %d s from one client that reads nothing: %zu "
+                "frames, %.0f frames/s (the line's rate: %.0f); newest on the line %.1f ms "
+                "after its send%s; frequencies %s\n",
+                setsPerSecond, seconds, rig.frames.size(),
+                1000.0 * static_cast<double>(rig.frames.size() - 1) / spanMs,
+                1e6 / static_cast<double>(FramePacer::synthesizerFrameTime().count()),
+                followed ? msBetween(lastSent, rig.frames.back().first) : -1.0,
+                followed ? "" : " (never followed)", inOrder ? "only rising" : "OUT OF ORDER");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -175,5 +223,6 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     setToFirstByte(200);
     flood(10000);
+    pipelined(1000, 2);
     return 0;
 }

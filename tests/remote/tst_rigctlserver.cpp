@@ -63,6 +63,33 @@ class RigctlServerTest : public QObject
     Q_OBJECT
 
 private slots:
+    void pipelinedSetsAreFollowedAtTheLinesRateAndAnsweredInOrder()
+    {
+        Server server;
+        const auto client = server.connect();
+        QByteArray burst;
+        for (int i = 0; i < 500; ++i) {
+            burst += "F " + QByteArray::number(1000000 + i) + "\n";
+        }
+        burst += "f\n";
+        // 500 frames one at a time would take four seconds; the newest
+        // replaces those waiting and is on the line far sooner.
+        const QByteArray replies = ask(*client, burst, 501);
+        QCOMPARE(replies, QByteArray("RPRT 0\n").repeated(500) + "1000499\n");
+        const std::string bytes = server.port.output();
+        QVERIFY(bytes.size() % 8 == 0 && bytes.size() < 500 * 8);
+        std::int64_t previous = -1;
+        for (std::size_t at = 0; at < bytes.size(); at += 8) {
+            std::int64_t hertz = 0;
+            for (int digit = 7; digit >= 2; --digit) {
+                hertz = hertz * 16 + bytes[at + static_cast<std::size_t>(digit)];
+            }
+            QVERIFY2(hertz > previous, "an older frequency followed a newer one");
+            previous = hertz;
+        }
+        QCOMPARE(previous, 1000499);
+    }
+
     void manyClientsAreServedAtOnce()
     {
         Server server;
