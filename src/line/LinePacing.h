@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-// How frames are paced on the synthesizer's line, by every caller that puts
-// more than one on it (remote sets, live tuning, sweeps).
+// How the line's pacer paces and watches frames (and how a sweep keeps its
+// own schedule of dwells).
 namespace LinePacing {
 // A written frame that has not left the port by then: the line takes
 // nothing, and the frame is dropped.
