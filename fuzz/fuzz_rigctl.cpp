@@ -1,8 +1,8 @@
 // Whatever a remote-control client sends, line by line, through the protocol
 // to the road that writes frames.
 //
-// Checked: every line that holds a command is answered, and a blank line or
-// a comment is not; a frame is written only for a set whose value rounds
+// Checked: every line that holds a command is answered, and a blank line (NULs
+// are blanks) or a comment is not; a frame is written only for a set whose value rounds
 // into 0 … 16,777,215 Hz, and then it is exactly that frequency's frame.
 #include "FrequencyCommand.h"
 #include "RigctlSession.h"
@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const std::size_t before = port.written.size();
         const RigctlSession::Output output = session.feed(std::string(line) + "\n");
-        const std::size_t start = line.find_first_not_of(" \t\r");
+        // A NUL is a blank, as in rigctld's reading.
+        const std::size_t start = line.find_first_not_of(std::string_view(" \t\r\0", 4));
         const bool holdsCommand = start != std::string_view::npos && line[start] != '#';
         check(holdsCommand || line.size() > RigctlSession::kLongestLine || output.replies.empty(),
               "a blank line or a comment is not answered");

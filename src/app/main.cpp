@@ -101,7 +101,7 @@ int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteCont
         command.setEarlierFrequency([&] { return preferences.lastFrequency(device); });
         const int status = runToEnd(command);
         rememberLastFrequency(preferences, device, command.lastSent());
-        return status;
+        return command.served() ? 0 : status;
     }
     }
 }

@@ -35,6 +35,7 @@ std::optional<int> ServerCommand::start()
         return SetCommandStatus::kPortFailure;
     }
     tell(RemoteControlText::listening(shown));
+    m_served = true;
     return std::nullopt;
 }
 

@@ -26,6 +26,9 @@ public:
     std::optional<int> start() override;
     void finish() override;
 
+    // Whether it listened: a service that served is stopped by a signal,
+    // which is its ordinary end.
+    bool served() const { return m_served; }
     // The dial the line was left at, for the next run's clients.
     std::optional<std::int32_t> lastSent() const { return m_action.lastSent(); }
 
@@ -36,4 +39,5 @@ private:
     SetFrequencyAction m_action{m_port};
     FramePacer m_pacer{m_action, FramePacer::synthesizerFrameTime()};
     RigctlLineTarget m_target{m_pacer};
+    bool m_served = false;
 };
