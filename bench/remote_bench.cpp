@@ -181,8 +181,8 @@ void pipelined(int setsPerSecond, int seconds)
         const int fd = connectTo(port);
         firstSent = Clock::now();
         for (int i = 0; i < sets; ++i) {
-            std::this_thread::sleep_until(firstSent + std::chrono::microseconds(1000000LL * i /
-                                                                                setsPerSecond));
+            std::this_thread::sleep_until(firstSent +
+                                          std::chrono::microseconds(1000000LL * i / setsPerSecond));
             sendLine(fd, "F " + std::to_string(3000000 + i) + "\n");
         }
         lastSent = Clock::now();
