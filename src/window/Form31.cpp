@@ -373,7 +373,7 @@ void Form31::tuneIfLive()
     emit tuned(*frequencyHz);
     // Turning past the end of the range keeps what the line has, silently:
     // a box for every notch would be in the way.
-    if (m_setFrequency.settableDial(*frequencyHz).index() == 0) {
+    if (std::holds_alternative<std::int32_t>(m_setFrequency.settableDial(*frequencyHz))) {
         sendPaced(*frequencyHz);
     }
 }
