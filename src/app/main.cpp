@@ -80,8 +80,7 @@ int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteCont
     const SynthesizerSetup setup = setupFor(device, invocation, preferences);
     switch (invocation.mode) {
     case Invocation::Mode::Sweep: {
-        SweepCommand command(*port, invocation.sweep, setup, FramePacer::synthesizerFrameTime(),
-                             errors, standardErrorIsTerminal());
+        SweepCommand command(*port, invocation.sweep, setup, errors, standardErrorIsTerminal());
         return runToEnd(command);
     }
     case Invocation::Mode::Set:

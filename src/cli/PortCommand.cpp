@@ -1,8 +1,22 @@
 #include "PortCommand.h"
 
+#include "SerialPort.h"
+#include "SynthesizerLine.h"
 #include "TerminationSignals.h"
 
 #include <QCoreApplication>
+
+PortCommand::PortCommand(SerialPort& port, const SynthesizerSetup& setup) : m_port(port)
+{
+    configureSynthesizerLine(m_port);
+    m_action.setSetup(setup);
+}
+
+void PortCommand::finish()
+{
+    // The frame on its way is given its time on the line, or dropped.
+    m_port.setPortOpen(false);
+}
 
 int runToEnd(PortCommand& command)
 {

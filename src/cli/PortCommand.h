@@ -1,29 +1,47 @@
 #pragma once
 
+#include "FramePacer.h"
+#include "SetFrequencyAction.h"
+
 #include <QObject>
 
 #include <optional>
 
-// A command-line mode that puts frames on the port and ends when the line
-// has taken them: --set, --memory, --sweep. It runs in the event loop, so
-// that a termination signal ends it as cleanly as its own end does.
+class SerialPort;
+struct SynthesizerSetup;
+
+// A command-line mode that puts frames on the port through the line's one
+// road: --set, --memory, --sweep, --listen --no-window. It runs in the event
+// loop, so that a termination signal ends it as cleanly as its own end does.
 class PortCommand : public QObject
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    // Configures the port for the synthesizer's line; frames go out through
+    // the setup.
+    PortCommand(SerialPort& port, const SynthesizerSetup& setup);
 
     // The exit status when it ends at once (told on standard error).
     virtual std::optional<int> start() = 0;
     // Once the event loop has ended (the command done, or a signal): the
     // frame on its way is let leave or dropped, and the port closed, which
     // removes its lock and puts the line's settings back.
-    virtual void finish() = 0;
+    virtual void finish();
 
 signals:
     // The exit status; the event loop ends with it.
     void finished(int status);
+
+protected:
+    SerialPort& port() { return m_port; }
+    SetFrequencyAction& action() { return m_action; }
+    FramePacer& pacer() { return m_pacer; }
+
+private:
+    SerialPort& m_port;
+    SetFrequencyAction m_action{m_port};
+    FramePacer m_pacer{m_action, FramePacer::synthesizerFrameTime()};
 };
 
 // Starts the command and runs the event loop until it has finished or a

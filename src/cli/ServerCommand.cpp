@@ -2,18 +2,14 @@
 
 #include "RemoteControl.h"
 #include "RemoteControlText.h"
-#include "SerialPort.h"
 #include "SetCommand.h"
-#include "SynthesizerLine.h"
 
 #include <QTextStream>
 
 ServerCommand::ServerCommand(SerialPort& port, const SynthesizerSetup& setup, RemoteControl& server,
                              QTextStream& errors)
-    : m_port(port), m_server(server), m_errors(errors)
+    : PortCommand(port, setup), m_server(server), m_errors(errors)
 {
-    configureSynthesizerLine(m_port);
-    m_action.setSetup(setup);
 }
 
 void ServerCommand::setEarlierFrequency(RigctlLineTarget::EarlierFrequency earlier)
@@ -42,5 +38,5 @@ std::optional<int> ServerCommand::start()
 void ServerCommand::finish()
 {
     m_server.close();
-    m_port.setPortOpen(false);
+    PortCommand::finish();
 }

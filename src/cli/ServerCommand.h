@@ -1,14 +1,11 @@
 #pragma once
 
-#include "FramePacer.h"
 #include "PortCommand.h"
 #include "RigctlLineTarget.h"
-#include "SetFrequencyAction.h"
 
 class QTextStream;
 class RemoteControl;
 class SerialPort;
-struct SynthesizerSetup;
 
 // orlend --listen ... --no-window: the remote-control server alone, as a
 // service runs it, until a termination signal.
@@ -30,14 +27,11 @@ public:
     // which is its ordinary end.
     bool served() const { return m_served; }
     // The dial the line was left at, for the next run's clients.
-    std::optional<std::int32_t> lastSent() const { return m_action.lastSent(); }
+    std::optional<std::int32_t> lastSent() { return action().lastSent(); }
 
 private:
-    SerialPort& m_port;
     RemoteControl& m_server;
     QTextStream& m_errors;
-    SetFrequencyAction m_action{m_port};
-    FramePacer m_pacer{m_action, FramePacer::synthesizerFrameTime()};
-    RigctlLineTarget m_target{m_pacer};
+    RigctlLineTarget m_target{pacer()};
     bool m_served = false;
 };

@@ -3,16 +3,13 @@
 #include "HertzText.h"
 #include "SerialPort.h"
 #include "SetOutcomeText.h"
-#include "SynthesizerLine.h"
 
 #include <QTextStream>
 
 SetCommand::SetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
                        QTextStream& errors)
-    : m_port(port), m_frequency(frequency), m_errors(errors)
+    : PortCommand(port, setup), m_frequency(frequency), m_errors(errors)
 {
-    configureSynthesizerLine(m_port);
-    m_action.setSetup(setup);
 }
 
 std::optional<int> SetCommand::start()
@@ -23,13 +20,13 @@ std::optional<int> SetCommand::start()
                  << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }
-    const std::variant<std::int32_t, OutOfRange> dial = m_action.settableDial(*hertz);
+    const std::variant<std::int32_t, OutOfRange> dial = action().settableDial(*hertz);
     if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
         return tell(*refused);
     }
     FramePacer::Listener listener;
     listener.done = [this](const FrameFate& fate) { end(fate); };
-    if (const auto refusal = m_pacer.submit(std::get<std::int32_t>(dial), std::move(listener))) {
+    if (const auto refusal = pacer().submit(std::get<std::int32_t>(dial), std::move(listener))) {
         return tell(*refusal);
     }
     return std::nullopt;
@@ -43,7 +40,7 @@ void SetCommand::end(const FrameFate& fate)
         return;
     case FrameFate::Kind::NotTaken:
     case FrameFate::Kind::Lost:
-        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_port.device()))
+        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(port().device()))
                  << Qt::endl;
         emit finished(SetCommandStatus::kPortFailure);
         return;
@@ -57,13 +54,6 @@ int SetCommand::tell(const SetOutcome& refusal)
 {
     m_errors << QString::fromStdString(SetOutcomeText::refusal(refusal)) << Qt::endl;
     return refusalStatus(refusal);
-}
-
-void SetCommand::finish()
-{
-    // Sent means on the wire: the frame on its way is given its time on the
-    // line, or dropped.
-    m_port.setPortOpen(false);
 }
 
 int refusalStatus(const SetOutcome& outcome)

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "FramePacer.h"
 #include "PortCommand.h"
-#include "SetFrequencyAction.h"
 #include "SetOutcome.h"
 
 #include <QString>
 
 class QTextStream;
 class SerialPort;
-struct SynthesizerSetup;
 
 // Exit statuses of orlend --set, for scripts.
 namespace SetCommandStatus {
@@ -36,15 +33,11 @@ public:
                QTextStream& errors);
 
     std::optional<int> start() override;
-    void finish() override;
 
 private:
     void end(const FrameFate& fate);
     int tell(const SetOutcome& refusal);
 
-    SerialPort& m_port;
     QString m_frequency;
     QTextStream& m_errors;
-    SetFrequencyAction m_action{m_port};
-    FramePacer m_pacer{m_action, FramePacer::synthesizerFrameTime()};
 };

@@ -3,7 +3,6 @@
 #include "SerialPort.h"
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
-#include "SynthesizerLine.h"
 
 #include <QTextStream>
 
@@ -14,13 +13,10 @@ constexpr int kProgressWidth = 30;
 } // namespace
 
 SweepCommand::SweepCommand(SerialPort& port, const SweepSettings& sweep,
-                           const SynthesizerSetup& setup, std::chrono::microseconds frameTime,
-                           QTextStream& errors, bool showProgress)
-    : m_port(port), m_pacer(m_action, frameTime), m_settings(sweep), m_sweep(m_pacer),
-      m_errors(errors), m_showProgress(showProgress)
+                           const SynthesizerSetup& setup, QTextStream& errors, bool showProgress)
+    : PortCommand(port, setup), m_settings(sweep), m_sweep(pacer()), m_errors(errors),
+      m_showProgress(showProgress)
 {
-    configureSynthesizerLine(m_port);
-    m_action.setSetup(setup);
     connect(&m_sweep, &FrequencySweep::frameSent, this, &SweepCommand::showProgress);
     connect(&m_sweep, &FrequencySweep::finished, this, &SweepCommand::end);
 }
@@ -66,7 +62,7 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
         emit finished(SetCommandStatus::kSent);
         return;
     case Ending::LineNotTakingData:
-        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_port.device()))
+        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(port().device()))
                  << Qt::endl;
         break;
     case Ending::PortLost:
@@ -80,6 +76,5 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
 void SweepCommand::finish()
 {
     m_sweep.stop();
-    // The frame on its way is given its time on the line, or dropped.
-    m_port.setPortOpen(false);
+    PortCommand::finish();
 }

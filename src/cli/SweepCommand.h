@@ -1,12 +1,9 @@
 #pragma once
 
 #include "CommandLine.h"
-#include "FramePacer.h"
 #include "FrequencySweep.h"
 #include "PortCommand.h"
-#include "SetFrequencyAction.h"
 
-#include <chrono>
 #include <optional>
 
 class QTextStream;
@@ -22,7 +19,7 @@ class SweepCommand final : public PortCommand
 
 public:
     SweepCommand(SerialPort& port, const SweepSettings& sweep, const SynthesizerSetup& setup,
-                 std::chrono::microseconds frameTime, QTextStream& errors, bool showProgress);
+                 QTextStream& errors, bool showProgress);
 
     std::optional<int> start() override;
     void finish() override;
@@ -31,9 +28,6 @@ private:
     void showProgress(std::int32_t frequencyHz, std::int64_t done, std::int64_t count, int pass);
     void end(FrequencySweep::Ending ending, const SetOutcome& outcome);
 
-    SerialPort& m_port;
-    SetFrequencyAction m_action{m_port};
-    FramePacer m_pacer;
     SweepSettings m_settings;
     FrequencySweep m_sweep;
     QTextStream& m_errors;
