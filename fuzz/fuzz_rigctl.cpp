@@ -53,9 +53,9 @@ class DirectTarget final : public RigctlTarget
 public:
     explicit DirectTarget(SetFrequencyAction& action) : m_action(action) {}
     // The value of the last set that wrote a frame.
-    double lastRequest = 0.0;
+    std::int64_t lastRequest = 0;
 
-    void setFrequency(double hertz, SetAnswer answer) override
+    void setFrequency(std::int64_t hertz, SetAnswer answer) override
     {
         const auto dial = m_action.settableDial(hertz);
         const bool sent =
@@ -103,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(sent % 8 == 0, "frames are whole");
         if (sent > 0) {
             // The last set of the line wrote the last frame.
-            const double rounded = std::nearbyint(target.lastRequest);
-            check(rounded >= 0 && rounded <= kHighestFrequencyHz, "a frame only when in range");
-            const CommandFrame expected = encodeCommand(static_cast<std::int32_t>(rounded))->frame;
+            const std::int64_t hertz = target.lastRequest;
+            check(hertz >= 0 && hertz <= kHighestFrequencyHz, "a frame only when in range");
+            const CommandFrame expected = encodeCommand(static_cast<std::int32_t>(hertz))->frame;
             check(port.written.compare(port.written.size() - 8, 8,
                                        std::string(expected.begin(), expected.end())) == 0,
                   "the frame is the frequency asked for");

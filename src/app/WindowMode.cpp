@@ -11,6 +11,7 @@
 #include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
 #include "RigctlLineTarget.h"
+#include "SetOutcomeText.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -86,15 +87,22 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     if (const auto device = chosenDevice(invocation, preferences)) {
         form.useDevice(*device);
     }
-    form.setFrequencyAction().setSetup(setupFor(form.device(), invocation, preferences));
     const auto tell = [&form](const std::optional<QString>& problem) {
         if (problem) {
             form.showProblem(*problem);
         }
     };
-    // Each port has its synthesizer, and so its setup.
+    // Each port has its synthesizer, and so its setup. The command line's
+    // part of it may leave no dial with a port's own: the port's alone then.
+    const auto useSetupOf = [&](const QString& device) {
+        if (!form.setFrequencyAction().setSetup(setupFor(device, invocation, preferences))) {
+            form.setFrequencyAction().setSetup(preferences.setup(device));
+            tell(QString::fromStdString(SetOutcomeText::noSettableDial()));
+        }
+    };
+    useSetupOf(form.device());
     QObject::connect(&form, &Form31::portChosen, &form, [&](const QString& device) {
-        form.setFrequencyAction().setSetup(setupFor(device, invocation, preferences));
+        useSetupOf(device);
         tell(preferences.setPort(device));
     });
     QObject::connect(&form, &Form31::setupChosen, &form, [&](const SynthesizerSetup& setup) {

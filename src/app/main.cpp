@@ -8,6 +8,7 @@
 #include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
 #include "ServerCommand.h"
+#include "SetOutcomeText.h"
 #include "SetCommand.h"
 #include "SweepCommand.h"
 #include "Terminal.h"
@@ -78,6 +79,9 @@ int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteCont
     }
     const QString device = QString::fromStdString(port->device());
     const SynthesizerSetup setup = setupFor(device, invocation, preferences);
+    if (!hasSettableDial(setup)) {
+        return usageError(SetOutcomeText::noSettableDial());
+    }
     switch (invocation.mode) {
     case Invocation::Mode::Sweep: {
         SweepCommand command(*port, invocation.sweep, setup, errors, standardErrorIsTerminal());

@@ -1,7 +1,5 @@
 #include "CommandLine.h"
 
-#include "DurationText.h"
-#include "HertzText.h"
 #include "SynthesizerSetup.h"
 
 #include <QCommandLineParser>

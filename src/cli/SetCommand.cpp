@@ -1,6 +1,6 @@
 #include "SetCommand.h"
 
-#include "HertzText.h"
+#include "NumberReader.h"
 #include "SerialPort.h"
 #include "SetOutcomeText.h"
 
@@ -14,13 +14,14 @@ SetCommand::SetCommand(SerialPort& port, const QString& frequency, const Synthes
 
 std::optional<int> SetCommand::start()
 {
-    const std::optional<double> hertz = readHertzWithUnit(m_frequency.toStdString());
+    const auto read = readNumber(m_frequency.toStdString(), notation::kHertz);
+    const auto* hertz = std::get_if<ExactNumber>(&read);
     if (!hertz) {
         m_errors << QString::fromStdString(SetOutcomeText::notAFrequency(m_frequency.toStdString()))
                  << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }
-    const std::variant<std::int32_t, OutOfRange> dial = action().settableDial(*hertz);
+    const std::variant<std::int32_t, OutOfRange> dial = action().settableDial(hertz->rounded());
     if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
         return tell(*refused);
     }

@@ -2,7 +2,6 @@
 
 #include "SerialPort.h"
 
-#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -28,15 +27,24 @@ SetFrequencyAction::dialOfFields(const FrequencyFields& fields, std::string_view
     return dialHz;
 }
 
-std::variant<std::int32_t, OutOfRange> SetFrequencyAction::settableDial(double hertz) const
+bool SetFrequencyAction::setSetup(const SynthesizerSetup& setup)
 {
-    // The default rounding mode rounds ties to even, as the fields' total.
-    const double rounded = std::nearbyint(hertz);
-    if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
-          rounded <= std::numeric_limits<std::int32_t>::max())) {
-        return OutOfRange{}; // NaN too
+    const std::optional<DialRange> range = ::dialRange(setup);
+    if (!isValid(setup) || !range) {
+        return false;
     }
-    const auto dialHz = static_cast<std::int32_t>(rounded);
+    m_setup = setup;
+    m_dialRange = *range;
+    return true;
+}
+
+std::variant<std::int32_t, OutOfRange> SetFrequencyAction::settableDial(std::int64_t hertz) const
+{
+    if (hertz < std::numeric_limits<std::int32_t>::min() ||
+        hertz > std::numeric_limits<std::int32_t>::max()) {
+        return OutOfRange{};
+    }
+    const auto dialHz = static_cast<std::int32_t>(hertz);
     if (auto refused = refusedRange(dialHz)) {
         return *refused;
     }

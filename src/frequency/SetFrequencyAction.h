@@ -26,12 +26,14 @@ public:
                                                         std::string_view localeDecimalPoint);
 
     // The synthesizer's setup: every frequency given here is the dial, and
-    // its wire frequency goes on the line. The identity until set.
-    void setSetup(const SynthesizerSetup& setup) { m_setup = setup; }
+    // its wire frequency goes on the line. The identity until set; a setup
+    // that leaves no dial to set is refused and the one before kept.
+    bool setSetup(const SynthesizerSetup& setup);
     const SynthesizerSetup& setup() const { return m_setup; }
-    // A dial in hertz rounded as the fields' total is, or why the
-    // synthesizer cannot output it.
-    std::variant<std::int32_t, OutOfRange> settableDial(double hertz) const;
+    // The dials the setup can output: never empty.
+    const DialRange& dialRange() const { return m_dialRange; }
+    // A dial in whole hertz, or why the synthesizer cannot output it.
+    std::variant<std::int32_t, OutOfRange> settableDial(std::int64_t hertz) const;
 
     std::optional<PortFailure> openPort();
     // Encodes and writes the wire frequency of a dial on the open port.
@@ -55,6 +57,7 @@ private:
 
     SerialPort& m_port;
     SynthesizerSetup m_setup;
+    DialRange m_dialRange = *::dialRange(SynthesizerSetup{});
     std::optional<std::int32_t> m_lastSent;
     std::optional<std::int32_t> m_lastWire;
 };

@@ -1,6 +1,6 @@
 #include "SweepPlan.h"
 
-#include "HertzText.h"
+#include "NumberReader.h"
 
 #include <cstdlib>
 
@@ -18,13 +18,25 @@ std::int64_t SweepPlan::frequencyAt(std::int64_t index) const
 std::optional<std::size_t> readSweepFrequencies(const std::array<std::string_view, 3>& texts,
                                                 SweepSettings& settings)
 {
-    double* const targets[] = {&settings.startHz, &settings.stopHz, &settings.stepHz};
+    std::int64_t* const targets[] = {&settings.startHz, &settings.stopHz, &settings.stepHz};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::optional<double> hertz = readHertzWithUnit(texts[i]);
-        if (!hertz || (targets[i] == &settings.stepHz && *hertz < 1)) {
+        const auto read = readNumber(texts[i], notation::kHertz);
+        const auto* number = std::get_if<ExactNumber>(&read);
+        if (!number || (targets[i] == &settings.stepHz && number->rounded() < 1)) {
             return i;
         }
-        *targets[i] = *hertz;
+        *targets[i] = number->rounded();
     }
     return std::nullopt;
+}
+
+std::optional<std::chrono::microseconds> readDwell(std::string_view text)
+{
+    static constexpr std::int64_t kHourUs = 3'600'000'000;
+    const auto read = readNumber(text, notation::kMicroseconds);
+    const auto* number = std::get_if<ExactNumber>(&read);
+    if (!number || number->rounded() < 0 || number->rounded() > kHourUs) {
+        return std::nullopt;
+    }
+    return std::chrono::microseconds(number->rounded());
 }

@@ -1,8 +1,8 @@
 #include "SynthesizerSetup.h"
 
 #include "FrequencyCommand.h"
+#include "NumberReader.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,75 +49,67 @@ double dialFrequency(std::int64_t wireHz, const SynthesizerSetup& setup)
     return output / setup.multiplier - setup.offsetHz;
 }
 
-DialRange dialRange(const SynthesizerSetup& setup)
+std::optional<DialRange> dialRange(const SynthesizerSetup& setup)
 {
-    // |dial + offset| runs from its least to the most the wire allows.
-    const double reach = dialFrequency(kHighestFrequencyHz, setup) + setup.offsetHz;
-    std::int64_t lowest = std::max<std::int64_t>(0, -setup.offsetHz - std::llround(reach));
-    std::int64_t highest = std::llround(reach) - setup.offsetHz;
-    // Rounding may put an edge one hertz out; step in until it is right.
-    const auto fits = [&](std::int64_t dial) {
-        const std::int64_t wire = wireFrequency(dial, setup);
-        return wire >= 0 && wire <= kHighestFrequencyHz;
+    // The wire grows with |dial + offset|: find the most that magnitude may
+    // be, from an estimate that rounding may put a hertz or so out.
+    const auto fits = [&](std::int64_t magnitude) {
+        return wireFrequency(magnitude - setup.offsetHz, setup) <= kHighestFrequencyHz;
     };
-    while (lowest < highest && !fits(lowest)) {
-        ++lowest;
+    std::int64_t reach = std::max<std::int64_t>(
+        0, std::llround(dialFrequency(kHighestFrequencyHz, setup) + setup.offsetHz));
+    while (reach > 0 && !fits(reach)) {
+        --reach;
     }
-    while (highest > lowest && !fits(highest)) {
-        --highest;
+    while (fits(reach + 1)) {
+        ++reach;
     }
-    while (fits(highest + 1)) {
-        ++highest;
+    const std::int64_t highest = reach - setup.offsetHz;
+    if (highest < 0) {
+        return std::nullopt; // every dial the wire allows lies below 0 Hz
     }
-    return {lowest, highest};
+    return DialRange{std::max<std::int64_t>(0, -setup.offsetHz - reach), highest};
 }
 
-std::optional<std::int64_t> ppmFromMeasurement(std::int64_t wireHz, double measuredHz)
+bool hasSettableDial(const SynthesizerSetup& setup)
 {
-    if (wireHz <= 0 || !std::isfinite(measuredHz) || measuredHz <= 0) {
+    return isValid(setup) && dialRange(setup).has_value();
+}
+
+std::optional<std::int64_t> ppmFromMeasurement(std::int64_t wireHz, std::int64_t measuredMilliHz)
+{
+    if (wireHz <= 0 || measuredMilliHz <= 0) {
         return std::nullopt;
     }
-    const double ppm = (measuredHz / static_cast<double>(wireHz) - 1.0) * 1e6;
-    const auto thousandths = static_cast<std::int64_t>(std::llround(ppm * 1000.0));
-    if (!(std::fabs(ppm) <= 1000.0) || std::llabs(thousandths) > kLargestPpmThousandths) {
+    // Within ±1000 ppm the difference is at most the wire frequency in
+    // millihertz times 10⁻³, so that the products below stay small.
+    const std::int64_t wireMilliHz = wireHz * 1000;
+    const std::int64_t difference = measuredMilliHz - wireMilliHz;
+    if (std::llabs(difference) > wireHz) {
         return std::nullopt;
     }
-    return thousandths;
+    // ppm × 1000 = difference / wire × 10⁹, rounded half to even.
+    const std::int64_t scaled = std::llabs(difference) * kBillion;
+    const std::int64_t magnitude = divideRoundingHalfToEven(scaled, wireMilliHz);
+    return difference < 0 ? -magnitude : magnitude;
 }
 
 std::optional<std::int64_t> readPpm(std::string_view text)
 {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
-    if ((whole.empty() && fraction.empty()) || fraction.size() > 3) {
+    const auto read = readNumber(text, notation::kPpmThousandths);
+    const auto* number = std::get_if<ExactNumber>(&read);
+    return number ? number->whole() : std::nullopt;
+}
+
+std::optional<std::int32_t> readOffsetHertz(std::string_view text)
+{
+    const auto read = readNumber(text, notation::kHertz);
+    const auto* number = std::get_if<ExactNumber>(&read);
+    const std::optional<std::int64_t> hertz = number ? number->whole() : std::nullopt;
+    if (!hertz || std::llabs(*hertz) > kLargestOffsetHz) {
         return std::nullopt;
     }
-    std::int64_t wholePart = 0;
-    std::int64_t fractionPart = 0;
-    const auto digitsOnly = [](std::string_view digits, std::int64_t& value) {
-        if (digits.empty()) {
-            value = 0;
-            return true;
-        }
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        return error == std::errc() && end == digits.data() + digits.size() &&
-               digits.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (whole.size() > 7 || !digitsOnly(whole, wholePart) || !digitsOnly(fraction, fractionPart)) {
-        return std::nullopt;
-    }
-    for (std::size_t i = fraction.size(); i < 3; ++i) {
-        fractionPart *= 10;
-    }
-    const std::int64_t thousandths = wholePart * 1000 + fractionPart;
-    return negative ? -thousandths : thousandths;
+    return static_cast<std::int32_t>(*hertz);
 }
 
 std::string ppmText(std::int64_t ppmThousandths)

@@ -42,19 +42,27 @@ std::int64_t wireFrequency(std::int64_t dialHz, const SynthesizerSetup& setup);
 double dialFrequency(std::int64_t wireHz, const SynthesizerSetup& setup);
 
 // The lowest and highest dial, in whole hertz, whose wire frequency the
-// synthesizer can output (0 … 16,777,215 Hz), among dials from 0 up.
+// synthesizer can output (0 … 16,777,215 Hz), among dials from 0 up; none
+// where a large offset and multiplier leave only dials below 0 Hz.
 struct DialRange
 {
     std::int64_t lowestHz;
     std::int64_t highestHz;
 };
-DialRange dialRange(const SynthesizerSetup& setup);
+std::optional<DialRange> dialRange(const SynthesizerSetup& setup);
+
+// Whether the setup is valid and leaves a dial from 0 Hz to set: the only
+// setups orlend takes.
+bool hasSettableDial(const SynthesizerSetup& setup);
 
 // The correction a measurement implies: the synthesizer was told wireHz and
-// was measured at measuredHz. Nothing beyond ±1,000 ppm or for nonsense.
-std::optional<std::int64_t> ppmFromMeasurement(std::int64_t wireHz, double measuredHz);
+// was measured at measuredMilliHz. Nothing beyond ±1,000 ppm or for nonsense.
+std::optional<std::int64_t> ppmFromMeasurement(std::int64_t wireHz, std::int64_t measuredMilliHz);
 
-// "12.345", "-0.5", "+20": ppm to the thousandth; nothing otherwise.
+// "12.345", "-0.5", "+20": ppm in whole thousandths; nothing otherwise.
 std::optional<std::int64_t> readPpm(std::string_view text);
+// An IF offset: "9M", "-9M", "+455k", "-455000", in whole hertz from
+// -16,777,215 to 16,777,215.
+std::optional<std::int32_t> readOffsetHertz(std::string_view text);
 // "+20.000", "-0.500".
 std::string ppmText(std::int64_t ppmThousandths);

@@ -1,6 +1,6 @@
 #include "MemoryCsv.h"
 
-#include "HertzText.h"
+#include "NumberReader.h"
 
 #include <cmath>
 #include <optional>
@@ -68,11 +68,13 @@ bool isBlank(const Record& record)
 
 std::optional<std::int64_t> wholeHertz(const std::string& text)
 {
-    const std::optional<double> hertz = readHertzWithUnit(text);
-    if (!hertz || *hertz < 0 || *hertz > kLargestMemoryHertz || *hertz != std::floor(*hertz)) {
+    const auto read = readNumber(text, notation::kHertz);
+    const auto* number = std::get_if<ExactNumber>(&read);
+    const std::optional<std::int64_t> hertz = number ? number->whole() : std::nullopt;
+    if (!hertz || *hertz < 0 || *hertz > kLargestMemoryHertz) {
         return std::nullopt;
     }
-    return static_cast<std::int64_t>(*hertz);
+    return hertz;
 }
 
 std::string quoted(const std::string& field)

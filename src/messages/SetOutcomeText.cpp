@@ -121,4 +121,10 @@ std::string lineNotTakingData(const std::string& device)
            "ケーブルとDDSの電源を確認してください。";
 }
 
+std::string noSettableDial()
+{
+    return "この補正・オフセット・逓倍では、0Hz からのどのダイヤル周波数も出力できません。"
+           "オフセットか逓倍を小さくしてください。";
+}
+
 } // namespace SetOutcomeText

@@ -28,4 +28,6 @@ std::string portNotOpened(const PortFailure& failure);
 std::string transmitQueueFull();
 // The frame was written, but the line took none of it in time.
 std::string lineNotTakingData(const std::string& device);
+// A correction, offset and multiplier that leave no dial to set.
+std::string noSettableDial();
 } // namespace SetOutcomeText

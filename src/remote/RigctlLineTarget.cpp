@@ -39,7 +39,7 @@ RigctlLineTarget::RigctlLineTarget(FramePacer& pacer, QObject* parent)
 {
 }
 
-void RigctlLineTarget::setFrequency(double hertz, SetAnswer answer)
+void RigctlLineTarget::setFrequency(std::int64_t hertz, SetAnswer answer)
 {
     const std::variant<std::int32_t, OutOfRange> dial = m_pacer.action().settableDial(hertz);
     if (std::holds_alternative<OutOfRange>(dial)) {
@@ -73,6 +73,6 @@ std::int64_t RigctlLineTarget::frequency() const
 
 std::pair<std::int64_t, std::int64_t> RigctlLineTarget::frequencyRange() const
 {
-    const DialRange range = dialRange(m_pacer.action().setup());
+    const DialRange& range = m_pacer.action().dialRange();
     return {range.lowestHz, range.highestHz};
 }

@@ -26,7 +26,7 @@ public:
     using EarlierFrequency = std::function<std::optional<std::int32_t>()>;
     void setEarlierFrequency(EarlierFrequency earlier) { m_earlier = std::move(earlier); }
 
-    void setFrequency(double hertz, SetAnswer answer) override;
+    void setFrequency(std::int64_t hertz, SetAnswer answer) override;
     std::int64_t frequency() const override;
     // The dial range the synthesizer's setup allows.
     std::pair<std::int64_t, std::int64_t> frequencyRange() const override;

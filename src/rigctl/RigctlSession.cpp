@@ -1,11 +1,11 @@
 #include "RigctlSession.h"
 
+#include "NumberReader.h"
 #include "RigctlTarget.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -201,24 +201,21 @@ int checkVfo(std::string_view name)
     return RigError::kInvalidArgument;
 }
 
-// A number as rigctld reads one: a sign, a fraction and an exponent allowed.
-std::optional<double> number(std::string_view text)
+// A number as rigctld reads one: a sign, a fraction and an exponent
+// allowed, rounded to the whole number nearest it.
+std::optional<std::int64_t> number(std::string_view text)
 {
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    const auto read = readNumber(text, notation::kRigctlHertz);
+    const auto* number = std::get_if<ExactNumber>(&read);
+    return number ? std::optional(number->rounded()) : std::nullopt;
 }
 
 std::optional<long> wholeNumber(std::string_view text)
 {
-    const std::optional<double> value = number(text);
-    if (!value || *value != std::floor(*value) || std::fabs(*value) > 1e9) {
+    const auto read = readNumber(text, notation::kRigctlHertz);
+    const auto* number = std::get_if<ExactNumber>(&read);
+    const std::optional<std::int64_t> value = number ? number->whole() : std::nullopt;
+    if (!value || std::llabs(*value) > 1'000'000'000) {
         return std::nullopt;
     }
     return static_cast<long>(*value);
@@ -455,7 +452,7 @@ void RigctlSession::executeNext()
 
     switch (command->kind) {
     case Kind::SetFrequency: {
-        const std::optional<double> value = number(words[0]);
+        const std::optional<std::int64_t> value = number(words[0]);
         if (!value) {
             answer(RigError::kInvalidArgument);
             return;

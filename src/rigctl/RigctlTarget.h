@@ -37,7 +37,7 @@ public:
     // Calls answer exactly once: at once when the set is refused, otherwise
     // once its frame, or a newer one, has left the port, or the line has
     // failed to take it.
-    virtual void setFrequency(double hertz, SetAnswer answer) = 0;
+    virtual void setFrequency(std::int64_t hertz, SetAnswer answer) = 0;
     // The frequency on the line, by any caller; before the first frame of a
     // run, the one last put on this port's line, or the window's.
     virtual std::int64_t frequency() const = 0;

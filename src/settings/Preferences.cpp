@@ -105,6 +105,12 @@ SynthesizerSetup Preferences::setup(const QString& device) const
     const SynthesizerSetup setup{ppm.toString().toLongLong(&ppmRead),
                                  offset.toString().toInt(&offsetRead),
                                  multiplier.toString().toInt(&multiplierRead)};
+    if (ppmRead && offsetRead && multiplierRead && isValid(setup) && !hasSettableDial(setup)) {
+        warn(QStringLiteral("設定ファイル %1 の %2 の補正・オフセット・逓倍では、0Hz からのどの"
+                            "ダイヤル周波数も出力できません。補正なしで使います。")
+                 .arg(m_settings->fileName(), device));
+        return {};
+    }
     if (!ppmRead || !offsetRead || !multiplierRead || !isValid(setup)) {
         warn(QStringLiteral(
                  "設定ファイル %1 の %2 の補正・オフセット・逓倍の設定が正しくありません。"

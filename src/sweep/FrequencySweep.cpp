@@ -34,7 +34,7 @@ std::optional<SetOutcome> FrequencySweep::start(const SweepSettings& settings)
         return *failure;
     }
     m_settings = settings;
-    m_plan.emplace(ends[0], ends[1], std::max<std::int64_t>(1, std::llround(settings.stepHz)));
+    m_plan.emplace(ends[0], ends[1], std::max<std::int64_t>(1, settings.stepHz));
     m_index = 0;
     m_pass = 0;
     ++m_run;

@@ -352,7 +352,7 @@ void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)
         return; // the fields hold no frequency to step from
     }
     const auto next = static_cast<std::int32_t>(
-        stepFrequency(*now, placeHz, steps, dialRange(m_setFrequency.setup())));
+        stepFrequency(*now, placeHz, steps, m_setFrequency.dialRange()));
     // The cursor keeps its digit: the fields are right-aligned.
     const auto fromTheEnd = box->text().size() - box->cursorPosition();
     showInFields(next);
@@ -488,8 +488,8 @@ void Form31::askForSetup()
     // Built when asked for: the window's start does not pay for it.
     SynthesizerSetupDialog dialog(m_setFrequency.setup(), m_setFrequency.lastWire(), device(),
                                   this);
-    if (dialog.exec() == QDialog::Accepted) {
-        m_setFrequency.setSetup(dialog.setup());
+    // The dialog takes only a setup that leaves a dial to set.
+    if (dialog.exec() == QDialog::Accepted && m_setFrequency.setSetup(dialog.setup())) {
         emit setupChosen(dialog.setup());
     }
 }

@@ -1,6 +1,6 @@
 #include "SweepDialog.h"
 
-#include "DurationText.h"
+#include "SweepPlan.h"
 #include "SetOutcomeText.h"
 
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "SynthesizerSetupDialog.h"
 
-#include "HertzText.h"
+#include "NumberReader.h"
 #include "SetOutcomeText.h"
 
 #include <QDialogButtonBox>
@@ -72,10 +72,11 @@ SynthesizerSetupDialog::SynthesizerSetupDialog(const SynthesizerSetup& setup,
 
 void SynthesizerSetupDialog::calibrate()
 {
-    bool isNumber = false;
-    const double measured = m_measured->text().trimmed().toDouble(&isNumber);
-    const std::optional<std::int64_t> ppm =
-        isNumber && m_lastWireHz ? ppmFromMeasurement(*m_lastWireHz, measured) : std::nullopt;
+    const auto read = readNumber(m_measured->text().toStdString(), notation::kMillihertz);
+    const auto* measured = std::get_if<ExactNumber>(&read);
+    const std::optional<std::int64_t> ppm = measured && m_lastWireHz
+                                                ? ppmFromMeasurement(*m_lastWireHz, measured->rounded())
+                                                : std::nullopt;
     if (!ppm) {
         m_problem->setText(
             QStringLiteral("測定値「%1」からは補正を計算できません。±1000ppm を超える"
@@ -89,7 +90,7 @@ void SynthesizerSetupDialog::calibrate()
 
 void SynthesizerSetupDialog::accept()
 {
-    const std::optional<std::int64_t> ppm = readPpm(m_ppm->text().trimmed().toStdString());
+    const std::optional<std::int64_t> ppm = readPpm(m_ppm->text().toStdString());
     const std::optional<std::int32_t> offset = readOffsetHertz(m_offset->text().toStdString());
     if (!ppm || std::llabs(*ppm) > kLargestPpmThousandths) {
         m_problem->setText(QStringLiteral("補正は -1000 から 1000 までの ppm（小数点以下3桁まで）"
@@ -101,6 +102,11 @@ void SynthesizerSetupDialog::accept()
                                           "入力してください。"));
         return;
     }
-    m_setup = SynthesizerSetup{*ppm, *offset, m_multiplier->value()};
+    const SynthesizerSetup setup{*ppm, *offset, m_multiplier->value()};
+    if (!hasSettableDial(setup)) {
+        m_problem->setText(QString::fromStdString(SetOutcomeText::noSettableDial()));
+        return;
+    }
+    m_setup = setup;
     QDialog::accept();
 }

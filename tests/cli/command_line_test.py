@@ -137,6 +137,26 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(result.returncode, 3)
         self.assertIn("がデータを受け取りません", result.stderr)
 
+    def test_the_setup_options_are_read_exactly_and_one_that_leaves_no_dial_is_refused(self):
+        cases = [
+            # (options, frame on the wire or None for a refusal)
+            (["--offset", "1.001M", "--set", "1M"], 2001000),
+            (["--offset", "16.777215M", "--set", "0"], 16777215),
+            (["--offset", "-9M", "--set", "9.0000005M"], 0),  # rounded to even
+            (["--offset", "16777215", "--multiplier", "64", "--set", "0"], None),
+            (["--ppm", "-1000", "--offset", "16.777215M", "--set", "0"], None),
+        ]
+        for options, wire in cases:
+            with self.subTest(options=" ".join(options)):
+                result = self.orlend(*options, "--port", self.synthesizer.device)
+                if wire is None:
+                    self.assertEqual(result.returncode, 2)
+                    self.assertIn("0Hz からのどのダイヤル周波数も出力できません", result.stderr)
+                    self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+                else:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(self.synthesizer.frames(), [wire])
+
     def test_a_progress_bar_goes_to_a_terminal(self):
         controller, terminal = pty.openpty()
         self.addCleanup(os.close, controller)

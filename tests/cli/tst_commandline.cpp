@@ -135,9 +135,9 @@ private slots:
                                                  invocation.memoryName.isEmpty()
                                                      ? invocation.memoryFile
                                                      : invocation.memoryName,
-                                                 QString::number(sweep.startHz, 'f', 0),
-                                                 QString::number(sweep.stopHz, 'f', 0),
-                                                 QString::number(sweep.stepHz, 'f', 0),
+                                                 QString::number(sweep.startHz),
+                                                 QString::number(sweep.stopHz),
+                                                 QString::number(sweep.stepHz),
                                                  QString::number(sweep.dwell.count()),
                                                  QString::number(sweep.repeat)};
                           }),

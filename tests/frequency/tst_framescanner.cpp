@@ -1,10 +1,8 @@
-// Frames found in what arrives on a line, and frequencies typed with units.
+// Frames found in what arrives on a line.
 #include "FrameScanner.h"
-#include "HertzText.h"
 
 #include <QTest>
 
-#include <cmath>
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -98,57 +96,6 @@ private slots:
         QStringList expectedFrames = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         expectedFrames.removeIf([](const QString& part) { return part.startsWith("ignored"); });
         QCOMPARE(frames, expectedFrames);
-    }
-
-    void readsHertzWithUnits_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("hertz"); // NaN: refused
-
-        const double refused = std::nan("");
-        const auto row = [](const char* text, double hertz) {
-            QTest::newRow(text) << QString::fromUtf8(text) << hertz;
-        };
-        row("7074000", 7074000);
-        row("7.074M", 7074000);
-        row("7.074MHz", 7074000);
-        row("7.074mhz", 7074000);
-        row("7074k", 7074000);
-        row("7074kHz", 7074000);
-        row("7074000Hz", 7074000);
-        row("0.5", 0.5);
-        row("+10", 10);
-        row("-1", -1);
-        row("", refused);
-        row("M", refused);
-        row("7,074k", refused);
-        row("7.0.4", refused);
-        row("7e6", refused);
-        row("inf", refused);
-        row(" 7074000", refused);
-        row("7074000 Hz", refused);
-        row("7.074G", refused);
-        row("0x10", refused);
-    }
-
-    void readsHertzWithUnits()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, hertz);
-
-        const std::optional<double> read = readHertzWithUnit(text.toStdString());
-        if (std::isnan(hertz)) {
-            QVERIFY2(!read, qPrintable(QString::number(read.value_or(0))));
-        } else {
-            QVERIFY(read);
-            QCOMPARE(*read, hertz);
-        }
-    }
-
-    void hundredsOfDigitsAreFarOutOfRangeNotUnreadable()
-    {
-        const std::optional<double> huge = readHertzWithUnit(std::string(400, '9'));
-        QVERIFY(huge && std::isinf(*huge));
     }
 };
 

@@ -80,14 +80,14 @@ private slots:
         QFETCH(qint64, placeHz);
         QFETCH(int, steps);
         QFETCH(qint64, expectedHz);
-        QCOMPARE(stepFrequency(dialHz, placeHz, steps, dialRange(SynthesizerSetup{})), expectedHz);
+        QCOMPARE(stepFrequency(dialHz, placeHz, steps, *dialRange(SynthesizerSetup{})), expectedHz);
     }
 
     void stepsStopAtTheEndsOfTheDialTheSetupAllows()
     {
         SynthesizerSetup setup;
         setup.multiplier = 4; // the wire is four times the dial
-        const DialRange range = dialRange(setup);
+        const DialRange range = *dialRange(setup);
         QCOMPARE(stepFrequency(range.highestHz - 2, 1'000, 1, range), range.highestHz);
     }
 

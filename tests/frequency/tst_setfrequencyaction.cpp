@@ -1,12 +1,11 @@
 #include "FakeSerialPort.h"
 #include "NumberFormat.h"
+#include "NumberReader.h"
 #include "RecordingMessageBoxes.h"
 #include "SetFrequencyAction.h"
 #include "SetOutcomeText.h"
 
 #include <QTest>
-
-#include <cmath>
 
 Q_DECLARE_METATYPE(SynthesizerSetup)
 Q_DECLARE_METATYPE(FrequencyFields)
@@ -40,11 +39,12 @@ struct SetButton
     }
 };
 
-// Hertz as a remote client or the command line gives them: the range tested
-// before the port is touched.
-SetOutcome setHertz(SetFrequencyAction& action, double hertz)
+// Hertz as a remote client or the command line gives them, rounded to the
+// hertz: the range tested before the port is touched.
+SetOutcome setHertz(SetFrequencyAction& action, std::string_view text)
 {
-    const auto dial = action.settableDial(hertz);
+    const auto read = readNumber(text, notation::kHertz);
+    const auto dial = action.settableDial(std::get<ExactNumber>(read).rounded());
     if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
         return *refused;
     }
@@ -251,28 +251,28 @@ private slots:
 
     void hertzFromRemoteOrCommandLineTakeTheSameRoad_data()
     {
-        QTest::addColumn<double>("hertz");
+        QTest::addColumn<QString>("hertz");
         QTest::addColumn<int>("sentHz"); // -1: refused as out of range
 
-        QTest::newRow("whole") << 7074000.0 << 7074000;
-        QTest::newRow("half rounds to even, down") << 2.5 << 2;
-        QTest::newRow("half rounds to even, up") << 3.5 << 4;
-        QTest::newRow("highest") << 16777215.0 << 16777215;
-        QTest::newRow("highest plus a half rounds to even, over") << 16777215.5 << -1;
-        QTest::newRow("negative") << -1.0 << -1;
-        QTest::newRow("minus a third rounds to zero") << -0.3 << 0;
-        QTest::newRow("not a number") << std::nan("") << -1;
-        QTest::newRow("infinite") << HUGE_VAL << -1;
+        QTest::newRow("whole") << "7074000" << 7074000;
+        QTest::newRow("half rounds to even, down") << "2.5" << 2;
+        QTest::newRow("half rounds to even, up") << "3.5" << 4;
+        QTest::newRow("highest") << "16.777215M" << 16777215;
+        QTest::newRow("highest plus a half rounds to even, over") << "16777215.5" << -1;
+        QTest::newRow("negative") << "-1" << -1;
+        QTest::newRow("minus a third rounds to zero") << "-0.3" << 0;
+        QTest::newRow("far too many digits") << QString(40, '9') << -1;
+        QTest::newRow("past 32 bits") << "4294967296" << -1;
     }
 
     void hertzFromRemoteOrCommandLineTakeTheSameRoad()
     {
-        QFETCH(double, hertz);
+        QFETCH(QString, hertz);
         QFETCH(int, sentHz);
 
         FakeSerialPort port;
         SetFrequencyAction action{port};
-        const SetOutcome outcome = setHertz(action, hertz);
+        const SetOutcome outcome = setHertz(action, hertz.toStdString());
 
         if (sentHz < 0) {
             QVERIFY(std::holds_alternative<OutOfRange>(outcome));
@@ -324,7 +324,7 @@ private slots:
         QFETCH(QString, box);
 
         SetButton set;
-        set.action.setSetup(setup);
+        QVERIFY(set.action.setSetup(setup));
         set.press(fields);
         if (wireHz < 0) {
             QCOMPARE(set.port.output(), std::string());
@@ -339,11 +339,24 @@ private slots:
         QCOMPARE(set.action.lastSent(), std::optional<std::int32_t>(std::get<std::int32_t>(dial)));
     }
 
+    // No caller can be given a setup whose dial range is empty: the one
+    // before stays, with its range.
+    void aSetupThatLeavesNoDialIsRefusedAndTheOneBeforeKept()
+    {
+        SetButton set;
+        QVERIFY(set.action.setSetup({0, 9000000, 1}));
+        QVERIFY(!set.action.setSetup({0, 16777215, 64}));
+        QVERIFY(!set.action.setSetup({-1000000, 16777215, 1}));
+        QVERIFY(!set.action.setSetup({0, 0, 65})); // a part out of range
+        QCOMPARE(set.action.setup(), (SynthesizerSetup{0, 9000000, 1}));
+        QCOMPARE(set.action.dialRange().highestHz, 7777215);
+    }
+
     void lastSentIsTheLastFrameWrittenByAnyCaller()
     {
         SetButton set;
         set.press({"1", "000", "000"});
-        QCOMPARE(std::get<FrameSent>(setHertz(set.action, 2000000)).frequencyHz, 2000000);
+        QCOMPARE(std::get<FrameSent>(setHertz(set.action, "2000000")).frequencyHz, 2000000);
         set.press({"17", "000", "000"}); // refused: the last frame stays
         QCOMPARE(set.action.lastSent(), std::optional<std::int32_t>(2000000));
     }

@@ -1,4 +1,5 @@
 // The dial through the synthesizer's setup to the wire and back, as a table.
+#include "NumberReader.h"
 #include "SynthesizerSetup.h"
 
 #include <QTest>
@@ -81,6 +82,12 @@ private slots:
             << SynthesizerSetup{0, -9000000, 1} << qint64(0) << qint64(25777215);
         QTest::newRow("x4") << SynthesizerSetup{0, 0, 4} << qint64(0) << qint64(4194303);
         QTest::newRow("-20 ppm") << SynthesizerSetup{-20000, 0, 1} << qint64(0) << qint64(16776879);
+        QTest::newRow("a 10.7 MHz IF below, the output above")
+            << SynthesizerSetup{0, -10700000, 1} << qint64(0) << qint64(27477215);
+        QTest::newRow("the largest offset, x1: only 0 Hz")
+            << SynthesizerSetup{0, 16777215, 1} << qint64(0) << qint64(0);
+        QTest::newRow("the largest negative offset, x64")
+            << SynthesizerSetup{0, -16777215, 64} << qint64(16515072) << qint64(17039358);
     }
 
     void theDialRangeHasTheWiresEdgesInside()
@@ -88,32 +95,58 @@ private slots:
         QFETCH(SynthesizerSetup, setup);
         QFETCH(qint64, lowest);
         QFETCH(qint64, highest);
-        const DialRange range = dialRange(setup);
-        QCOMPARE(range.lowestHz, lowest);
-        QCOMPARE(range.highestHz, highest);
+        const std::optional<DialRange> range = dialRange(setup);
+        QVERIFY(range);
+        QCOMPARE(range->lowestHz, lowest);
+        QCOMPARE(range->highestHz, highest);
         QVERIFY(wireFrequency(highest, setup) <= 16777215);
         QVERIFY(wireFrequency(highest + 1, setup) > 16777215);
+        QVERIFY(hasSettableDial(setup));
+    }
+
+    // Every dial such a setup could output lies below 0 Hz.
+    void aSetupThatLeavesNoDialHasAnEmptyRange_data()
+    {
+        QTest::addColumn<SynthesizerSetup>("setup");
+        QTest::newRow("the largest offset, x64") << SynthesizerSetup{0, 16777215, 64};
+        QTest::newRow("the largest offset, -1000 ppm") << SynthesizerSetup{-1000000, 16777215, 1};
+        QTest::newRow("an offset one past the x2 range") << SynthesizerSetup{0, 8388608, 2};
+    }
+
+    void aSetupThatLeavesNoDialHasAnEmptyRange()
+    {
+        QFETCH(SynthesizerSetup, setup);
+        QVERIFY(isValid(setup));
+        QVERIFY(!dialRange(setup));
+        QVERIFY(!hasSettableDial(setup));
     }
 
     void aMeasurementGivesTheCorrection_data()
     {
         QTest::addColumn<qint64>("wire");
-        QTest::addColumn<double>("measured");
+        QTest::addColumn<qint64>("measured"); // millihertz
         QTest::addColumn<qint64>("ppm"); // thousandths; a huge value: refused
 
-        QTest::newRow("20 ppm fast") << qint64(10000000) << 10000200.0 << qint64(20000);
-        QTest::newRow("3.5 ppm slow") << qint64(10000000) << 9999965.0 << qint64(-3500);
-        QTest::newRow("exact") << qint64(7074000) << 7074000.0 << qint64(0);
-        QTest::newRow("1000 ppm, the limit") << qint64(1000000) << 1001000.0 << qint64(1000000);
-        QTest::newRow("a typing error") << qint64(10000000) << 1000200.0 << (qint64(1) << 62);
-        QTest::newRow("nothing sent") << qint64(0) << 100.0 << (qint64(1) << 62);
-        QTest::newRow("zero measured") << qint64(10000000) << 0.0 << (qint64(1) << 62);
+        const qint64 refused = qint64(1) << 62;
+        QTest::newRow("20 ppm fast") << qint64(10000000) << qint64(10000200000) << qint64(20000);
+        QTest::newRow("3.5 ppm slow") << qint64(10000000) << qint64(9999965000) << qint64(-3500);
+        QTest::newRow("0.0255 ppm, half to even")
+            << qint64(10000000) << qint64(10000000255) << qint64(26);
+        QTest::newRow("exact") << qint64(7074000) << qint64(7074000000) << qint64(0);
+        QTest::newRow("1000 ppm, the limit")
+            << qint64(1000000) << qint64(1001000000) << qint64(1000000);
+        QTest::newRow("just over the limit") << qint64(1000000) << qint64(1001000001) << refused;
+        QTest::newRow("a typing error") << qint64(10000000) << qint64(1000200000) << refused;
+        QTest::newRow("far too many digits")
+            << qint64(16777215) << qint64(ExactNumber::kFarOutOfRange) << refused;
+        QTest::newRow("nothing sent") << qint64(0) << qint64(100000) << refused;
+        QTest::newRow("zero measured") << qint64(10000000) << qint64(0) << refused;
     }
 
     void aMeasurementGivesTheCorrection()
     {
         QFETCH(qint64, wire);
-        QFETCH(double, measured);
+        QFETCH(qint64, measured);
         QFETCH(qint64, ppm);
         const std::optional<std::int64_t> found = ppmFromMeasurement(wire, measured);
         QCOMPARE(found.value_or(qint64(1) << 62), ppm);
@@ -129,6 +162,8 @@ private slots:
         QTest::newRow("plus") << "+0.5" << qint64(500);
         QTest::newRow("leading point") << ".25" << qint64(250);
         QTest::newRow("four decimals") << "1.0005" << refused;
+        QTest::newRow("four decimals, a thousandth") << "1.0010" << qint64(1001);
+        QTest::newRow("blanks around") << " 2.5 " << qint64(2500);
         QTest::newRow("letters") << "12x" << refused;
         QTest::newRow("empty") << "" << refused;
         QTest::newRow("a sign alone") << "-" << refused;

@@ -14,13 +14,13 @@ namespace {
 // when the test says so.
 struct RecordingTarget final : RigctlTarget
 {
-    std::vector<double> sets;
+    std::vector<std::int64_t> sets;
     int answer = RigError::kOk;
     bool answerLater = false;
     std::vector<SetAnswer> unanswered;
     std::int64_t current = 7074000;
 
-    void setFrequency(double hertz, SetAnswer answerSet) override
+    void setFrequency(std::int64_t hertz, SetAnswer answerSet) override
     {
         sets.push_back(hertz);
         if (answerLater) {
@@ -47,14 +47,16 @@ private slots:
     {
         QTest::addColumn<std::string>("line");
         QTest::addColumn<std::string>("reply");
-        QTest::addColumn<double>("set"); // -1: no set reached the synthesizer
+        QTest::addColumn<qint64>("set"); // -1: no set reached the synthesizer
 
-        const auto row = [](const char* name, std::string line, std::string reply, double set) {
+        const auto row = [](const char* name, std::string line, std::string reply, qint64 set) {
             QTest::newRow(name) << line << reply << set;
         };
         row("F", "F 7074000", "RPRT 0\n", 7074000);
         row("F with a fraction, as NET rigctl sends it", "F 7074000.000000", "RPRT 0\n", 7074000);
-        row("F with an exponent", "F 1e7", "RPRT 0\n", 1e7);
+        row("F with an exponent", "F 1e7", "RPRT 0\n", 10000000);
+        row("F with an exponent and a fraction", "F 7.074e6", "RPRT 0\n", 7074000);
+        row("F half a hertz over rounds to even", "F 7074001.5", "RPRT 0\n", 7074002);
         row("\\set_freq", "\\set_freq 14074000", "RPRT 0\n", 14074000);
         row("F without a value", "F", "RPRT -1\n", -1);
         // A line holds commands one after another: "2" is no command.
@@ -120,12 +122,12 @@ private slots:
     {
         QFETCH(std::string, line);
         QFETCH(std::string, reply);
-        QFETCH(double, set);
+        QFETCH(qint64, set);
 
         RecordingTarget target;
         RigctlSession session(target);
         QCOMPARE(session.feed(line + "\n").replies, reply);
-        QCOMPARE(target.sets, set < 0 ? std::vector<double>{} : std::vector<double>{set});
+        QCOMPARE(target.sets, set < 0 ? std::vector<std::int64_t>{} : std::vector<std::int64_t>{set});
     }
 
     void theSynthesizersAnswerIsPassedOn()
@@ -147,7 +149,7 @@ private slots:
         QCOMPARE(session.feed("+F 7074000\nf\n").replies, std::string());
         QVERIFY(session.waitingForLine());
         QCOMPARE(session.feed("v\n").replies, std::string());
-        QCOMPARE(target.sets, std::vector<double>{7074000});
+        QCOMPARE(target.sets, std::vector<std::int64_t>{7074000});
 
         target.unanswered.front()(RigError::kTimeout);
         QCOMPARE(ready, 1);
@@ -164,7 +166,7 @@ private slots:
         // The sets go on to the line at once; the f waits for their answers.
         QCOMPARE(session.feed("F 1000\nF 2000\n+\\set_freq 3000\nf\nF 4000\n").replies,
                  std::string());
-        QCOMPARE(target.sets, (std::vector<double>{1000, 2000, 3000}));
+        QCOMPARE(target.sets, (std::vector<std::int64_t>{1000, 2000, 3000}));
         QVERIFY(!session.wantsInput());
 
         target.unanswered[1](RigError::kOk); // answered before the one ahead of it
@@ -175,7 +177,7 @@ private slots:
 
         target.unanswered[2](RigError::kTimeout);
         QCOMPARE(session.feed("").replies, std::string("set_freq: 3000\nRPRT -5\n7074000\n"));
-        QCOMPARE(target.sets, (std::vector<double>{1000, 2000, 3000, 4000}));
+        QCOMPARE(target.sets, (std::vector<std::int64_t>{1000, 2000, 3000, 4000}));
         QVERIFY(session.wantsInput());
     }
 
@@ -198,7 +200,7 @@ private slots:
         QCOMPARE(session.feed("M PKTUSB -1\nm\n").replies, std::string("RPRT 0\nPKTUSB\n2400\n"));
         QCOMPARE(session.feed("M CW 0\n+m\n").replies,
                  std::string("RPRT 0\nget_mode:\nMode: CW\nPassband: 2400\nRPRT 0\n"));
-        QCOMPARE(target.sets, std::vector<double>{}); // the output does not change
+        QCOMPARE(target.sets, std::vector<std::int64_t>{}); // the output does not change
     }
 
     void inVfoModeEveryCommandNamesItsVfo_data()
@@ -329,7 +331,7 @@ private slots:
         // The longest line that is allowed still counts.
         const std::string longest = "F " + std::string(RigctlSession::kLongestLine - 3, '0') + "5";
         QCOMPARE(session.feed(longest + "\n").replies, std::string("RPRT 0\n"));
-        QCOMPARE(target.sets, std::vector<double>{5});
+        QCOMPARE(target.sets, std::vector<std::int64_t>{5});
     }
 };
 

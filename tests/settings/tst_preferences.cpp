@@ -58,6 +58,11 @@ private slots:
         QSettings(file, QSettings::IniFormat)
             .setValue(QStringLiteral("ports/%2Fdev%2FttyUSB1/multiplier"), "65");
         QVERIFY(Preferences(file).setup(second).isIdentity());
+
+        // So does a setup each of whose parts is in range, but that leaves
+        // only dials below 0 Hz.
+        Preferences(file).setSetup(second, {0, 16777215, 64});
+        QVERIFY(Preferences(file).setup(second).isIdentity());
     }
 
     void aSaveThatFailsIsToldOnceAndTheRunGoesOn()

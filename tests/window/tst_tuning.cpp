@@ -1,8 +1,11 @@
 #include "FormWindow.h"
 #include "JapaneseFont.h"
+#include "SetOutcomeText.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -158,6 +161,50 @@ private slots:
         QApplication::sendEvent(window.form.get(), &event);
         QCOMPARE(toggled.size(), 1);
         QVERIFY(window.form->liveTuning());
+    }
+
+    // Turning the dial past what such a setup allows could not be bounded:
+    // the dialog keeps it from being taken.
+    void aSetupThatLeavesNoDialIsRefusedAndTheWheelStaysInRange()
+    {
+        Window window;
+        window.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+        QSignalSpy chosen(window.form.get(), &Form31::setupChosen);
+        QString problem;
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            auto* setup = menu->findChild<QAction*>(QStringLiteral("synthesizerSetup"));
+            QVERIFY(setup);
+            QTimer::singleShot(0, [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                auto* offset = dialog->findChild<QLineEdit*>(QStringLiteral("offset"));
+                offset->setText(QStringLiteral("16.777215M"));
+                dialog->findChild<QSpinBox*>(QStringLiteral("multiplier"))->setValue(64);
+                QTest::keyClick(dialog, Qt::Key_Return);
+                stillOpen = dialog->isVisible();
+                problem = dialog->findChild<QLabel*>(QStringLiteral("problem"))->text();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+            setup->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                window.form->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(window.form.get(), &event);
+
+        QVERIFY(stillOpen);
+        QCOMPARE(problem, QString::fromStdString(SetOutcomeText::noSettableDial()));
+        QVERIFY(chosen.isEmpty());
+        window.bar("hsbMHz")->setValue(16);
+        QLineEdit* megahertz = window.field("txtMHz");
+        wheel(megahertz, middleOf(megahertz, 0), 3); // tens of megahertz
+        QCOMPARE(window.fieldTexts(), (QStringList{"16", "777", "215"}));
+        wheel(megahertz, middleOf(megahertz, 0), -3);
+        QCOMPARE(window.fieldTexts(), (QStringList{"0", "000", "000"}));
     }
 };
 
