@@ -26,12 +26,18 @@ int importMemoryCsv(const QString& path, FrequencyMemories& memories, QTextStrea
         return SetCommandStatus::kRefusedInput;
     }
     const MemoryCsvRead& read = std::get<MemoryCsvRead>(file);
-    for (const FrequencyMemory& memory : read.memories) {
-        storeMemory(memories, memory.name, memory.hertz);
-    }
     for (const MemoryCsvProblem& problem : read.problems) {
         errors << path << ": " << QString::fromStdString(MemoryText::problem(problem)) << Qt::endl;
     }
+    if (!read.problems.empty() && read.problems.back().kind == MemoryCsvProblem::Kind::TooMany) {
+        return SetCommandStatus::kRefusedInput;
+    }
+    std::optional<FrequencyMemories> all = withMemories(memories, read.memories);
+    if (!all) {
+        errors << path << ": " << QString::fromStdString(MemoryText::tooManyToImport()) << Qt::endl;
+        return SetCommandStatus::kRefusedInput;
+    }
+    memories = std::move(*all);
     return read.problems.empty() ? SetCommandStatus::kSent : SetCommandStatus::kRefusedInput;
 }
 

@@ -28,11 +28,10 @@ std::string_view trimmed(std::string_view text)
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
+           std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 std::size_t takeDigits(std::string_view text, std::size_t at)
@@ -90,7 +89,8 @@ std::optional<std::int64_t> ExactNumber::whole() const
 
 std::int64_t ExactNumber::rounded() const
 {
-    const bool up = below == BelowStep::MoreThanHalf || (below == BelowStep::Half && steps % 2 != 0);
+    const bool up =
+        below == BelowStep::MoreThanHalf || (below == BelowStep::Half && steps % 2 != 0);
     const std::int64_t magnitude = steps + (up ? 1 : 0);
     return negative ? -magnitude : magnitude;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,21 @@ using FrequencyMemories = std::vector<FrequencyMemory>;
 
 // The most a memory may hold: the dial of a synthesizer behind a multiplier.
 inline constexpr std::int64_t kLargestMemoryHertz = 2'147'483'647;
+// More memories than a person keeps: a file with more is no list of theirs,
+// and the window reads them all at its start.
+inline constexpr std::size_t kMostMemories = 10'000;
 
 // The memory of that name, or null.
 const FrequencyMemory* findMemory(const FrequencyMemories& memories, const std::string& name);
 // Keeps hertz under name: a memory of that name is replaced where it stands,
-// a new one goes last.
-void storeMemory(FrequencyMemories& memories, const std::string& name, std::int64_t hertz);
+// a new one goes last. False, and nothing kept, where a new one would make
+// more than kMostMemories.
+[[nodiscard]] bool storeMemory(FrequencyMemories& memories, const std::string& name,
+                               std::int64_t hertz);
+// Every one of more stored as storeMemory stores it, in time linear in both;
+// nothing where the memories would number more than kMostMemories.
+std::optional<FrequencyMemories> withMemories(const FrequencyMemories& memories,
+                                              const FrequencyMemories& more);
 // False when there is no memory from, or another is already called to.
 bool renameMemory(FrequencyMemories& memories, const std::string& from, const std::string& to);
 bool removeMemory(FrequencyMemories& memories, const std::string& name);

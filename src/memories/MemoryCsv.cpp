@@ -2,8 +2,8 @@
 
 #include "NumberReader.h"
 
-#include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -104,6 +104,8 @@ MemoryCsvRead readMemoryCsv(std::string_view text)
     std::size_t at = 0;
     int line = 1;
     bool first = true;
+    // Where each name stands, so that a long file reads in linear time.
+    std::unordered_map<std::string, std::size_t> places;
     using Kind = MemoryCsvProblem::Kind;
     while (at < text.size()) {
         const Record record = readRecord(text, at, line);
@@ -122,7 +124,15 @@ MemoryCsvRead readMemoryCsv(std::string_view text)
             record.fields.size() == 2 ? wholeHertz(record.fields[1]) : std::nullopt;
         const bool good = hertz && !record.fields[0].empty();
         if (good) {
-            storeMemory(read.memories, record.fields[0], *hertz);
+            const auto [place, isNew] = places.try_emplace(record.fields[0], read.memories.size());
+            if (!isNew) {
+                read.memories[place->second].hertz = *hertz;
+            } else if (read.memories.size() == kMostMemories) {
+                read.problems.push_back({Kind::TooMany, record.line, record.text});
+                break;
+            } else {
+                read.memories.push_back({record.fields[0], *hertz});
+            }
         }
         if (header) {
             // A file without its header line: its first row is still read

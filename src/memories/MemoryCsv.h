@@ -18,6 +18,7 @@ struct MemoryCsvProblem
         EmptyName,
         BadHertz,      // not a whole number of hertz from 0 up (units as --set takes)
         UnclosedQuote, // the file ends inside a quoted field
+        TooMany,       // a memory past kMostMemories: nothing after it is read
     };
     Kind kind;
     int line;         // where the row starts, from 1

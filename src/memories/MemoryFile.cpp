@@ -16,10 +16,22 @@ std::variant<MemoryCsvRead, QString> readMemoryFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         return file.errorString();
     }
-    if (file.size() > kLargestFile) {
+    // A pipe or a device has no size to test first: read up to one byte
+    // past the limit, and refuse what reaches it.
+    QByteArray text;
+    while (text.size() <= kLargestFile) {
+        const QByteArray chunk = file.read(kLargestFile + 1 - text.size());
+        if (chunk.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                return file.errorString();
+            }
+            break;
+        }
+        text += chunk;
+    }
+    if (text.size() > kLargestFile) {
         return QStringLiteral("16 MB を超えています");
     }
-    const QByteArray text = file.readAll();
     return readMemoryCsv(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 

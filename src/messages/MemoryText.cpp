@@ -24,8 +24,21 @@ std::string problem(const MemoryCsvProblem& problem)
     case Kind::UnclosedQuote:
         what = "引用符 \" が閉じないままファイルが終わっています";
         break;
+    case Kind::TooMany:
+        return std::to_string(problem.line) + "行目: " + tooManyToImport();
     }
     return std::to_string(problem.line) + "行目: " + what + "。読み飛ばしました: " + problem.text;
+}
+
+std::string tooMany()
+{
+    static_assert(kMostMemories == 10'000, "the text names the limit");
+    return "記憶できる周波数は 10,000 件までです。";
+}
+
+std::string tooManyToImport()
+{
+    return tooMany() + "ファイルは読み込みませんでした。";
 }
 
 std::string cannotRead(const std::string& path, const std::string& reason)

@@ -8,6 +8,9 @@
 namespace MemoryText {
 // A row of a CSV file that was not read, by its line.
 std::string problem(const MemoryCsvProblem& problem);
+// Past kMostMemories: one more to store, or a file to import.
+std::string tooMany();
+std::string tooManyToImport();
 std::string cannotRead(const std::string& path, const std::string& reason);
 std::string cannotWrite(const std::string& path, const std::string& reason);
 std::string noSuchMemory(const std::string& name);

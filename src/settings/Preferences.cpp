@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include <QHash>
 #include <QSettings>
 #include <QUrl>
 
@@ -146,6 +147,8 @@ FrequencyMemories Preferences::memories() const
     FrequencyMemories memories;
     const int count = m_settings->beginReadArray(kMemoriesKey);
     bool unreadable = false;
+    // Each name where it first stands; no more than the most there may be.
+    QHash<QString, std::size_t> places;
     for (int i = 0; i < count; ++i) {
         m_settings->setArrayIndex(i);
         const QString name = m_settings->value(QStringLiteral("name")).toString();
@@ -156,7 +159,15 @@ FrequencyMemories Preferences::memories() const
             unreadable = true;
             continue;
         }
-        storeMemory(memories, name.toStdString(), hertz);
+        if (const auto place = places.constFind(name); place != places.cend()) {
+            memories[*place].hertz = hertz;
+        } else if (memories.size() == kMostMemories) {
+            unreadable = true;
+            break;
+        } else {
+            places.insert(name, memories.size());
+            memories.push_back({name.toStdString(), hertz});
+        }
     }
     m_settings->endArray();
     if (unreadable) {

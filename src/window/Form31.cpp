@@ -7,6 +7,7 @@
 #include "JapaneseFont.h"
 #include "KeyboardScrollBar.h"
 #include "MemoryDialog.h"
+#include "MemoryText.h"
 #include "PortSwitch.h"
 #include "ReturnPressButton.h"
 #include "SerialPort.h"
@@ -351,8 +352,8 @@ void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)
     if (!now) {
         return; // the fields hold no frequency to step from
     }
-    const auto next = static_cast<std::int32_t>(
-        stepFrequency(*now, placeHz, steps, m_setFrequency.dialRange()));
+    const auto next =
+        static_cast<std::int32_t>(stepFrequency(*now, placeHz, steps, m_setFrequency.dialRange()));
     // The cursor keeps its digit: the fields are right-aligned.
     const auto fromTheEnd = box->text().size() - box->cursorPosition();
     showInFields(next);
@@ -443,10 +444,14 @@ void Form31::askToStoreMemory()
                 .arg(QString::fromStdString(SetOutcomeText::groupedHertz(*frequencyHz))),
             QLineEdit::Normal, QString(), &ok)
             .trimmed();
-    if (ok && !name.isEmpty()) {
-        storeMemory(m_memories, name.toStdString(), *frequencyHz);
-        emit memoriesChanged(m_memories);
+    if (!ok || name.isEmpty()) {
+        return;
     }
+    if (!storeMemory(m_memories, name.toStdString(), *frequencyHz)) {
+        showProblem(QString::fromStdString(MemoryText::tooMany()));
+        return;
+    }
+    emit memoriesChanged(m_memories);
 }
 
 void Form31::manageMemories()

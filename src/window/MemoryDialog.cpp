@@ -131,9 +131,16 @@ void MemoryDialog::importCsv()
         return;
     }
     const MemoryCsvRead& read = std::get<MemoryCsvRead>(file);
-    for (const FrequencyMemory& memory : read.memories) {
-        storeMemory(m_memories, memory.name, memory.hertz);
+    const bool tooMany =
+        !read.problems.empty() && read.problems.back().kind == MemoryCsvProblem::Kind::TooMany;
+    std::optional<FrequencyMemories> all =
+        tooMany ? std::nullopt : withMemories(m_memories, read.memories);
+    if (!all) {
+        QMessageBox::critical(this, windowTitle(),
+                              QString::fromStdString(MemoryText::tooManyToImport()));
+        return;
     }
+    m_memories = std::move(*all);
     changed();
     if (!read.problems.empty()) {
         QStringList lines;

@@ -1,7 +1,7 @@
 #include "SweepDialog.h"
 
-#include "SweepPlan.h"
 #include "SetOutcomeText.h"
+#include "SweepPlan.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

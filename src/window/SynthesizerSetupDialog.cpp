@@ -74,9 +74,9 @@ void SynthesizerSetupDialog::calibrate()
 {
     const auto read = readNumber(m_measured->text().toStdString(), notation::kMillihertz);
     const auto* measured = std::get_if<ExactNumber>(&read);
-    const std::optional<std::int64_t> ppm = measured && m_lastWireHz
-                                                ? ppmFromMeasurement(*m_lastWireHz, measured->rounded())
-                                                : std::nullopt;
+    const std::optional<std::int64_t> ppm =
+        measured && m_lastWireHz ? ppmFromMeasurement(*m_lastWireHz, measured->rounded())
+                                 : std::nullopt;
     if (!ppm) {
         m_problem->setText(
             QStringLiteral("測定値「%1」からは補正を計算できません。±1000ppm を超える"

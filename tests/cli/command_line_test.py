@@ -197,6 +197,33 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
 
+    def test_the_most_memories_import_and_list_and_one_more_or_an_endless_pipe_is_refused(self):
+        most = 10000
+        rows = "".join(f"memory {i},{1000000 + i}\n" for i in range(most))
+        source = os.path.join(self.home, "full.csv")
+        with open(source, "w", encoding="utf-8") as csv:
+            csv.write("name,hertz\n" + rows)
+        self.assertEqual(self.orlend("--import-memories", source).returncode, 0)
+        listed = self.orlend("--list-memories")
+        self.assertEqual(listed.returncode, 0)
+        self.assertEqual(len(listed.stdout.splitlines()), most)
+
+        with open(source, "a", encoding="utf-8") as csv:
+            csv.write("one more,7074000\n")
+        self.environment["XDG_CONFIG_HOME"] = os.path.join(self.home, "other")
+        result = self.orlend("--import-memories", source)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("10,000 件まで", result.stderr)
+        self.assertEqual(self.orlend("--list-memories").stdout, "")
+
+        # A pipe that never ends, read in bounded memory.
+        endless = subprocess.run(
+            ["sh", "-c", f"ulimit -v 1000000; yes 'a,1' | '{BINARY}' --import-memories /dev/stdin"],
+            env=self.environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            timeout=60)
+        self.assertEqual(endless.returncode, 1, endless.stderr)
+        self.assertIn("16 MB を超えています", endless.stderr)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-
 Q_DECLARE_METATYPE(std::string)
 
 namespace {

@@ -125,7 +125,7 @@ private slots:
     {
         QTest::addColumn<qint64>("wire");
         QTest::addColumn<qint64>("measured"); // millihertz
-        QTest::addColumn<qint64>("ppm"); // thousandths; a huge value: refused
+        QTest::addColumn<qint64>("ppm");      // thousandths; a huge value: refused
 
         const qint64 refused = qint64(1) << 62;
         QTest::newRow("20 ppm fast") << qint64(10000000) << qint64(10000200000) << qint64(20000);

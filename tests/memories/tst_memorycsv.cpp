@@ -85,9 +85,9 @@ private slots:
     void memoriesAreStoredRenamedAndRemovedByName()
     {
         FrequencyMemories memories;
-        storeMemory(memories, "a", 1);
-        storeMemory(memories, "b", 2);
-        storeMemory(memories, "a", 3);
+        QVERIFY(storeMemory(memories, "a", 1));
+        QVERIFY(storeMemory(memories, "b", 2));
+        QVERIFY(storeMemory(memories, "a", 3));
         QCOMPARE(memories, (FrequencyMemories{{"a", 3}, {"b", 2}}));
         QVERIFY(!renameMemory(memories, "a", "b")); // taken
         QVERIFY(!renameMemory(memories, "c", "d")); // no such memory
@@ -96,6 +96,44 @@ private slots:
         QVERIFY(removeMemory(memories, "b"));
         QVERIFY(!removeMemory(memories, "b"));
         QCOMPARE(memories, (FrequencyMemories{{"c", 3}}));
+    }
+
+    // The most memories there may be, whichever way they come.
+    void aListIsBoundedAtTheMostMemories()
+    {
+        FrequencyMemories full;
+        std::string csv = "name,hertz\n";
+        for (std::size_t i = 0; i < kMostMemories; ++i) {
+            full.push_back({"m" + std::to_string(i), static_cast<std::int64_t>(i)});
+            csv += full.back().name + "," + std::to_string(i) + "\n";
+        }
+        const MemoryCsvRead atTheLimit = readMemoryCsv(csv + "m0,5\n");
+        QVERIFY(atTheLimit.problems.empty());
+        QCOMPARE(atTheLimit.memories.size(), kMostMemories);
+        QCOMPARE(atTheLimit.memories.front().hertz, 5); // a name again is no new memory
+
+        const MemoryCsvRead overIt = readMemoryCsv(csv + "one more,1\nand another,2\n");
+        QCOMPARE(overIt.problems.size(), std::size_t(1));
+        QCOMPARE(overIt.problems[0].kind, Kind::TooMany);
+        QCOMPARE(overIt.problems[0].line, int(kMostMemories) + 2);
+
+        FrequencyMemories memories = full;
+        QVERIFY(!storeMemory(memories, "one more", 1));
+        QVERIFY(storeMemory(memories, "m1", 7));
+        QCOMPARE(memories.size(), kMostMemories);
+        QVERIFY(!withMemories(full, {{"one more", 1}}));
+        const auto replaced = withMemories(full, {{"m1", 7}, {"m1", 8}});
+        QVERIFY(replaced);
+        QCOMPARE(replaced->size(), kMostMemories);
+        QCOMPARE((*replaced)[1].hertz, 8);
+    }
+
+    void memoriesAddedToALongListKeepTheirOrderAndReplaceByName()
+    {
+        const FrequencyMemories before{{"a", 1}, {"b", 2}};
+        const auto after = withMemories(before, {{"c", 3}, {"a", 4}, {"c", 5}});
+        QVERIFY(after);
+        QCOMPARE(*after, (FrequencyMemories{{"a", 4}, {"b", 2}, {"c", 5}}));
     }
 };
 

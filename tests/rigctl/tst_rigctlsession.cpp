@@ -127,7 +127,8 @@ private slots:
         RecordingTarget target;
         RigctlSession session(target);
         QCOMPARE(session.feed(line + "\n").replies, reply);
-        QCOMPARE(target.sets, set < 0 ? std::vector<std::int64_t>{} : std::vector<std::int64_t>{set});
+        QCOMPARE(target.sets,
+                 set < 0 ? std::vector<std::int64_t>{} : std::vector<std::int64_t>{set});
     }
 
     void theSynthesizersAnswerIsPassedOn()
