@@ -44,14 +44,12 @@ int importMemoryCsv(const QString& path, FrequencyMemories& memories, QTextStrea
 int exportMemoryCsv(const QString& path, const FrequencyMemories& memories, QTextStream& out,
                     QTextStream& errors)
 {
-    if (path == QLatin1String("-")) {
-        out << QString::fromStdString(writeMemoryCsv(memories));
-        out.flush();
-        return SetCommandStatus::kSent;
-    }
-    if (const auto reason = writeMemoryFile(path, memories)) {
-        errors << QString::fromStdString(
-                      MemoryText::cannotWrite(path.toStdString(), reason->toStdString()))
+    const bool toStandardOutput = path == QLatin1String("-");
+    out.flush(); // what was written before goes first
+    if (const auto reason = toStandardOutput ? writeMemoryStandardOutput(memories)
+                                             : writeMemoryFile(path, memories)) {
+        errors << QString::fromStdString(MemoryText::cannotWrite(
+                      toStandardOutput ? "標準出力" : path.toStdString(), reason->toStdString()))
                << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }

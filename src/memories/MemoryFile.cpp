@@ -1,12 +1,23 @@
 #include "MemoryFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
 
 // A file of memories is a few kilobytes; anything past this is no such file.
 constexpr qint64 kLargestFile = 16 * 1024 * 1024;
+
+// Written and flushed to the system, or why not: a full disk or /dev/full
+// fails here, not silently.
+std::optional<QString> writtenWhole(QFile& file, const QByteArray& bytes)
+{
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -38,9 +49,27 @@ std::variant<MemoryCsvRead, QString> readMemoryFile(const QString& path)
 std::optional<QString> writeMemoryFile(const QString& path, const FrequencyMemories& memories)
 {
     const QByteArray csv = QByteArray::fromStdString(writeMemoryCsv(memories));
+    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+        // A device or a pipe is written where it is: a file renamed over
+        // it would replace it.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return file.errorString();
+        }
+        return writtenWhole(file, csv);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
         return file.errorString();
     }
     return std::nullopt;
+}
+
+std::optional<QString> writeMemoryStandardOutput(const FrequencyMemories& memories)
+{
+    QFile file;
+    if (!file.open(stdout, QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    return writtenWhole(file, QByteArray::fromStdString(writeMemoryCsv(memories)));
 }

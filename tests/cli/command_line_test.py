@@ -8,6 +8,7 @@ import datetime
 import os
 import pty
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -223,6 +224,29 @@ class CommandLineTest(unittest.TestCase):
             timeout=60)
         self.assertEqual(endless.returncode, 1, endless.stderr)
         self.assertIn("16 MB を超えています", endless.stderr)
+
+    def test_export_writes_to_a_device_where_it_is_and_says_when_it_could_not(self):
+        with open(os.path.join(self.home, "one.csv"), "w", encoding="utf-8") as csv:
+            csv.write("name,hertz\n40m,7074000\n")
+        self.assertEqual(self.orlend("--import-memories", os.path.join(self.home, "one.csv"))
+                         .returncode, 0)
+
+        # A character device (the null device's numbers) stays a device.
+        device = os.path.join(self.home, "device")
+        os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        result = self.orlend("--export-memories", device)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(stat.S_ISCHR(os.stat(device).st_mode))
+
+        # A full device, by name and as standard output.
+        result = self.orlend("--export-memories", "/dev/full")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("/dev/full に書き込めません", result.stderr)
+        with open("/dev/full", "w") as full:
+            result = subprocess.run([BINARY, "--export-memories", "-"], env=self.environment,
+                                    stdout=full, stderr=subprocess.PIPE, text=True, timeout=60)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("標準出力 に書き込めません", result.stderr)
 
 
 if __name__ == "__main__":
