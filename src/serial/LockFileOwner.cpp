@@ -31,20 +31,9 @@ constexpr long kHighestPid = std::numeric_limits<std::int32_t>::max();
 LockFileOwner fromNumber(long long number, bool fits)
 {
     if (!fits || number <= 0 || number > kHighestPid) {
-        return {LockFileOwner::Kind::NoProcess, 0, {}};
+        return {LockFileOwner::Kind::NoProcess, 0};
     }
-    return {LockFileOwner::Kind::Process, static_cast<long>(number), {}};
-}
-
-// The first word of text, stopping at a blank or a line end.
-std::string_view firstWord(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    text.remove_prefix(start);
-    return text.substr(0, text.find_first_of(" \t\r\n"));
+    return {LockFileOwner::Kind::Process, static_cast<long>(number)};
 }
 
 LockFileOwner fromText(std::string_view content)
@@ -72,15 +61,7 @@ LockFileOwner fromText(std::string_view content)
     if (digits == 0 || (at < content.size() && std::strchr(" \t\r\n", content[at]) == nullptr)) {
         return {};
     }
-    LockFileOwner owner = fromNumber(negative ? -number : number, fits);
-    const std::string_view rest = content.substr(at);
-    // Qt: the program on the second line; minicom: the word after the number.
-    const std::size_t lineEnd = rest.find('\n');
-    const std::string_view sameLine = firstWord(rest.substr(0, lineEnd));
-    owner.program = std::string(!sameLine.empty() || lineEnd == std::string_view::npos
-                                    ? sameLine
-                                    : firstWord(rest.substr(lineEnd + 1)));
-    return owner;
+    return fromNumber(negative ? -number : number, fits);
 }
 
 } // namespace

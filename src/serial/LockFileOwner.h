@@ -20,9 +20,6 @@ struct LockFileOwner
     };
     Kind kind = Kind::Unreadable;
     long pid = 0;
-    // The program the form names after the number, where it names one
-    // (Qt's second line, minicom's second word).
-    std::string program;
 
     friend bool operator==(const LockFileOwner&, const LockFileOwner&) = default;
 };

@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <pwd.h>
 #include <random>
 #include <sys/file.h>
@@ -77,26 +79,61 @@ std::variant<std::monostate, FoundLock, std::string> readLock(const std::string&
     return found;
 }
 
-// The name the system gives a running process, where it tells.
-std::string processName(long pid)
+// What a small file under /proc holds, or nothing.
+std::optional<std::string> procFile(const std::string& path)
 {
-    const FileDescriptor file(
-        ::open(("/proc/" + std::to_string(pid) + "/comm").c_str(), O_RDONLY | O_CLOEXEC));
-    char name[64];
-    const ssize_t length = file.get() < 0 ? -1 : ::read(file.get(), name, sizeof name);
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    char content[4096];
+    const ssize_t length = file.get() < 0 ? -1 : ::read(file.get(), content, sizeof content);
     if (length <= 0) {
-        return {};
+        return std::nullopt;
     }
-    std::string text(name, static_cast<std::size_t>(length));
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    return text;
+    return std::string(content, static_cast<std::size_t>(length));
 }
 
-bool isStale(const LockFileOwner& owner)
+// When the system booted, in whole seconds since the epoch (rounded down).
+std::optional<long long> bootTime()
 {
-    switch (owner.kind) {
+    const std::optional<std::string> stat = procFile("/proc/stat");
+    const std::size_t at = stat ? stat->find("\nbtime ") : std::string::npos;
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtoll(stat->c_str() + at + 7, nullptr, 10);
+}
+
+// When a process started, in seconds since the epoch; never later than it
+// did, since the boot time is rounded down. Nothing where /proc does not say.
+std::optional<long long> processStartTime(long pid)
+{
+    const std::optional<std::string> stat = procFile("/proc/" + std::to_string(pid) + "/stat");
+    // "pid (name) state ..."; the name may hold blanks and parentheses.
+    const std::size_t nameEnd = stat ? stat->rfind(')') : std::string::npos;
+    const std::optional<long long> booted = bootTime();
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (nameEnd == std::string::npos || !booted || ticksPerSecond <= 0) {
+        return std::nullopt;
+    }
+    // The start time is the 22nd field, the 20th after the name.
+    const char* field = stat->c_str() + nameEnd + 1;
+    for (int skipped = 0; skipped < 19; ++skipped) {
+        field = std::strchr(field + 1, ' ');
+        if (field == nullptr) {
+            return std::nullopt;
+        }
+    }
+    char* end = nullptr;
+    const unsigned long long ticks = std::strtoull(field, &end, 10);
+    if (end == field) {
+        return std::nullopt;
+    }
+    return *booted +
+           static_cast<long long>(ticks / static_cast<unsigned long long>(ticksPerSecond));
+}
+
+bool isStale(const FoundLock& lock)
+{
+    switch (lock.owner.kind) {
     case LockFileOwner::Kind::Unreadable:
         return false; // its writer may be alive
     case LockFileOwner::Kind::NoProcess:
@@ -104,12 +141,14 @@ bool isStale(const LockFileOwner& owner)
     case LockFileOwner::Kind::Process:
         break;
     }
-    if (!processIsAlive(owner.pid)) {
+    if (!processIsAlive(lock.owner.pid)) {
         return true;
     }
-    // A lock of ours whose number now belongs to another program.
-    const std::string name = processName(owner.pid);
-    return owner.program == kOurProgram && !name.empty() && name != kOurProgram;
+    // A process that started after the lock was last written cannot have
+    // written it: its number was the lock's writer's, and has come round
+    // again. Judged by time, not by name: a program may run under any name.
+    const std::optional<long long> started = processStartTime(lock.owner.pid);
+    return started && *started > static_cast<long long>(lock.status.st_mtim.tv_sec);
 }
 
 std::string ownerOfFile(const struct stat& status)
@@ -202,7 +241,7 @@ std::optional<PortFailure> checkLockFiles(const std::string& shownDevice,
             if (found.owner.kind == LockFileOwner::Kind::Process && found.owner.pid == ::getpid()) {
                 break; // ours, left by an opening of this process
             }
-            if (!isStale(found.owner)) {
+            if (!isStale(found)) {
                 return inUse(shownDevice, path, found.owner);
             }
             const Removal removal = removeStaleLock(path, found, canonical);
@@ -229,8 +268,9 @@ std::variant<std::string, PortFailure> createLock(const std::string& shownDevice
                                                   const std::string& program)
 {
     const auto cannotLock = [&](int error) -> std::variant<std::string, PortFailure> {
-        if (error == EACCES || error == EROFS || error == EPERM) {
-            return std::string(); // not this user's to write
+        if (error == EACCES || error == EROFS || error == EPERM || error == ENOENT ||
+            error == ENOTDIR) {
+            return std::string(); // not this user's to write, or no lock directory here
         }
         return PortFailure{PortFailure::Kind::LockFailed, shownDevice,
                            lockDirectory + ": " + std::strerror(error)};

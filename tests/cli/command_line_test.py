@@ -248,6 +248,36 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("標準出力 に書き込めません", result.stderr)
 
+    def test_an_orlend_started_under_another_name_keeps_its_lock_against_a_second(self):
+        link = os.path.join(self.home, "dds")
+        os.symlink(BINARY, link)
+        first = subprocess.Popen([link, "--sweep", "1M", "2M", "1k", "--dwell", "10s", "--port",
+                                  self.synthesizer.device], env=self.environment,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(first.wait, 60)
+        self.addCleanup(first.terminate)
+        self.assertEqual(self.synthesizer.frames(), [1000000])  # the first holds the port
+        lock = "/run/lock/LCK.." + self.synthesizer.device[len("/dev/"):].replace("/", "_")
+        self.assertTrue(os.path.exists(lock))
+
+        second = self.orlend("--set", "7M", "--port", self.synthesizer.device)
+        self.assertEqual(second.returncode, 3)
+        self.assertIn(str(first.pid), second.stderr)
+        self.assertTrue(os.path.exists(lock))
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+
+    @unittest.skipUnless(os.geteuid() == 0, "a private mount namespace needs root")
+    def test_without_a_lock_directory_the_port_is_opened_all_the_same(self):
+        # /run covered by an empty tmpfs: no /run/lock, and /var/lock points nowhere.
+        result = subprocess.run(
+            ["unshare", "-m", "--propagation", "private", "sh", "-c",
+             'mount -t tmpfs tmpfs /run && exec "$0" --set 7.074M --port "$1"', BINARY,
+             self.synthesizer.device],
+            env=self.environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.synthesizer.frames(), [7074000])
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -9,9 +9,9 @@ namespace {
 
 using Kind = LockFileOwner::Kind;
 
-LockFileOwner process(long pid, std::string program = {})
+LockFileOwner process(long pid)
 {
-    return {Kind::Process, pid, std::move(program)};
+    return {Kind::Process, pid};
 }
 
 std::string binary(std::int32_t pid)
@@ -34,11 +34,11 @@ private slots:
         const auto row = [](const char* name, std::string content, LockFileOwner owner) {
             QTest::newRow(name) << content << owner;
         };
-        const LockFileOwner unreadable{Kind::Unreadable, 0, {}};
-        const LockFileOwner noProcess{Kind::NoProcess, 0, {}};
+        const LockFileOwner unreadable{Kind::Unreadable, 0};
+        const LockFileOwner noProcess{Kind::NoProcess, 0};
         row("HDB, ten columns", "      1234\n", process(1234));
-        row("minicom, name and user after", "      1234 minicom alice\n", process(1234, "minicom"));
-        row("Qt, pid app host", "1234\norlend\nbench\n", process(1234, "orlend"));
+        row("minicom, name and user after", "      1234 minicom alice\n", process(1234));
+        row("Qt, pid app host", "1234\norlend\nbench\n", process(1234));
         row("bare number", "1234", process(1234));
         row("old binary form", binary(4321), process(4321));
         // "%d\n", as many programs write it: text, never the binary form,
@@ -71,7 +71,6 @@ private slots:
         const LockFileOwner read = lockFileOwner(content);
         QCOMPARE(int(read.kind), int(owner.kind));
         QCOMPARE(read.pid, owner.pid);
-        QCOMPARE(read.program, owner.program);
     }
 
     void lockFilesAreNamedAfterTheDevice()

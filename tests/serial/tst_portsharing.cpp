@@ -122,11 +122,8 @@ private slots:
             : form == "qt"      ? std::to_string(pid) + "\nminicom\nbench\n"
                                 : std::string(reinterpret_cast<const char*>(&pid32), 4);
         PortOnPty line;
+        // Written after its process started: a lock while that process lives.
         line.writeLock(content);
-        // An old lock is still a lock while its process lives.
-        std::filesystem::last_write_time(line.pty.lockFilePath(),
-                                         std::filesystem::file_time_type::clock::now() -
-                                             std::chrono::hours(24));
 
         const auto failure = line.port.setPortOpen(true);
         if (ownerAlive) {
@@ -206,14 +203,35 @@ private slots:
         QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
     }
 
-    void aLockOfOursWhoseNumberAnotherProgramHasIsStale()
+    // The lock's number has come round to a process that started after the
+    // lock was written: that process cannot have written it.
+    void aLockWrittenBeforeItsProcessStartedIsStale()
     {
         QProcess other;
         const long pid = livePid(other); // "sleep", alive
         PortOnPty line;
-        line.writeLock(std::to_string(pid) + "\n" + UnixPortLocks::kOurProgram + "\nbench\n");
+        line.writeLock(std::to_string(pid) + "\norlend\nbench\n");
+        const timespec anHourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {anHourAgo, anHourAgo};
+        QCOMPARE(::utimensat(AT_FDCWD, line.pty.lockFilePath().c_str(), times, 0), 0);
         const auto failure = line.port.setPortOpen(true);
         QVERIFY2(!failure, failure ? failure->reason.c_str() : "");
+        other.kill();
+        other.waitForFinished();
+    }
+
+    // A program started under another name (a link, a loader, valgrind)
+    // than its lock gives keeps its lock while it lives.
+    void aLiveProcessKeepsItsLockWhateverName()
+    {
+        QProcess other;
+        const long pid = livePid(other); // "sleep", alive, its lock written after it started
+        PortOnPty line;
+        line.writeLock(std::to_string(pid) + "\norlend\nbench\n");
+        const auto failure = line.port.setPortOpen(true);
+        QVERIFY(failure);
+        QCOMPARE(int(failure->kind), int(PortFailure::Kind::InUse));
+        QVERIFY(line.lockExists());
         other.kill();
         other.waitForFinished();
     }
@@ -281,8 +299,8 @@ private slots:
         const std::string content(std::istreambuf_iterator<char>(lock), {});
         // Readers take the first number of the file (sscanf "%d").
         QCOMPARE(std::atol(content.c_str()), static_cast<long>(::getpid()));
-        QCOMPARE(lockFileOwner(content),
-                 (LockFileOwner{LockFileOwner::Kind::Process, ::getpid(), "tst_portsharing"}));
+        QCOMPARE(lockFileOwner(content), (LockFileOwner{LockFileOwner::Kind::Process, ::getpid()}));
+        QVERIFY(content.starts_with(std::to_string(::getpid()) + "\ntst_portsharing\n"));
         line.port.setPortOpen(false);
         QVERIFY(!line.lockExists());
     }
