@@ -138,6 +138,13 @@ PortFailure failureFromErrno(const std::string& device, int error)
 
 // Stops a notifier and lets it go once control is back in the event loop: it
 // may be the one whose signal is running (a hang-up seen while reading).
+// Whether the device has hung up or failed, as poll() tells it.
+bool isHungUp(int fd)
+{
+    pollfd line{fd, POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void retire(std::unique_ptr<QSocketNotifier>& notifier)
 {
     if (notifier) {
@@ -349,8 +356,9 @@ void SystemSerialPort::onReadable()
     // All that has arrived is taken off the line, so that the notifier
     // rests; what does not fit the receive buffer goes. With no minimum
     // count set, a read of an empty line returns nothing rather than
-    // failing, so the first read tells a hang-up (a device unplugged, the
-    // far end of a pseudo-terminal closed): readable with nothing to read.
+    // failing. Nothing at the first read is a hang-up (a device unplugged,
+    // the far end of a pseudo-terminal closed) only when the line says so:
+    // another program reading the same line may have taken the bytes.
     char received[4096];
     bool kept = false;
     for (bool first = true;; first = false) {
@@ -358,9 +366,12 @@ void SystemSerialPort::onReadable()
         if (length < 0 && (errno == EAGAIN || errno == EINTR)) {
             break;
         }
-        if (length < 0 || (length == 0 && first)) {
+        if (length < 0 || (length == 0 && first && isHungUp(m_fd))) {
             loseDevice();
             return;
+        }
+        if (length == 0) {
+            break;
         }
         kept = keepReceived(std::string_view(received, static_cast<std::size_t>(length))) || kept;
         if (length < static_cast<ssize_t>(sizeof received)) {

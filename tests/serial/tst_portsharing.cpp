@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTest>
 
 #include <fcntl.h>
@@ -89,6 +90,33 @@ std::string hdb(long pid)
     std::snprintf(text, sizeof text, "%10ld\n", pid);
     return text;
 }
+
+// Reads everything from another descriptor of the same line whenever a
+// read notifier is about to be told the line is readable.
+class TakeBeforeTheNotifier : public QObject
+{
+public:
+    explicit TakeBeforeTheNotifier(int fd) : m_fd(fd) {}
+    std::string taken;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* notifier = qobject_cast<QSocketNotifier*>(watched);
+        if (event->type() == QEvent::SockAct && notifier &&
+            notifier->type() == QSocketNotifier::Read) {
+            char bytes[64];
+            ssize_t length = 0;
+            while ((length = ::read(m_fd, bytes, sizeof bytes)) > 0) {
+                taken.append(bytes, static_cast<std::size_t>(length));
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -347,6 +375,35 @@ private slots:
         QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), -1);
         QCOMPARE(errno, EWOULDBLOCK);
         ::close(other);
+    }
+
+    // A program that had the line open before us (ModemManager, cat) may
+    // take what arrives between the line telling us it is readable and our
+    // read: nothing to read is then no hang-up.
+    void bytesTakenByAnotherReaderLeaveThePortOpen()
+    {
+        PortOnPty line;
+        const int other = ::open(line.pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(other >= 0);
+        QVERIFY(!line.port.setPortOpen(true));
+
+        // The other reader takes the bytes just before our notifier is told.
+        TakeBeforeTheNotifier thief(other);
+        qApp->installEventFilter(&thief);
+        line.pty.writeToMaster("abc");
+        QTRY_VERIFY_WITH_TIMEOUT(thief.taken == "abc", 5000);
+        qApp->removeEventFilter(&thief);
+        ::close(other);
+
+        QVERIFY(line.port.PortOpen());
+        QCOMPARE(std::count(line.events.begin(), line.events.end(), CommEvents::deviceLost), 0);
+        line.output(kTenMegahertz);
+        QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
+
+        // A hang-up is still one.
+        line.pty.closeMaster();
+        QTRY_VERIFY_WITH_TIMEOUT(!line.port.PortOpen(), 5000);
+        QCOMPARE(std::count(line.events.begin(), line.events.end(), CommEvents::deviceLost), 1);
     }
 
     void switchingDevicesReleasesTheOldOneAtOnce()
