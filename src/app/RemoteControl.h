@@ -25,6 +25,9 @@ public:
     virtual bool isListening() const = 0;
 };
 
-// The module's one entry: the server for a --listen text ("" for the
-// default address), not yet listening; null when the text is no address.
+// The module's entry: the server for a --listen text ("" for the default
+// address), not yet listening; null when the text is no address.
 extern "C" RemoteControl* orlendMakeRemoteControl(const QString& listenText);
+// The version of orlend the module was built with: only the program of the
+// same version loads it.
+extern "C" const char orlendRemoteModuleVersion[];

@@ -5,3 +5,8 @@ std::variant<MakeRemoteControl, RemoteControlMissing> remoteControlEntry()
 {
     return &orlendMakeRemoteControl;
 }
+
+void findRemoteControlModule()
+{
+    // Nothing to find: the server is part of the executable.
+}

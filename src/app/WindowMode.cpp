@@ -31,7 +31,7 @@ namespace {
 // Starts or stops the server, loading it the first time; says why it cannot
 // start. The window's menu shows the outcome.
 void switchRemoteControl(bool on, std::unique_ptr<RemoteControl>& server, const QString& listenText,
-                         RigctlTarget& target, Form31& form)
+                         RigctlTarget& target, Form31& form, Preferences& preferences)
 {
     if (!on) {
         if (server) {
@@ -41,7 +41,17 @@ void switchRemoteControl(bool on, std::unique_ptr<RemoteControl>& server, const 
         return;
     }
     if (!server) {
+        // Remembered as off while the module loads: should loading it kill
+        // the program, the next start does not load it again.
+        const bool remembered = preferences.remoteControl();
+        if (remembered) {
+            preferences.setRemoteControl(false);
+        }
         RemoteControlLoad load = loadRemoteControl(listenText);
+        // Loaded or refused, the program lives: the user's choice stands.
+        if (remembered) {
+            preferences.setRemoteControl(true);
+        }
         if (auto* loaded = std::get_if<std::unique_ptr<RemoteControl>>(&load)) {
             server = std::move(*loaded);
         } else {
@@ -128,15 +138,16 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
                      [&](bool on) { tell(preferences.setLiveTuning(on)); });
     const QString listenText = invocation.listen.value_or(QString());
     QObject::connect(&form, &Form31::remoteControlToggled, &form, [&](bool on) {
-        switchRemoteControl(on, server, listenText, remote, form);
+        switchRemoteControl(on, server, listenText, remote, form, preferences);
         tell(preferences.setRemoteControl(server && server->isListening()));
     });
 
     form.show();
     if (server || preferences.remoteControl()) {
         // Once the window is up, so that a box can stand in front of it.
-        QTimer::singleShot(0, &form,
-                           [&] { switchRemoteControl(true, server, listenText, remote, form); });
+        QTimer::singleShot(0, &form, [&] {
+            switchRemoteControl(true, server, listenText, remote, form, preferences);
+        });
     }
     const int status = QApplication::exec();
     rememberLastFrequency(preferences, form.device(), form.setFrequencyAction().lastSent());

@@ -5,6 +5,7 @@
 #include "PortList.h"
 #include "PortListing.h"
 #include "Preferences.h"
+#include "RemoteControlEntry.h"
 #include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
 #include "ServerCommand.h"
@@ -113,6 +114,7 @@ int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteCont
 
 int main(int argc, char* argv[])
 {
+    findRemoteControlModule();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

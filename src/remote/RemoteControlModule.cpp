@@ -38,6 +38,8 @@ private:
 
 } // namespace
 
+extern "C" const char orlendRemoteModuleVersion[] = ORLEND_VERSION;
+
 extern "C" RemoteControl* orlendMakeRemoteControl(const QString& listenText)
 {
     const std::optional<ListenAddress> address = parseListenAddress(listenText);

@@ -7,6 +7,7 @@ the virtual synthesizer. Loopback only; every server is the test's own.
 
 import os
 import select
+import shutil
 import signal
 import socket
 import subprocess
@@ -20,6 +21,7 @@ from e2e_support import (PROGRAM_ENVIRONMENT, TXT_MHZ, WINDOW_NAME, DesktopTest,
                          Simulator, wait_for, windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
+MODULE = os.path.join(os.path.dirname(BINARY), "orlend-remote.so")
 
 
 def free_port():
@@ -140,6 +142,79 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(loaded(program.pid), {"libQt6Network", "orlend-remote"})
         self.assertEqual(rigctl(self.port, "F", "7074000", "f").split(), ["7074000"])
         self.assertEqual(self.synthesizer.frames(), [7074000])
+
+    def program_beside(self, module):
+        """A copy of the program with the given bytes as its module beside it."""
+        folder = os.path.join(self.home.name, "installed")
+        os.mkdir(folder)
+        program = os.path.join(folder, "orlend")
+        shutil.copy(BINARY, program)
+        with open(os.path.join(folder, "orlend-remote.so"), "wb") as copy:
+            copy.write(module)
+        return program
+
+    def test_a_module_cut_short_costs_remote_control_only(self):
+        with open(MODULE, "rb") as whole:
+            program = self.program_beside(whole.read()[:20000])
+        served = subprocess.run([program, "--port", self.synthesizer.device, "--listen",
+                                 f"127.0.0.1:{self.port}", "--no-window"],
+                                capture_output=True, text=True, timeout=60)
+        self.assertIn(served.returncode, range(1, 128), served.stderr)  # not a signal
+        self.assertIn("cut short", served.stderr)
+
+        # Remembered as on: the window starts and says why there is no remote control.
+        settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
+        os.makedirs(os.path.dirname(settings))
+        with open(settings, "w") as remembered:
+            remembered.write("[remote]\nenabled=true\n")
+        window = subprocess.Popen([program, "--port", self.synthesizer.device],
+                                  stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  env={**os.environ, **PROGRAM_ENVIRONMENT})
+        self.addCleanup(window.wait, 10)
+        self.addCleanup(window.kill)
+        box = wait_for(lambda: next(iter(self.reader.boxes(window.pid)), None), what="a box")
+        self.assertIn("リモート制御（rigctld）の部品を読み込めません", box[1])
+        self.assertIsNone(window.poll())
+        with open(settings) as remembered:
+            self.assertIn("enabled=true", remembered.read())
+
+    def test_a_module_of_another_version_is_refused(self):
+        version = subprocess.run([BINARY, "--version"], capture_output=True,
+                                 text=True).stdout.split()[1].encode()
+        with open(MODULE, "rb") as whole:
+            module = whole.read()
+        other = b"9" * len(version)
+        self.assertEqual(module.count(version + b"\0"), 1)
+        program = self.program_beside(module.replace(version + b"\0", other + b"\0"))
+        served = subprocess.run([program, "--port", self.synthesizer.device, "--listen",
+                                 f"127.0.0.1:{self.port}", "--no-window"],
+                                capture_output=True, text=True, timeout=60)
+        self.assertIn(served.returncode, range(1, 128), served.stderr)
+        self.assertIn(f"version {other.decode()}, not {version.decode()}", served.stderr)
+
+    def test_a_program_replaced_while_it_runs_still_finds_its_own_module(self):
+        with socket.socket() as probe:
+            if probe.connect_ex(("127.0.0.1", 4532)) == 0:
+                self.skipTest("something else listens on rigctld's port 4532")
+        with open(MODULE, "rb") as whole:
+            program = self.program_beside(whole.read())
+        window = subprocess.Popen([program, "--port", self.synthesizer.device],
+                                  stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  env={**os.environ, **PROGRAM_ENVIRONMENT})
+        self.addCleanup(window.wait, 10)
+        self.addCleanup(window.kill)
+        shown = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None), what="the window")
+        # An upgrade puts a new file where the running program's was.
+        os.remove(program)
+        shutil.copy(BINARY, program)
+
+        xdotool("windowfocus", "--sync", shown)
+        xdotool("key", "shift+F10")
+        time.sleep(0.5)  # the menu maps
+        xdotool("key", "r")
+        self.port = 4532
+        self.wait_for_server()
+        self.assertEqual(rigctl(self.port, "F", "7074000", "f").split(), ["7074000"])
 
     def test_without_a_window_it_serves_until_told_to_stop(self):
         program = self.start("--listen", f"127.0.0.1:{self.port}", "--no-window", window=False)
