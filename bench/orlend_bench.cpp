@@ -5,6 +5,8 @@
 //                             (internal) start a window, report at first paint
 #include "Form31.h"
 #include "JapaneseFont.h"
+#include "MemoryCsv.h"
+#include "Preferences.h"
 #include "PseudoTerminal.h"
 #include "RecordingMessageBoxes.h"
 #include "SystemSerialPort.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -195,6 +198,35 @@ void startUp(const QString& self, int runs)
                 bKiB / 1024, fKiB / bKiB);
 }
 
+// The longest list of memories there may be: read from CSV and from the
+// settings, as an import and the window's start read them.
+void memoriesAtTheLimit(int runs)
+{
+    std::string csv = "name,hertz\n";
+    for (std::size_t i = 0; i < kMostMemories; ++i) {
+        csv += "memory " + std::to_string(i) + "," + std::to_string(1'000'000 + i) + "\n";
+    }
+    QTemporaryDir directory;
+    const QString file = directory.filePath(QStringLiteral("orlend.conf"));
+    (void)Preferences(file).setMemories(readMemoryCsv(csv).memories);
+    std::vector<double> csvMs, settingsMs;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const MemoryCsvRead read = readMemoryCsv(csv);
+        csvMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        const FrequencyMemories kept = Preferences(file).memories();
+        settingsMs.push_back(timer.nsecsElapsed() / 1e6);
+        if (read.memories.size() != kMostMemories || kept.size() != kMostMemories) {
+            std::printf("  memories lost on the way\n");
+        }
+    }
+    std::printf("%zu memories (median of %d):\n", kMostMemories, runs);
+    std::printf("  from CSV %.1f ms, from the settings file %.1f ms\n", summarise(csvMs).median,
+                summarise(settingsMs).median);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -211,5 +243,6 @@ int main(int argc, char* argv[])
     setLatency(2000);
     firstPress(200);
     startUp(QCoreApplication::applicationFilePath(), 20);
+    memoriesAtTheLimit(9);
     return 0;
 }
