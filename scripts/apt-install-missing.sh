@@ -13,5 +13,10 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# One install at a time: the Linux and Windows test commands may run side by
+# side, and apt refuses a second one rather than waiting. The lock is apt's
+# own cache lock file, taken with flock, which apt's own fcntl lock ignores.
+"${as_root[@]}" flock /var/cache/apt/archives/lock sh -c '
+    apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"' \
+    sh "${missing[@]}"

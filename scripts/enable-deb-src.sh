@@ -13,4 +13,5 @@ if [ -f /etc/apt/sources.list ] && [ ! -f /etc/apt/sources.list.d/orlend-deb-src
     sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list |
         "${as_root[@]}" tee /etc/apt/sources.list.d/orlend-deb-src.list >/dev/null
 fi
-"${as_root[@]}" apt-get update -qq
+# As scripts/apt-install-missing.sh: one apt run at a time.
+"${as_root[@]}" flock /var/cache/apt/archives/lock apt-get update -qq

@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 scripts/check-format.sh
-ctest --test-dir build --output-on-failure --timeout 300
+ctest --test-dir build --output-on-failure --timeout 300 --parallel "$(nproc)"
 scripts/test-sanitizers.sh
 scripts/fuzz.sh "${ORLEND_FUZZ_SECONDS:-30}"

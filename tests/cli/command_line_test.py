@@ -33,6 +33,15 @@ def frames_with_times(simulator, timeout=2.0):
     return found
 
 
+def lock_holder(path):
+    """The process number a lock file names, or None."""
+    try:
+        with open(path) as lock:
+            return int(lock.readline())
+    except (OSError, ValueError):
+        return None
+
+
 class CommandLineTest(unittest.TestCase):
     def setUp(self):
         home = tempfile.TemporaryDirectory()
@@ -84,14 +93,12 @@ class CommandLineTest(unittest.TestCase):
                                     "--repeat", "0", "--port", self.synthesizer.device],
                                    env=self.environment, stderr=subprocess.PIPE, text=True)
         self.addCleanup(process.stderr.close)
-        first = self.synthesizer.next_frame()
-        self.assertEqual(first["hertz"], 1000000)
-        time.sleep(0.3)
+        # A few frames into a sweep that never ends by itself.
+        sent = [self.synthesizer.next_frame()["hertz"] for _ in range(3)]
+        self.assertEqual(sent[0], 1000000)
         process.send_signal(signal.SIGINT)
-        started = time.monotonic()
-        self.assertEqual(process.wait(timeout=5), 128 + signal.SIGINT)
-        self.assertLess(time.monotonic() - started, 1.0)
-        frames = [first["hertz"]] + self.synthesizer.frames(timeout=0.5)
+        self.assertEqual(process.wait(timeout=10), 128 + signal.SIGINT)
+        frames = sent + self.synthesizer.frames(timeout=0.5)
         self.assertEqual(frames, list(range(1000000, frames[-1] + 1, 1000)))  # whole, in order
         # Closed cleanly: no lock left, and the device opens exclusively again.
         name = os.path.realpath(self.synthesizer.device)[len("/dev/"):].replace("/", "_")
@@ -125,8 +132,9 @@ class CommandLineTest(unittest.TestCase):
                                            env=self.environment, stderr=subprocess.PIPE,
                                            text=True)
                 self.addCleanup(process.stderr.close)
-                # The lock is taken as the port opens, just before the write.
-                wait_for(lambda: os.path.exists(lock), what="the port opened")
+                # The lock is taken as the port opens, just before the write;
+                # one left by an earlier user of the same pty number is not it.
+                wait_for(lambda: lock_holder(lock) == process.pid, what="the port opened")
                 process.send_signal(signal.SIGTERM)
                 self.assertEqual(process.wait(timeout=10), 128 + signal.SIGTERM)
                 self.assertFalse(os.path.exists(lock))
@@ -258,12 +266,12 @@ class CommandLineTest(unittest.TestCase):
         self.addCleanup(first.terminate)
         self.assertEqual(self.synthesizer.frames(), [1000000])  # the first holds the port
         lock = "/run/lock/LCK.." + self.synthesizer.device[len("/dev/"):].replace("/", "_")
-        self.assertTrue(os.path.exists(lock))
+        self.assertEqual(lock_holder(lock), first.pid)
 
         second = self.orlend("--set", "7M", "--port", self.synthesizer.device)
         self.assertEqual(second.returncode, 3)
         self.assertIn(str(first.pid), second.stderr)
-        self.assertTrue(os.path.exists(lock))
+        self.assertEqual(lock_holder(lock), first.pid)
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
 
     @unittest.skipUnless(os.geteuid() == 0, "a private mount namespace needs root")

@@ -17,8 +17,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import Simulator, wait_for  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
-# An answer is complete when the server has said nothing more for this long.
-QUIET = 0.25
+# Sent after each stream: its answer, a line of its own that both servers
+# give ("ChkVFO: 0"), marks the end of the stream's answer.
+SENTINEL = "+\\chk_vfo\n"
 
 # name, stream, whether the RPRT codes are compared (both implement it).
 PLAIN = [
@@ -92,19 +93,25 @@ def connect(port):
 
 
 def converse(port, stream, until_closed=False):
-    """The answer to stream, once the server has gone quiet (or, with
-    until_closed, has closed the connection: None if it never does)."""
+    """The answer to stream: up to the sentinel's answer (or, with
+    until_closed, until the server closes the connection: None if it never
+    does)."""
     with wait_for(lambda: connect(port), what=f"a server on port {port}") as client:
-        client.sendall(stream.encode())
-        client.settimeout(10 if until_closed else QUIET)
+        client.sendall((stream if until_closed else stream + SENTINEL).encode())
+        client.settimeout(10)
+        marks = stream.count(SENTINEL.strip()) + 1
         received = b""
         try:
-            while chunk := client.recv(65536):
+            while until_closed or received.count(b"ChkVFO: ") < marks or \
+                    not received.endswith(b"\n"):
+                chunk = client.recv(65536)
+                if not chunk:
+                    break
                 received += chunk
         except TimeoutError:
-            if until_closed:
-                return None
-    return received.decode(errors="replace")
+            return None
+    answer = received.decode(errors="replace")
+    return answer if until_closed else answer[:answer.rfind("ChkVFO: ")]
 
 
 def shape(answer, codes):

@@ -18,7 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import (PROGRAM_ENVIRONMENT, TXT_MHZ, WINDOW_NAME, DesktopTest,  # noqa: E402
-                         Simulator, wait_for, windows_named, xdotool)
+                         Simulator, open_menu, wait_for, windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 MODULE = os.path.join(os.path.dirname(BINARY), "orlend-remote.so")
@@ -134,8 +134,7 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(loaded(program.pid), set())
 
         xdotool("windowfocus", "--sync", window)
-        xdotool("key", "shift+F10")
-        time.sleep(0.5)  # the menu maps
+        open_menu(program.pid, "shift+F10")
         xdotool("key", "r")
         self.port = 4532
         self.wait_for_server()
@@ -209,8 +208,7 @@ class RealClientsTest(DesktopTest):
         shutil.copy(BINARY, program)
 
         xdotool("windowfocus", "--sync", shown)
-        xdotool("key", "shift+F10")
-        time.sleep(0.5)  # the menu maps
+        open_menu(window.pid, "shift+F10")
         xdotool("key", "r")
         self.port = 4532
         self.wait_for_server()

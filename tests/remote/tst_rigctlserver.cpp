@@ -169,7 +169,7 @@ private slots:
             auto garbage = server.connect();
             QVERIFY(garbage->waitForConnected(2000));
             garbage->write(QByteArray("\x00\xff\x01\x7f\n\xfe", 6));
-            QTest::qWait(50);
+            QTRY_VERIFY_WITH_TIMEOUT(garbage->canReadLine(), 5000);
             QCOMPARE(garbage->readAll(), QByteArray("RPRT -11\n"));
             garbage->write("F 70740"); // and gone mid-line
             garbage->abort();

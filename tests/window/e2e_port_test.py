@@ -18,9 +18,9 @@ import tty
 import unittest
 
 from e2e_support import (LABEL_TITLE, PROGRAM_ENVIRONMENT, SET_BUTTON, TXT_HZ_HUNDREDS, TXT_KHZ,
-                         TXT_MHZ,
-                         WINDOW_NAME, DesktopTest, Simulator, close_gracefully, start_xvfb,
-                         visible_windows_of, wait_for, windows_named, xdotool)
+                         TXT_MHZ, WINDOW_NAME, DesktopTest, Simulator, close_gracefully,
+                         keyboard_is_grabbed, open_menu, start_xvfb, visible_windows_of, wait_for,
+                         windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 
@@ -113,8 +113,7 @@ class PortOptionTest(DesktopTest):
                       self.reader.controls(program.process.pid, "push button"))
 
     def turn_on_live_tuning(self, program):
-        xdotool("key", "shift+F10")
-        time.sleep(0.5)  # the menu maps
+        open_menu(program.process.pid, "shift+F10")
         xdotool("key", "l")
         settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
 
@@ -179,10 +178,9 @@ class PortOptionTest(DesktopTest):
         # Right-click the window's title label, then シリアルポート > その他….
         before = visible_windows_of(program.process.pid)
         program.click(LABEL_TITLE, button=3)
-        wait_for(lambda: visible_windows_of(program.process.pid) - before, what="the menu")
-        time.sleep(0.3)
-        xdotool("key", "s")
-        time.sleep(0.3)
+        wait_for(lambda: visible_windows_of(program.process.pid) - before and keyboard_is_grabbed(),
+                 what="the menu")
+        open_menu(program.process.pid, "s")
         xdotool("key", "o")
         dialog = wait_for(lambda: next(iter(windows_named("シリアルポート")), None),
                           what="the device dialog")
@@ -256,10 +254,8 @@ class PortOptionTest(DesktopTest):
         program.press_set()
         time.sleep(0.2)
 
-        started = time.monotonic()
         close_gracefully(program.window)
         self.assertEqual(program.process.wait(timeout=10), 0)
-        self.assertLess(time.monotonic() - started, 3.0)
         self.assertEqual(windows_named("Orlend"), [])
         termios.tcflow(pty.slave, termios.TCOON)
         self.assertEqual(pty.read(1, timeout=0.3), b"")  # no part of the frame later

@@ -1,7 +1,8 @@
 """What the end-to-end tests share: the window's layout in pixels, X input
 through xdotool, and reading the screen as a screen reader does (AT-SPI).
 
-Run under dbus-run-session, so that the accessibility bus is the test's own.
+Run under tests/support/private-session, so that the session bus, the
+accessibility bus and its runtime folder are the test's own.
 """
 
 import ctypes
@@ -66,6 +67,37 @@ def wait_for(condition, timeout=10.0, what="condition"):
             return value
         time.sleep(0.05)
     raise AssertionError(f"timed out waiting for {what}")
+
+
+def keyboard_is_grabbed():
+    """Whether a client holds the keyboard, as an open Qt menu does: a grab
+    of our own is refused then (and released at once otherwise)."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                   ctypes.c_int, ctypes.c_ulong]
+    xlib.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    grab_mode_async, already_grabbed = 1, 1
+    result = xlib.XGrabKeyboard(display, xlib.XDefaultRootWindow(display), False,
+                                grab_mode_async, grab_mode_async, 0)
+    xlib.XUngrabKeyboard(display, 0)
+    xlib.XCloseDisplay(display)
+    return result == already_grabbed
+
+
+def open_menu(pid, keys):
+    """Presses keys that open a menu (or a submenu) of the program, and waits
+    until it is on screen and holds the keyboard, so that the next key
+    reaches it."""
+    before = visible_windows_of(pid)
+    xdotool("key", keys)
+    wait_for(lambda: visible_windows_of(pid) - before and keyboard_is_grabbed(),
+             what="the menu")
 
 
 def close_gracefully(window):
