@@ -1,8 +1,7 @@
 #include "FrequencyMemory.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -33,28 +32,38 @@ bool storeMemory(FrequencyMemories& memories, const std::string& name, std::int6
     return true;
 }
 
+MemoryCollector::MemoryCollector(FrequencyMemories memories) : m_memories(std::move(memories))
+{
+    m_places.reserve(m_memories.size());
+    for (std::size_t i = 0; i < m_memories.size(); ++i) {
+        m_places.emplace(m_memories[i].name, i);
+    }
+}
+
+bool MemoryCollector::store(const std::string& name, std::int64_t hertz)
+{
+    if (const auto place = m_places.find(name); place != m_places.end()) {
+        m_memories[place->second].hertz = hertz;
+        return true;
+    }
+    if (m_memories.size() >= kMostMemories) {
+        return false;
+    }
+    m_places.emplace(name, m_memories.size());
+    m_memories.push_back({name, hertz});
+    return true;
+}
+
 std::optional<FrequencyMemories> withMemories(const FrequencyMemories& memories,
                                               const FrequencyMemories& more)
 {
-    FrequencyMemories all = memories;
-    std::unordered_map<std::string_view, std::size_t> places;
-    places.reserve(memories.size() + more.size());
-    all.reserve(std::min(memories.size() + more.size(), kMostMemories));
-    // The names are viewed where the caller keeps them, which outlive the map.
-    for (std::size_t i = 0; i < memories.size(); ++i) {
-        places.emplace(memories[i].name, i);
-    }
+    MemoryCollector all(memories);
     for (const FrequencyMemory& memory : more) {
-        const auto [place, isNew] = places.emplace(memory.name, all.size());
-        if (!isNew) {
-            all[place->second].hertz = memory.hertz;
-        } else if (all.size() >= kMostMemories) {
+        if (!all.store(memory.name, memory.hertz)) {
             return std::nullopt;
-        } else {
-            all.push_back(memory);
         }
     }
-    return all;
+    return all.take();
 }
 
 bool renameMemory(FrequencyMemories& memories, const std::string& from, const std::string& to)

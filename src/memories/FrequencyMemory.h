@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // A frequency kept under a name: a band's calling frequency, a bench's test
@@ -31,8 +32,24 @@ const FrequencyMemory* findMemory(const FrequencyMemories& memories, const std::
 // more than kMostMemories.
 [[nodiscard]] bool storeMemory(FrequencyMemories& memories, const std::string& name,
                                std::int64_t hertz);
-// Every one of more stored as storeMemory stores it, in time linear in both;
-// nothing where the memories would number more than kMostMemories.
+// Memories gathered one after another as storeMemory stores them, in time
+// linear in their number, for lists read from a file.
+class MemoryCollector
+{
+public:
+    explicit MemoryCollector(FrequencyMemories memories = {});
+    // False, and nothing kept, where a new one would make more than
+    // kMostMemories.
+    [[nodiscard]] bool store(const std::string& name, std::int64_t hertz);
+    FrequencyMemories take() { return std::move(m_memories); }
+
+private:
+    FrequencyMemories m_memories;
+    std::unordered_map<std::string, std::size_t> m_places;
+};
+
+// Every one of more stored as storeMemory stores it; nothing where the
+// memories would number more than kMostMemories.
 std::optional<FrequencyMemories> withMemories(const FrequencyMemories& memories,
                                               const FrequencyMemories& more);
 // False when there is no memory from, or another is already called to.

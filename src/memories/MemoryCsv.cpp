@@ -3,7 +3,6 @@
 #include "NumberReader.h"
 
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -104,8 +103,7 @@ MemoryCsvRead readMemoryCsv(std::string_view text)
     std::size_t at = 0;
     int line = 1;
     bool first = true;
-    // Where each name stands, so that a long file reads in linear time.
-    std::unordered_map<std::string, std::size_t> places;
+    MemoryCollector memories;
     using Kind = MemoryCsvProblem::Kind;
     while (at < text.size()) {
         const Record record = readRecord(text, at, line);
@@ -123,16 +121,9 @@ MemoryCsvRead readMemoryCsv(std::string_view text)
         const std::optional<std::int64_t> hertz =
             record.fields.size() == 2 ? wholeHertz(record.fields[1]) : std::nullopt;
         const bool good = hertz && !record.fields[0].empty();
-        if (good) {
-            const auto [place, isNew] = places.try_emplace(record.fields[0], read.memories.size());
-            if (!isNew) {
-                read.memories[place->second].hertz = *hertz;
-            } else if (read.memories.size() == kMostMemories) {
-                read.problems.push_back({Kind::TooMany, record.line, record.text});
-                break;
-            } else {
-                read.memories.push_back({record.fields[0], *hertz});
-            }
+        if (good && !memories.store(record.fields[0], *hertz)) {
+            read.problems.push_back({Kind::TooMany, record.line, record.text});
+            break;
         }
         if (header) {
             // A file without its header line: its first row is still read
@@ -145,6 +136,7 @@ MemoryCsvRead readMemoryCsv(std::string_view text)
             read.problems.push_back({kind, record.line, record.text});
         }
     }
+    read.memories = memories.take();
     return read;
 }
 

@@ -1,6 +1,5 @@
 #include "Preferences.h"
 
-#include <QHash>
 #include <QSettings>
 #include <QUrl>
 
@@ -144,11 +143,9 @@ std::optional<QString> Preferences::save()
 
 FrequencyMemories Preferences::memories() const
 {
-    FrequencyMemories memories;
     const int count = m_settings->beginReadArray(kMemoriesKey);
     bool unreadable = false;
-    // Each name where it first stands; no more than the most there may be.
-    QHash<QString, std::size_t> places;
+    MemoryCollector collected;
     for (int i = 0; i < count; ++i) {
         m_settings->setArrayIndex(i);
         const QString name = m_settings->value(QStringLiteral("name")).toString();
@@ -159,14 +156,9 @@ FrequencyMemories Preferences::memories() const
             unreadable = true;
             continue;
         }
-        if (const auto place = places.constFind(name); place != places.cend()) {
-            memories[*place].hertz = hertz;
-        } else if (memories.size() == kMostMemories) {
-            unreadable = true;
+        if (!collected.store(name.toStdString(), hertz)) {
+            unreadable = true; // more than there may be
             break;
-        } else {
-            places.insert(name, memories.size());
-            memories.push_back({name.toStdString(), hertz});
         }
     }
     m_settings->endArray();
@@ -175,7 +167,7 @@ FrequencyMemories Preferences::memories() const
                             "読めたものだけを使います。")
                  .arg(m_settings->fileName()));
     }
-    return memories;
+    return collected.take();
 }
 
 std::optional<QString> Preferences::setMemories(const FrequencyMemories& memories)

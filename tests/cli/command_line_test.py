@@ -225,9 +225,12 @@ class CommandLineTest(unittest.TestCase):
         self.assertIn("10,000 件まで", result.stderr)
         self.assertEqual(self.orlend("--list-memories").stdout, "")
 
-        # A pipe that never ends, read in bounded memory.
+        # A pipe that never ends, read in bounded memory (AddressSanitizer
+        # reserves its shadow memory beyond any such bound, and bounds
+        # allocations itself).
+        bound = "" if os.environ.get("ORLEND_SANITIZED") == "1" else "ulimit -v 1000000; "
         endless = subprocess.run(
-            ["sh", "-c", f"ulimit -v 1000000; yes 'a,1' | '{BINARY}' --import-memories /dev/stdin"],
+            ["sh", "-c", f"{bound}yes 'a,1' | '{BINARY}' --import-memories /dev/stdin"],
             env=self.environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
             timeout=60)
         self.assertEqual(endless.returncode, 1, endless.stderr)
