@@ -183,8 +183,22 @@ class EndToEndTest(DesktopTest):
         self.assertEqual(self.orlend.read_master(8),
                          bytes([0x07, 0x0C, 0x08, 0x00, 0x01, 0x02, 0x0A, 0x09]))
 
+    def type_until_shown(self, field, text, index):
+        """Types text into a field until the field shows it: xdotool types a
+        character that is not on the keyboard by mapping it onto a spare key
+        for a moment, which a busy X server can miss."""
+        for _ in range(3):
+            self.orlend.type_into(field, text)
+            try:
+                wait_for(lambda: self.reader.field_texts(self.orlend.process.pid)[index] == text,
+                         timeout=5, what=f"{text} in the field")
+                return
+            except AssertionError:
+                continue
+        self.fail(f"{text} never reached the field")
+
     def test_full_width_digits_and_a_dragged_thumb(self):
-        self.orlend.type_into(TXT_MHZ, "１０")
+        self.type_until_shown(TXT_MHZ, "１０", 0)
         self.orlend.press_set()
         self.assertEqual(self.orlend.read_master(8), TEN_MEGAHERTZ)
 
