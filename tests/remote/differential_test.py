@@ -173,9 +173,13 @@ class DifferentialTest(unittest.TestCase):
         for name, stream in QUIT:
             with self.subTest(name):
                 answer = converse(ours, stream, until_closed=True)
-                expected = converse(reference, stream, until_closed=True)
+                # rigctld now and then closes the connection before its
+                # answer to q has gone out (seen on a loaded machine): its
+                # fullest answer of three is its shape.
+                tries = [converse(reference, stream, until_closed=True) for _ in range(3)]
                 self.assertIsNotNone(answer, "orlend did not close the connection")
-                self.assertIsNotNone(expected, "rigctld did not close the connection")
+                self.assertNotIn(None, tries, "rigctld did not close the connection")
+                expected = max(tries, key=len)
                 self.assertEqual(shape(answer, True), shape(expected, True),
                                  f"orlend: {answer!r}\nrigctld: {expected!r}")
 
