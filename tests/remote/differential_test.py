@@ -110,6 +110,8 @@ def converse(port, stream, until_closed=False):
                 received += chunk
         except TimeoutError:
             return None
+        except ConnectionResetError:
+            pass  # closed, as rigctld closes after q: what came before the reset is the answer
     answer = received.decode(errors="replace")
     return answer if until_closed else answer[:answer.rfind("ChkVFO: ")]
 
@@ -173,9 +175,10 @@ class DifferentialTest(unittest.TestCase):
         for name, stream in QUIT:
             with self.subTest(name):
                 answer = converse(ours, stream, until_closed=True)
-                # rigctld now and then closes the connection before its
-                # answer to q has gone out (seen on a loaded machine): its
-                # fullest answer of three is its shape.
+                # rigctld closes after q with the rest of the batch unread,
+                # which resets the connection: what it sent last may be lost
+                # on the way (seen on a loaded machine). Its fullest answer
+                # of three is its shape.
                 tries = [converse(reference, stream, until_closed=True) for _ in range(3)]
                 self.assertIsNotNone(answer, "orlend did not close the connection")
                 self.assertNotIn(None, tries, "rigctld did not close the connection")
