@@ -111,9 +111,23 @@ def converse(port, stream, until_closed=False):
         except TimeoutError:
             return None
         except ConnectionResetError:
-            pass  # closed, as rigctld closes after q: what came before the reset is the answer
+            if not received:
+                raise
+            # closed, as rigctld closes after q: what came before the reset is the answer
     answer = received.decode(errors="replace")
     return answer if until_closed else answer[:answer.rfind("ChkVFO: ")]
+
+
+def converse_with_rigctld(port, stream, until_closed=False):
+    """rigctld now and then resets a connection made just after another
+    closed, before reading a byte of it (about one in ten on loopback):
+    such a connection is tried again."""
+    for _ in range(9):
+        try:
+            return converse(port, stream, until_closed)
+        except ConnectionResetError:
+            pass
+    return converse(port, stream, until_closed)
 
 
 def shape(answer, codes):
@@ -160,7 +174,7 @@ class DifferentialTest(unittest.TestCase):
                 if vfo_mode:
                     self.assertTrue(answer.startswith("RPRT 0\n"), answer)
                     answer = answer[len("RPRT 0\n"):]
-                expected = converse(reference, stream)
+                expected = converse_with_rigctld(reference, stream)
                 self.assertEqual(shape(answer, codes), shape(expected, codes),
                                  f"orlend: {answer!r}\nrigctld: {expected!r}")
 
@@ -179,7 +193,7 @@ class DifferentialTest(unittest.TestCase):
                 # which resets the connection: what it sent last may be lost
                 # on the way (seen on a loaded machine). Its fullest answer
                 # of three is its shape.
-                tries = [converse(reference, stream, until_closed=True) for _ in range(3)]
+                tries = [converse_with_rigctld(reference, stream, until_closed=True) for _ in range(3)]
                 self.assertIsNotNone(answer, "orlend did not close the connection")
                 self.assertNotIn(None, tries, "rigctld did not close the connection")
                 expected = max(tries, key=len)
@@ -188,9 +202,11 @@ class DifferentialTest(unittest.TestCase):
 
     def test_dump_state_and_dump_caps_begin_and_end_as_rigctlds_do(self):
         ours, reference = self.servers(vfo_mode=False)
-        state = [converse(port, "\\dump_state\n").split("\n") for port in (ours, reference)]
+        state = [converse(ours, "\\dump_state\n").split("\n"),
+                 converse_with_rigctld(reference, "\\dump_state\n").split("\n")]
         self.assertEqual(state[0][0], state[1][0])  # the protocol version
-        caps = [converse(port, "+\\dump_caps\n").split("\n") for port in (ours, reference)]
+        caps = [converse(ours, "+\\dump_caps\n").split("\n"),
+                converse_with_rigctld(reference, "+\\dump_caps\n").split("\n")]
         self.assertEqual(caps[0][:1] + caps[0][-2:], caps[1][:1] + caps[1][-2:])
 
 
