@@ -16,6 +16,8 @@ packages=(
     tlf tmux                           # ... and a whole application, in a terminal
     imagemagick                        # screenshots of that window
     python3-xlib                       # the start-up benchmark watches the X server
+    python3-pyvisa python3-pyvisa-py   # real lab clients over SCPI: PyVISA,
+    python3-pymeasure lxi-tools        # ... pymeasure and lxi
     desktop-file-utils appstream       # validating the menu entry and metainfo
     dpkg-dev                           # the Debian package's library dependencies
 )

@@ -1,0 +1,566 @@
+// The instrument's commands: the table a header is looked up in, and what
+// each command does.
+#include "ScpiParameter.h"
+#include "ScpiSession.h"
+#include "ScpiTarget.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int64_t kDefaultStepHz = 1'000;
+constexpr std::chrono::microseconds kLongestDwell = std::chrono::hours(1);
+
+std::string number(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+const std::vector<std::pair<ScpiPattern, ScpiSession::Command>>& ScpiSession::commands()
+{
+    static const std::vector<std::pair<ScpiPattern, Command>> table = [] {
+        const Command rows[] = {
+            {"*IDN", true, &ScpiSession::identify},
+            {"*RST", false, &ScpiSession::reset},
+            {"*CLS", false, &ScpiSession::clearStatus},
+            {"*ESE", false, &ScpiSession::setEventEnable},
+            {"*ESE", true, &ScpiSession::eventEnable},
+            {"*ESR", true, &ScpiSession::eventStatus},
+            {"*OPC", false, &ScpiSession::operationComplete},
+            {"*OPC", true, &ScpiSession::operationCompleteQuery},
+            {"*SRE", false, &ScpiSession::setServiceEnable},
+            {"*SRE", true, &ScpiSession::serviceEnable},
+            {"*STB", true, &ScpiSession::statusByte},
+            {"*TST", true, &ScpiSession::selfTest},
+            {"*WAI", false, &ScpiSession::waitToContinue},
+            {"[SOURce[1]:]FREQuency[:CW|:FIXed]", false, &ScpiSession::frequencyCommand},
+            {"[SOURce[1]:]FREQuency[:CW|:FIXed]", true, &ScpiSession::frequencyQuery},
+            {"[SOURce[1]:]FREQuency:STEP[:INCRement]", false, &ScpiSession::stepCommand},
+            {"[SOURce[1]:]FREQuency:STEP[:INCRement]", true, &ScpiSession::stepQuery},
+            {"[SOURce[1]:]FREQuency:STARt", false, &ScpiSession::startCommand},
+            {"[SOURce[1]:]FREQuency:STARt", true, &ScpiSession::startQuery},
+            {"[SOURce[1]:]FREQuency:STOP", false, &ScpiSession::stopCommand},
+            {"[SOURce[1]:]FREQuency:STOP", true, &ScpiSession::stopQuery},
+            {"[SOURce[1]:]FREQuency:MODE", false, &ScpiSession::modeCommand},
+            {"[SOURce[1]:]FREQuency:MODE", true, &ScpiSession::modeQuery},
+            {"[SOURce[1]:]SWEep[:FREQuency]:STEP", false, &ScpiSession::sweepStepCommand},
+            {"[SOURce[1]:]SWEep[:FREQuency]:STEP", true, &ScpiSession::sweepStepQuery},
+            {"[SOURce[1]:]SWEep:POINts", false, &ScpiSession::pointsCommand},
+            {"[SOURce[1]:]SWEep:POINts", true, &ScpiSession::pointsQuery},
+            {"[SOURce[1]:]SWEep:DWELl", false, &ScpiSession::dwellCommand},
+            {"[SOURce[1]:]SWEep:DWELl", true, &ScpiSession::dwellQuery},
+            {"INITiate[:IMMediate]", false, &ScpiSession::initiate},
+            {"INITiate:CONTinuous", false, &ScpiSession::continuousCommand},
+            {"INITiate:CONTinuous", true, &ScpiSession::continuousQuery},
+            {"ABORt", false, &ScpiSession::abort},
+            {"OUTPut[1][:STATe]", false, &ScpiSession::outputCommand},
+            {"OUTPut[1][:STATe]", true, &ScpiSession::outputQuery},
+            {"SYSTem:ERRor[:NEXT]", true, &ScpiSession::nextError},
+            {"SYSTem:ERRor:COUNt", true, &ScpiSession::errorCount},
+            {"SYSTem:VERSion", true, &ScpiSession::version},
+        };
+        std::vector<std::pair<ScpiPattern, Command>> built;
+        for (const Command& row : rows) {
+            built.emplace_back(ScpiPattern(row.pattern), row);
+        }
+        return built;
+    }();
+    return table;
+}
+
+// Common commands.
+
+void ScpiSession::identify(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(m_identity);
+    }
+}
+
+void ScpiSession::reset(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 0, 0)) {
+        return;
+    }
+    if (m_target.sweeping()) {
+        m_target.stopSweep();
+    }
+    m_settings = Settings{};
+    m_opcArmed = false;
+}
+
+void ScpiSession::clearStatus(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        m_status.clear();
+        m_opcArmed = false;
+    }
+}
+
+bool ScpiSession::setMask(const ScpiUnit& unit, std::uint8_t& mask)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return false;
+    }
+    const ScpiNumeric value = readScpiNumeric(unit.parameters[0], ScpiQuantity::Count);
+    if (const auto* error = std::get_if<ScpiError>(&value)) {
+        report(*error);
+    } else if (!std::holds_alternative<std::int64_t>(value)) {
+        report({ScpiCode::kIllegalParameterValue});
+    } else if (std::get<std::int64_t>(value) < 0 || std::get<std::int64_t>(value) > 255) {
+        report({ScpiCode::kDataOutOfRange});
+    } else {
+        mask = static_cast<std::uint8_t>(std::get<std::int64_t>(value));
+        return true;
+    }
+    return false;
+}
+
+void ScpiSession::setEventEnable(const ScpiUnit& unit)
+{
+    setMask(unit, m_status.eventEnable);
+}
+
+void ScpiSession::eventEnable(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(number(m_status.eventEnable));
+    }
+}
+
+void ScpiSession::eventStatus(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(number(m_status.takeEvents()));
+    }
+}
+
+void ScpiSession::setServiceEnable(const ScpiUnit& unit)
+{
+    std::uint8_t mask = 0;
+    if (setMask(unit, mask)) {
+        // Bit 6 is the summary itself and cannot be enabled.
+        m_status.serviceEnable = mask & ~ScpiStatus::kServiceRequest;
+    }
+}
+
+void ScpiSession::serviceEnable(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(number(m_status.serviceEnable));
+    }
+}
+
+void ScpiSession::statusByte(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(number(m_status.statusByte()));
+    }
+}
+
+void ScpiSession::selfTest(const ScpiUnit& unit)
+{
+    // Nothing to test without a return channel from the synthesizer.
+    if (parameterCount(unit, 0, 0)) {
+        answer("0");
+    }
+}
+
+void ScpiSession::operationComplete(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 0, 0)) {
+        return;
+    }
+    if (m_pending == 0) {
+        m_status.setEvent(ScpiStatus::kOperationComplete);
+    } else {
+        m_opcArmed = true;
+    }
+}
+
+void ScpiSession::operationCompleteQuery(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 0, 0)) {
+        return;
+    }
+    if (m_pending > 0) {
+        m_waiting = true;
+        return;
+    }
+    answer("1");
+}
+
+void ScpiSession::waitToContinue(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0) && m_pending > 0) {
+        m_waiting = true;
+    }
+}
+
+// The frequency.
+
+bool ScpiSession::inRange(std::int64_t hertz)
+{
+    const auto [lowest, highest] = m_target.frequencyRange();
+    if (hertz < lowest || hertz > highest) {
+        report({ScpiCode::kDataOutOfRange});
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::int64_t> ScpiSession::frequencyParameter(const std::string& text,
+                                                            std::int64_t defaultHz,
+                                                            std::optional<std::int64_t> upDownFrom)
+{
+    const ScpiNumeric value = readScpiNumeric(text, ScpiQuantity::Hertz);
+    if (const auto* error = std::get_if<ScpiError>(&value)) {
+        report(*error);
+        return std::nullopt;
+    }
+    if (const auto* hertz = std::get_if<std::int64_t>(&value)) {
+        return *hertz;
+    }
+    const auto [lowest, highest] = m_target.frequencyRange();
+    switch (std::get<ScpiKeyword>(value)) {
+    case ScpiKeyword::Minimum:
+        return lowest;
+    case ScpiKeyword::Maximum:
+        return highest;
+    case ScpiKeyword::Default:
+        return defaultHz;
+    case ScpiKeyword::Up:
+        if (upDownFrom) {
+            return *upDownFrom + m_settings.stepHz;
+        }
+        break;
+    case ScpiKeyword::Down:
+        if (upDownFrom) {
+            return *upDownFrom - m_settings.stepHz;
+        }
+        break;
+    }
+    report({ScpiCode::kIllegalParameterValue});
+    return std::nullopt;
+}
+
+void ScpiSession::setFrequency(std::int64_t hertz)
+{
+    if (inRange(hertz)) {
+        m_target.setFrequency(hertz, pendingOperation());
+    }
+}
+
+void ScpiSession::frequencyCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const std::int64_t lowest = m_target.frequencyRange().first;
+    if (const auto hertz = frequencyParameter(unit.parameters[0], lowest, m_target.frequency())) {
+        setFrequency(*hertz);
+    }
+}
+
+void ScpiSession::frequencyQuery(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 0, 1)) {
+        return;
+    }
+    if (unit.parameters.empty()) {
+        answer(formatNr3(m_target.frequency()));
+        return;
+    }
+    const std::int64_t lowest = m_target.frequencyRange().first;
+    if (const auto hertz = frequencyParameter(unit.parameters[0], lowest, std::nullopt)) {
+        // Only the keywords ask for a value: "FREQ? 5" asks nothing.
+        if (readScpiNumeric(unit.parameters[0], ScpiQuantity::Hertz).index() == 1) {
+            answer(formatNr3(*hertz));
+        } else {
+            report({ScpiCode::kIllegalParameterValue});
+        }
+    }
+}
+
+void ScpiSession::stepCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    if (const auto hertz = frequencyParameter(unit.parameters[0], kDefaultStepHz, std::nullopt)) {
+        const auto [lowest, highest] = m_target.frequencyRange();
+        if (*hertz < 1 || *hertz > highest - lowest) {
+            report({ScpiCode::kDataOutOfRange});
+        } else {
+            m_settings.stepHz = *hertz;
+        }
+    }
+}
+
+void ScpiSession::stepQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(formatNr3(m_settings.stepHz));
+    }
+}
+
+// The sweep.
+
+void ScpiSession::startCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const std::int64_t lowest = m_target.frequencyRange().first;
+    if (const auto hertz = frequencyParameter(unit.parameters[0], lowest, std::nullopt);
+        hertz && inRange(*hertz)) {
+        m_settings.sweep.startHz = *hertz;
+    }
+}
+
+void ScpiSession::startQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(formatNr3(m_settings.sweep.startHz));
+    }
+}
+
+void ScpiSession::stopCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const std::int64_t highest = m_target.frequencyRange().second;
+    if (const auto hertz = frequencyParameter(unit.parameters[0], highest, std::nullopt);
+        hertz && inRange(*hertz)) {
+        m_settings.sweep.stopHz = *hertz;
+    }
+}
+
+void ScpiSession::stopQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(formatNr3(m_settings.sweep.stopHz));
+    }
+}
+
+void ScpiSession::modeCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const std::string& mode = unit.parameters[0];
+    if (isScpiMnemonic(mode, "SWEep")) {
+        m_settings.sweepMode = true;
+    } else if (isScpiMnemonic(mode, "CW") || isScpiMnemonic(mode, "FIXed")) {
+        m_settings.sweepMode = false;
+        if (m_target.sweeping()) {
+            m_target.stopSweep();
+        }
+    } else {
+        report({ScpiCode::kIllegalParameterValue});
+    }
+}
+
+void ScpiSession::modeQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(m_settings.sweepMode ? "SWE" : "CW");
+    }
+}
+
+void ScpiSession::sweepStepCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    if (const auto hertz = frequencyParameter(unit.parameters[0], kDefaultStepHz, std::nullopt)) {
+        const auto [lowest, highest] = m_target.frequencyRange();
+        if (*hertz < 1 || *hertz > highest - lowest) {
+            report({ScpiCode::kDataOutOfRange});
+        } else {
+            m_settings.sweep.stepHz = *hertz;
+        }
+    }
+}
+
+void ScpiSession::sweepStepQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(formatNr3(m_settings.sweep.stepHz));
+    }
+}
+
+void ScpiSession::pointsCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const ScpiNumeric value = readScpiNumeric(unit.parameters[0], ScpiQuantity::Count);
+    if (const auto* error = std::get_if<ScpiError>(&value)) {
+        report(*error);
+        return;
+    }
+    const std::int64_t span = std::abs(m_settings.sweep.stopHz - m_settings.sweep.startHz);
+    std::int64_t points = 0;
+    if (const auto* count = std::get_if<std::int64_t>(&value)) {
+        points = *count;
+    } else if (std::get<ScpiKeyword>(value) == ScpiKeyword::Minimum) {
+        points = 2;
+    } else if (std::get<ScpiKeyword>(value) == ScpiKeyword::Maximum) {
+        points = span + 1;
+    } else {
+        report({ScpiCode::kIllegalParameterValue});
+        return;
+    }
+    if (points < 2 || points > span + 1) {
+        report({ScpiCode::kDataOutOfRange});
+        return;
+    }
+    // The step that spreads the points evenly from start to stop, to the
+    // nearest hertz.
+    m_settings.sweep.stepHz = std::max<std::int64_t>(1, (span + (points - 1) / 2) / (points - 1));
+}
+
+void ScpiSession::pointsQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        const SweepSettings& sweep = m_settings.sweep;
+        answer(number(SweepPlan(sweep.startHz, sweep.stopHz, sweep.stepHz).count()));
+    }
+}
+
+void ScpiSession::dwellCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const ScpiNumeric value = readScpiNumeric(unit.parameters[0], ScpiQuantity::Microseconds);
+    if (const auto* error = std::get_if<ScpiError>(&value)) {
+        report(*error);
+        return;
+    }
+    std::chrono::microseconds dwell{0};
+    if (const auto* microseconds = std::get_if<std::int64_t>(&value)) {
+        dwell = std::chrono::microseconds(*microseconds);
+    } else if (std::get<ScpiKeyword>(value) == ScpiKeyword::Maximum) {
+        dwell = kLongestDwell;
+    } else if (std::get<ScpiKeyword>(value) == ScpiKeyword::Default) {
+        dwell = Settings{}.sweep.dwell;
+    } else if (std::get<ScpiKeyword>(value) != ScpiKeyword::Minimum) {
+        report({ScpiCode::kIllegalParameterValue});
+        return;
+    }
+    if (dwell.count() < 0 || dwell > kLongestDwell) {
+        report({ScpiCode::kDataOutOfRange});
+        return;
+    }
+    m_settings.sweep.dwell = dwell;
+}
+
+void ScpiSession::dwellQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(formatNr3(m_settings.sweep.dwell.count(), -6));
+    }
+}
+
+void ScpiSession::startSweep(int repeat)
+{
+    SweepSettings settings = m_settings.sweep;
+    settings.repeat = repeat;
+    m_target.startSweep(settings, pendingOperation());
+}
+
+void ScpiSession::initiate(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 0, 0)) {
+        return;
+    }
+    if (!m_settings.sweepMode) {
+        report({ScpiCode::kSettingsConflict, "FREQuency:MODE is CW"});
+    } else if (m_target.sweeping()) {
+        report({ScpiCode::kInitIgnored});
+    } else {
+        startSweep(m_settings.continuous ? 0 : 1);
+    }
+}
+
+void ScpiSession::continuousCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const auto on = readScpiBoolean(unit.parameters[0]);
+    if (const auto* error = std::get_if<ScpiError>(&on)) {
+        report(*error);
+        return;
+    }
+    m_settings.continuous = std::get<bool>(on);
+    if (m_settings.continuous && m_settings.sweepMode && !m_target.sweeping()) {
+        startSweep(0);
+    } else if (!m_settings.continuous && m_target.sweeping()) {
+        m_target.stopSweep();
+    }
+}
+
+void ScpiSession::continuousQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(m_settings.continuous ? "1" : "0");
+    }
+}
+
+void ScpiSession::abort(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0) && m_target.sweeping()) {
+        m_target.stopSweep();
+    }
+}
+
+// What this synthesizer does not have.
+
+void ScpiSession::outputCommand(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const auto on = readScpiBoolean(unit.parameters[0]);
+    if (const auto* error = std::get_if<ScpiError>(&on)) {
+        report(*error);
+    } else if (!std::get<bool>(on)) {
+        report({ScpiCode::kHardwareMissing, "the synthesizer has no output switch"});
+    }
+}
+
+void ScpiSession::outputQuery(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer("1");
+    }
+}
+
+// The system.
+
+void ScpiSession::nextError(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(m_status.nextError());
+    }
+}
+
+void ScpiSession::errorCount(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(number(static_cast<std::int64_t>(m_status.errorCount())));
+    }
+}
+
+void ScpiSession::version(const ScpiUnit& unit)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer("1999.0");
+    }
+}

@@ -1,0 +1,185 @@
+#include "ScpiParameter.h"
+
+#include "NumberReader.h"
+#include "ScpiPattern.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstdio>
+
+namespace {
+
+constexpr NumberUnit kHertzSuffixes[] = {
+    {"ghz", 9}, {"mahz", 6}, {"mhz", 6}, {"khz", 3}, {"hz", 0},
+};
+constexpr NumberUnit kSecondSuffixes[] = {
+    {"ms", 3},
+    {"us", 0},
+    {"s", 6},
+};
+const NumberNotation kHertz{kHertzSuffixes, 0, true};
+const NumberNotation kMicroseconds{kSecondSuffixes, 6, true};
+const NumberNotation kCount{{}, 0, true};
+
+constexpr std::array<std::pair<const char*, ScpiKeyword>, 5> kKeywords{{
+    {"MINimum", ScpiKeyword::Minimum},
+    {"MAXimum", ScpiKeyword::Maximum},
+    {"DEFault", ScpiKeyword::Default},
+    {"UP", ScpiKeyword::Up},
+    {"DOWN", ScpiKeyword::Down},
+}};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Where the number ends and its suffix begins: after a sign, digits with at
+// most one point, and an exponent. Nothing when no digit starts it.
+std::optional<std::size_t> numberEnd(std::string_view text)
+{
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        ++at;
+    }
+    std::size_t digits = 0;
+    while (at < text.size() && isDigit(text[at])) {
+        ++at, ++digits;
+    }
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && isDigit(text[at])) {
+            ++at, ++digits;
+        }
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    // An exponent, unless the E begins a suffix ("1 EX" is not ours anyway).
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        std::size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+            ++exponent;
+        }
+        if (exponent < text.size() && isDigit(text[exponent])) {
+            while (exponent < text.size() && isDigit(text[exponent])) {
+                ++exponent;
+            }
+            at = exponent;
+        }
+    }
+    return at;
+}
+
+const NumberNotation& notationOf(ScpiQuantity quantity)
+{
+    switch (quantity) {
+    case ScpiQuantity::Hertz:
+        return kHertz;
+    case ScpiQuantity::Microseconds:
+        return kMicroseconds;
+    case ScpiQuantity::Count:
+        break;
+    }
+    return kCount;
+}
+
+} // namespace
+
+bool isScpiMnemonic(std::string_view text, std::string_view notation)
+{
+    return ScpiPattern(notation).matches({std::string(text)});
+}
+
+ScpiNumeric readScpiNumeric(std::string_view text, ScpiQuantity quantity)
+{
+    const std::optional<std::size_t> end = numberEnd(text);
+    if (!end) {
+        for (const auto& [notation, keyword] : kKeywords) {
+            if (isScpiMnemonic(text, notation)) {
+                return keyword;
+            }
+        }
+        return ScpiError{ScpiCode::kDataType};
+    }
+    std::string_view suffix = text.substr(*end);
+    while (!suffix.empty() && static_cast<unsigned char>(suffix.front()) <= ' ') {
+        suffix.remove_prefix(1);
+    }
+    if (!suffix.empty()) {
+        for (const char c : suffix) {
+            if (!std::isalpha(static_cast<unsigned char>(c))) {
+                return ScpiError{ScpiCode::kSyntax};
+            }
+        }
+        if (quantity == ScpiQuantity::Count) {
+            return ScpiError{ScpiCode::kSuffixNotAllowed};
+        }
+        bool known = false;
+        for (const NumberUnit& unit : notationOf(quantity).units) {
+            known = known || equalsIgnoringCase(suffix, unit.name);
+        }
+        if (!known) {
+            return ScpiError{ScpiCode::kInvalidSuffix};
+        }
+    }
+    const auto read = readNumber(text, notationOf(quantity));
+    if (std::holds_alternative<NumberMistake>(read)) {
+        return ScpiError{ScpiCode::kSyntax};
+    }
+    const ExactNumber& number = std::get<ExactNumber>(read);
+    if (quantity == ScpiQuantity::Hertz) {
+        if (const auto whole = number.whole()) {
+            return *whole;
+        }
+        return ScpiError{ScpiCode::kDataOutOfRange, "not a whole number of hertz"};
+    }
+    return number.rounded();
+}
+
+std::variant<bool, ScpiError> readScpiBoolean(std::string_view text)
+{
+    if (isScpiMnemonic(text, "ON")) {
+        return true;
+    }
+    if (isScpiMnemonic(text, "OFF")) {
+        return false;
+    }
+    const ScpiNumeric number = readScpiNumeric(text, ScpiQuantity::Count);
+    if (const auto* value = std::get_if<std::int64_t>(&number)) {
+        return *value != 0;
+    }
+    if (const auto* error = std::get_if<ScpiError>(&number)) {
+        return *error;
+    }
+    return ScpiError{ScpiCode::kIllegalCharacterData};
+}
+
+std::string formatNr3(std::int64_t value, int powerOfTen)
+{
+    std::string digits = std::to_string(value < 0 ? -static_cast<std::uint64_t>(value)
+                                                  : static_cast<std::uint64_t>(value));
+    const int exponent = value == 0 ? 0 : static_cast<int>(digits.size()) - 1 + powerOfTen;
+    std::string mantissa = digits.substr(0, 1) + "." + digits.substr(1);
+    while (mantissa.size() < 10) {
+        mantissa += '0';
+    }
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return (value < 0 ? "-" : "+") + mantissa + tail;
+}

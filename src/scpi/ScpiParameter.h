@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ScpiError.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The named values a numeric parameter may take instead of a number.
+enum class ScpiKeyword
+{
+    Minimum,
+    Maximum,
+    Default,
+    Up,
+    Down,
+};
+
+// What a numeric parameter is counted in.
+enum class ScpiQuantity
+{
+    Hertz,        // HZ, KHZ, MHZ (megahertz, as SCPI reads it), MAHZ, GHZ; bare: Hz
+    Microseconds, // S, MS, US; bare: seconds
+    Count,        // no suffix
+};
+
+using ScpiNumeric = std::variant<std::int64_t, ScpiKeyword, ScpiError>;
+
+// A numeric parameter, NR1, NR2 or NR3 with its suffix, read exactly:
+// "7.074 MHz", "7074kHz", "7.074E6 HZ", or a keyword (MINimum, MAXimum,
+// DEFault, UP, DOWN; which of them a command takes is its own business). A
+// frequency must be a whole number of hertz; a duration is rounded to the
+// microsecond, a count to the unit.
+ScpiNumeric readScpiNumeric(std::string_view text, ScpiQuantity quantity);
+
+// ON, OFF, 1 or 0 (a number rounded to 0 or not): true or false.
+std::variant<bool, ScpiError> readScpiBoolean(std::string_view text);
+
+// Whether text is a mnemonic of character data, written in SCPI's notation
+// ("SWEep": "SWE" or "SWEEP", in either case).
+bool isScpiMnemonic(std::string_view text, std::string_view notation);
+
+// value × 10^powerOfTen in NR3 as instruments answer: "+7.07400000E+06",
+// exactly (more digits where the value has them).
+std::string formatNr3(std::int64_t value, int powerOfTen = 0);

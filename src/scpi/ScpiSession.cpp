@@ -1,0 +1,171 @@
+#include "ScpiSession.h"
+
+#include "ScpiTarget.h"
+
+ScpiSession::ScpiSession(ScpiTarget& target, std::string identity,
+                         std::function<void()> answerReady)
+    : m_target(target), m_identity(std::move(identity)), m_answerReady(std::move(answerReady))
+{
+}
+
+ScpiSession::~ScpiSession()
+{
+    *m_alive = false;
+}
+
+std::string ScpiSession::feed(std::string_view bytes)
+{
+    m_input.append(bytes);
+    process();
+    return std::exchange(m_replies, {});
+}
+
+void ScpiSession::process()
+{
+    // An operation done inside a command's own call comes back here.
+    if (m_processing) {
+        return;
+    }
+    m_processing = true;
+    while (!m_waiting) {
+        if (m_next < m_units.size()) {
+            if (!execute(m_units[m_next])) {
+                break; // waits for the line
+            }
+            ++m_next;
+            if (m_next == m_units.size()) {
+                endMessage();
+            }
+            continue;
+        }
+        const std::size_t end = m_input.find('\n');
+        if (end == std::string::npos) {
+            if (m_input.size() > kLongestMessage) {
+                m_input.clear();
+                if (!m_discarding) {
+                    report({ScpiCode::kInputBufferOverrun});
+                }
+                m_discarding = true;
+            }
+            break;
+        }
+        std::string message = m_input.substr(0, end);
+        m_input.erase(0, end + 1);
+        if (std::exchange(m_discarding, false)) {
+            continue; // the rest of the overlong one
+        }
+        if (message.size() > kLongestMessage) {
+            report({ScpiCode::kInputBufferOverrun});
+            continue;
+        }
+        m_units = readScpiMessage(message);
+        m_next = 0;
+        m_path.clear(); // each message starts at the root
+        if (m_units.empty()) {
+            continue;
+        }
+    }
+    m_processing = false;
+}
+
+void ScpiSession::endMessage()
+{
+    if (!m_answers.empty()) {
+        for (std::size_t i = 0; i < m_answers.size(); ++i) {
+            m_replies += (i ? ";" : "") + m_answers[i];
+        }
+        m_replies += '\n';
+        m_answers.clear();
+    }
+    m_units.clear();
+    m_next = 0;
+}
+
+bool ScpiSession::execute(const ScpiUnitReading& reading)
+{
+    if (std::holds_alternative<ScpiSyntaxError>(reading)) {
+        report({ScpiCode::kSyntax});
+        return true;
+    }
+    const ScpiUnit& unit = std::get<ScpiUnit>(reading);
+    const Command* command = find(unit);
+    if (!command) {
+        report({ScpiCode::kUndefinedHeader});
+        return true;
+    }
+    (this->*command->run)(unit);
+    return !m_waiting;
+}
+
+const ScpiSession::Command* ScpiSession::find(const ScpiUnit& unit)
+{
+    const auto lookUp = [&](const std::vector<std::string>& mnemonics) -> const Command* {
+        for (const auto& [pattern, command] : commands()) {
+            if (command.query == unit.query && pattern.matches(mnemonics)) {
+                return &command;
+            }
+        }
+        return nullptr;
+    };
+    if (unit.common) {
+        return lookUp(unit.mnemonics);
+    }
+    // A header goes on from the path of the one before it in the message
+    // ("FREQ:STAR 1MHZ;STOP 2MHZ"); one that is whole by itself is taken as
+    // it stands, as most instruments are lenient there.
+    std::vector<std::string> full = unit.absolute ? std::vector<std::string>{} : m_path;
+    full.insert(full.end(), unit.mnemonics.begin(), unit.mnemonics.end());
+    const Command* command = lookUp(full);
+    if (!command && !unit.absolute && !m_path.empty()) {
+        full = unit.mnemonics;
+        command = lookUp(full);
+    }
+    if (command) {
+        full.pop_back();
+        m_path = std::move(full);
+    }
+    return command;
+}
+
+bool ScpiSession::parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most)
+{
+    if (unit.parameters.size() < least) {
+        report({ScpiCode::kMissingParameter});
+        return false;
+    }
+    if (unit.parameters.size() > most) {
+        report({ScpiCode::kParameterNotAllowed});
+        return false;
+    }
+    return true;
+}
+
+std::function<void(const ScpiLineOutcome&)> ScpiSession::pendingOperation()
+{
+    ++m_pending;
+    return [this, alive = std::weak_ptr<bool>(m_alive)](const ScpiLineOutcome& outcome) {
+        if (const auto living = alive.lock(); living && *living) {
+            operationDone(outcome);
+        }
+    };
+}
+
+void ScpiSession::operationDone(const ScpiLineOutcome& outcome)
+{
+    --m_pending;
+    if (const auto* fault = std::get_if<ScpiLineFault>(&outcome)) {
+        m_status.reportLineFault(fault->what);
+    } else if (std::holds_alternative<ScpiNotSettable>(outcome)) {
+        report({ScpiCode::kDataOutOfRange, "not settable with the synthesizer's setup"});
+    }
+    if (m_pending > 0) {
+        return;
+    }
+    if (std::exchange(m_opcArmed, false)) {
+        m_status.setEvent(ScpiStatus::kOperationComplete);
+    }
+    if (std::exchange(m_waiting, false) && m_answerReady) {
+        // The waiting *OPC? or *WAI runs again, now that nothing is pending.
+        m_answerReady();
+    }
+}

@@ -1,0 +1,265 @@
+// SCPI as lab software speaks it: the header forms, numbers with their
+// suffixes, compound messages, the refusals and their codes, the status
+// registers, and *OPC? against the truth of the line.
+#include "ScpiSession.h"
+#include "ScpiTarget.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::vector<std::int64_t>)
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+// Records the frequencies and sweeps it is given; answers them at once, or
+// when the test says so.
+struct RecordingTarget final : ScpiTarget
+{
+    std::vector<std::int64_t> sets;
+    std::vector<SweepSettings> sweeps;
+    bool answerLater = false;
+    std::vector<Done> unanswered;
+    Done sweepDone;
+    std::int64_t current = 7'074'000;
+    std::pair<std::int64_t, std::int64_t> range{0, 16'777'215};
+
+    void setFrequency(std::int64_t hertz, Done done) override
+    {
+        sets.push_back(hertz);
+        current = hertz;
+        if (answerLater) {
+            unanswered.push_back(std::move(done));
+        } else {
+            done(ScpiReachedLine{});
+        }
+    }
+    std::int64_t frequency() const override { return current; }
+    std::pair<std::int64_t, std::int64_t> frequencyRange() const override { return range; }
+    void startSweep(const SweepSettings& settings, Done done) override
+    {
+        sweeps.push_back(settings);
+        sweepDone = std::move(done);
+    }
+    void stopSweep() override { std::exchange(sweepDone, {})(ScpiReachedLine{}); }
+    bool sweeping() const override { return static_cast<bool>(sweepDone); }
+};
+
+struct Instrument
+{
+    RecordingTarget target;
+    int ready = 0;
+    ScpiSession session{target, "orlend,DDS,0,1.0", [this] { ++ready; }};
+
+    std::string send(const std::string& message) { return session.feed(message + "\n"); }
+
+    // The codes in the error queue, oldest first; the queue is then empty.
+    std::vector<int> errors()
+    {
+        std::vector<int> codes;
+        for (;;) {
+            const std::string entry = send("SYST:ERR?");
+            const int code = std::stoi(entry);
+            if (code == 0) {
+                return codes;
+            }
+            codes.push_back(code);
+        }
+    }
+};
+
+} // namespace
+
+class ScpiSessionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messagesAreAnsweredAsInstrumentsAnswer_data()
+    {
+        QTest::addColumn<std::string>("message");
+        QTest::addColumn<std::string>("reply");
+        QTest::addColumn<std::vector<std::int64_t>>("sets");
+        QTest::addColumn<std::vector<int>>("errors");
+        const auto row = [](const char* name, std::string message, std::string reply,
+                            std::vector<std::int64_t> sets, std::vector<int> errors) {
+            QTest::newRow(name) << message << reply << sets << errors;
+        };
+        const std::vector<std::int64_t> none;
+        const std::vector<int> fine;
+
+        // Headers: short and long forms in any case, optional nodes, suffix 1.
+        row("short form", "FREQ 7074000", "", {7074000}, fine);
+        row("long form in lower case", "frequency 7074000", "", {7074000}, fine);
+        row("mixed case", "FrEq:Cw 7074000", "", {7074000}, fine);
+        row("every optional node", ":SOURce1:FREQuency:FIXed 7074000", "", {7074000}, fine);
+        row("SOUR without suffix", "SOUR:FREQ 1000", "", {1000}, fine);
+        row("a suffix other than 1", "SOUR2:FREQ 1000", "", none, {-113});
+        row("a form between short and long", "FREQU 1000", "", none, {-113});
+        row("amplitude, which this synthesizer lacks", "POW -10", "", none, {-113});
+        row("modulation", "AM:STAT ON", "", none, {-113});
+        row("a query of a command only", "ABOR?", "", none, {-113});
+        row("a header that is not one", "FREQ$ 1", "", none, {-102});
+
+        // Numbers: NR1, NR2, NR3 and the suffixes, exactly to the hertz.
+        row("NR2 with MHz", "FREQ 7.074 MHz", "", {7074000}, fine);
+        row("kHz without a blank", "FREQ 7074kHz", "", {7074000}, fine);
+        row("NR3 with HZ", "FREQ 7.074E6 HZ", "", {7074000}, fine);
+        row("MHZ is mega, not milli", "FREQ 1MHZ", "", {1000000}, fine);
+        row("MAHZ", "FREQ 1.5MAHZ", "", {1500000}, fine);
+        row("an exact decimal", "FREQ 16.777215MHZ", "", {16777215}, fine);
+        row("pymeasure's %g", "FREQ 3.5e+06", "", {3500000}, fine);
+        row("between hertz", "FREQ 7074000.5", "", none, {-222});
+        row("above the range", "FREQ 16777216", "", none, {-222});
+        row("below the range", "FREQ -1", "", none, {-222});
+        row("far out of range", "FREQ 1E300", "", none, {-222});
+        row("an unknown suffix", "FREQ 7 MV", "", none, {-131});
+        row("a suffix a count does not take", "SWE:POIN 10 HZ", "", none, {-138});
+        row("not a number", "FREQ abc", "", none, {-104});
+        row("a number with junk", "FREQ 1.2.3", "", none, {-102});
+        row("no parameter", "FREQ", "", none, {-109});
+        row("two parameters", "FREQ 1,2", "", none, {-108});
+        row("MINimum", "FREQ MIN", "", {0}, fine);
+        row("MAXimum", "FREQ maximum", "", {16777215}, fine);
+        row("UP by the step", "FREQ:STEP 1 kHz;:FREQ UP", "", {7075000}, fine);
+        row("DOWN by the step", "FREQ:STEP 10;:FREQ DOWN", "", {7073990}, fine);
+
+        // Queries: NR3 in hertz, one line per message, joined by ';'.
+        row("FREQ?", "FREQ?", "+7.07400000E+06\n", none, fine);
+        row("FREQ? MAX", "FREQ? MAX", "+1.67772150E+07\n", none, fine);
+        row("FREQ? MIN", "FREQ? MINimum", "+0.00000000E+00\n", none, fine);
+        row("a set and its read", "FREQ 1MHZ;:FREQ?", "+1.00000000E+06\n", {1000000}, fine);
+        row("two queries", "*IDN?;FREQ?", "orlend,DDS,0,1.0;+7.07400000E+06\n", none, fine);
+        row("the path goes on", "FREQ:STAR 1MHZ;STOP 2MHZ;STAR?;STOP?",
+            "+1.00000000E+06;+2.00000000E+06\n", none, fine);
+        row("a colon goes back to the root", "SOUR:FREQ:STEP 5;:FREQ?", "+7.07400000E+06\n", none,
+            fine);
+        row("a common command keeps the path", "FREQ:STAR 3;*OPC;STOP 9;STOP?", "+9.00000000E+00\n",
+            none, fine);
+        row("a blank message", "", "", none, fine);
+        row("blanks and a stray ;", "  ; FREQ 5 ;", "", {5}, fine);
+        row("an error does not stop the message", "FREQ x;FREQ?", "+7.07400000E+06\n", none,
+            {-104});
+
+        // Common commands and the system.
+        row("*IDN?", "*idn?", "orlend,DDS,0,1.0\n", none, fine);
+        row("*TST?", "*TST?", "0\n", none, fine);
+        row("SYST:VERS?", "SYSTem:VERSion?", "1999.0\n", none, fine);
+        row("an unknown common command", "*XYZ", "", none, {-113});
+        row("OUTP ON is what it does anyway", "OUTP ON;OUTP?", "1\n", none, fine);
+        row("OUTP OFF it cannot do", "OUTPut:STATe OFF", "", none, {-241});
+        row("*ESE out of range", "*ESE 256", "", none, {-222});
+        row("the error count", "FREQ;FREQ;SYST:ERR:COUN?", "2\n", none, {-109, -109});
+    }
+
+    void messagesAreAnsweredAsInstrumentsAnswer()
+    {
+        QFETCH(std::string, message);
+        QFETCH(std::string, reply);
+        QFETCH(std::vector<std::int64_t>, sets);
+        QFETCH(std::vector<int>, errors);
+        Instrument instrument;
+        QCOMPARE(instrument.send(message), reply);
+        QCOMPARE(instrument.target.sets, sets);
+        QCOMPARE(instrument.errors(), errors);
+    }
+
+    void theErrorQueueAnswersOldestFirstAndOverflows()
+    {
+        Instrument instrument;
+        QCOMPARE(instrument.send("SYST:ERR?"), std::string("0,\"No error\"\n"));
+        instrument.send("FREQ 1E9");
+        QCOMPARE(instrument.send("SYST:ERR:NEXT?"), std::string("-222,\"Data out of range\"\n"));
+        for (std::size_t i = 0; i < ScpiStatus::kQueueLength + 5; ++i) {
+            instrument.send("NOSUCH");
+        }
+        std::vector<int> expected(ScpiStatus::kQueueLength - 1, -113);
+        expected.push_back(-350);
+        QCOMPARE(instrument.errors(), expected);
+    }
+
+    void theStatusRegistersFollowIeee4882()
+    {
+        Instrument instrument;
+        // A command error sets CME (32); with *ESE 32 the status byte has
+        // ESB (32), with *SRE 32 also MSS (64); the queue sets bit 2.
+        instrument.send("*ESE 32;*SRE 32;NOSUCH");
+        QCOMPARE(instrument.send("*STB?"), std::string(std::to_string(4 + 32 + 64) + "\n"));
+        QCOMPARE(instrument.send("*ESE?;*SRE?"), std::string("32;32\n"));
+        QCOMPARE(instrument.send("*ESR?"), std::string("32\n"));
+        QCOMPARE(instrument.send("*ESR?"), std::string("0\n")); // read clears it
+        instrument.send("FREQ 1E9");                            // an execution error
+        instrument.send("*CLS");
+        QCOMPARE(instrument.send("*ESR?;*STB?"), std::string("0;0\n"));
+        instrument.send("*OPC");
+        QCOMPARE(instrument.send("*ESR?"), std::string("1\n"));
+    }
+
+    void opcAnswersOnlyOnceTheFramesHaveReachedTheLine()
+    {
+        Instrument instrument;
+        instrument.target.answerLater = true;
+        // Nothing is answered while the frame is on its way, nor read after.
+        QCOMPARE(instrument.send("FREQ 1000;*OPC?"), std::string());
+        QVERIFY(!instrument.session.wantsInput());
+        QCOMPARE(instrument.send("FREQ?"), std::string());
+        instrument.target.unanswered.front()(ScpiReachedLine{});
+        QCOMPARE(instrument.ready, 1);
+        QCOMPARE(instrument.session.feed(""), std::string("1\n+1.00000000E+03\n"));
+        QCOMPARE(instrument.errors(), std::vector<int>{});
+    }
+
+    void aFrameThatDidNotLeaveIsAHardwareError()
+    {
+        Instrument instrument;
+        instrument.target.answerLater = true;
+        instrument.send("*OPC;FREQ 1000;*WAI;*ESR?");
+        instrument.target.unanswered.front()(ScpiLineFault{"/dev/ttyUSB0 took nothing"});
+        // The line failed: no operation-complete event for the fault, but
+        // the execution and device error bits, and the queue says why.
+        QCOMPARE(instrument.session.feed(""), std::string(std::to_string(1 + 8 + 16) + "\n"));
+        QCOMPARE(instrument.send("SYST:ERR?"),
+                 std::string("-240,\"Hardware error; /dev/ttyUSB0 took nothing\"\n"));
+    }
+
+    void aSweepRunsFromItsSettingsAndOpcWaitsForItsEnd()
+    {
+        Instrument instrument;
+        QCOMPARE(instrument.send("INIT"), std::string());
+        QCOMPARE(instrument.errors(), std::vector<int>{-221}); // still CW
+        instrument.send("FREQ:STAR 1 MHZ;STOP 1.01 MHZ;:SWE:POIN 11;DWEL 5 ms;:FREQ:MODE SWE");
+        QCOMPARE(instrument.send("SWE:STEP?;POIN?;DWEL?"),
+                 std::string("+1.00000000E+03;11;+5.00000000E-03\n"));
+        QCOMPARE(instrument.send("INIT;*OPC?"), std::string());
+        QCOMPARE(instrument.target.sweeps.size(), std::size_t(1));
+        const SweepSettings& sweep = instrument.target.sweeps.front();
+        QCOMPARE(sweep.startHz, 1'000'000);
+        QCOMPARE(sweep.stopHz, 1'010'000);
+        QCOMPARE(sweep.stepHz, 1'000);
+        QCOMPARE(sweep.dwell, std::chrono::microseconds(5'000));
+        QCOMPARE(sweep.repeat, 1);
+        instrument.target.stopSweep();
+        QCOMPARE(instrument.session.feed(""), std::string("1\n"));
+        // ABORt ends a continuous one.
+        instrument.send("INIT:CONT ON");
+        QCOMPARE(instrument.target.sweeps.back().repeat, 0);
+        QVERIFY(instrument.target.sweeping());
+        instrument.send("INIT");
+        instrument.send("ABOR");
+        QVERIFY(!instrument.target.sweeping());
+        QCOMPARE(instrument.errors(), std::vector<int>{-213});
+    }
+
+    void anOverlongMessageIsDroppedWhole()
+    {
+        Instrument instrument;
+        QCOMPARE(instrument.session.feed(std::string(ScpiSession::kLongestMessage + 10, 'A')),
+                 std::string());
+        QCOMPARE(instrument.session.feed(std::string(100, 'A') + "\n*IDN?\n"),
+                 std::string("orlend,DDS,0,1.0\n"));
+        QCOMPARE(instrument.errors(), std::vector<int>{-363});
+    }
+};
+
+QTEST_APPLESS_MAIN(ScpiSessionTest)
+#include "tst_scpisession.moc"
