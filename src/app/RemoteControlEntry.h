@@ -5,10 +5,17 @@
 #include <variant>
 
 using MakeRemoteControl = RemoteControl* (*)(const QString& listenText);
+using MakeScpiControl = ScpiControl* (*)(const QString& listenText);
 
-// The server's entry: built in, or found in its module (loaded once and
-// never unloaded: the server's objects live in it).
-std::variant<MakeRemoteControl, RemoteControlMissing> remoteControlEntry();
+struct ServerEntries
+{
+    MakeRemoteControl rigctl;
+    MakeScpiControl scpi;
+};
+
+// The servers' entries: built in, or found in their module (loaded once and
+// never unloaded: the servers' objects live in it).
+std::variant<ServerEntries, RemoteControlMissing> remoteControlEntry();
 
 // Finds where the module lies while the program's own file is still where
 // it started from: an upgrade may replace it while the program runs.

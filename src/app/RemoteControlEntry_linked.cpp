@@ -1,9 +1,9 @@
 #include "RemoteControlEntry.h"
 
 // Built into the executable: a Windows build is one self-contained file.
-std::variant<MakeRemoteControl, RemoteControlMissing> remoteControlEntry()
+std::variant<ServerEntries, RemoteControlMissing> remoteControlEntry()
 {
-    return &orlendMakeRemoteControl;
+    return ServerEntries{&orlendMakeRemoteControl, &orlendMakeScpiControl};
 }
 
 void findRemoteControlModule()

@@ -48,11 +48,11 @@ void findRemoteControlModule()
     programFolder();
 }
 
-std::variant<MakeRemoteControl, RemoteControlMissing> remoteControlEntry()
+std::variant<ServerEntries, RemoteControlMissing> remoteControlEntry()
 {
-    static MakeRemoteControl make = nullptr;
-    if (make) {
-        return make;
+    static ServerEntries entries{};
+    if (entries.rigctl && entries.scpi) {
+        return entries;
     }
     QStringList reasons;
     if (programFolder().isEmpty()) {
@@ -76,9 +76,10 @@ std::variant<MakeRemoteControl, RemoteControlMissing> remoteControlEntry()
                                 : module.errorString());
             continue;
         }
-        make = reinterpret_cast<MakeRemoteControl>(module.resolve("orlendMakeRemoteControl"));
-        if (make) {
-            return make;
+        entries = {reinterpret_cast<MakeRemoteControl>(module.resolve("orlendMakeRemoteControl")),
+                   reinterpret_cast<MakeScpiControl>(module.resolve("orlendMakeScpiControl"))};
+        if (entries.rigctl && entries.scpi) {
+            return entries;
         }
         reasons << module.errorString();
     }

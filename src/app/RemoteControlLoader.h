@@ -15,8 +15,12 @@ struct RemoteControlMissing
     QString reason;
 };
 
-using RemoteControlLoad =
-    std::variant<std::unique_ptr<RemoteControl>, NoSuchListenAddress, RemoteControlMissing>;
+template <typename Control>
+using ServerLoad = std::variant<std::unique_ptr<Control>, NoSuchListenAddress, RemoteControlMissing>;
+using RemoteControlLoad = ServerLoad<RemoteControl>;
+using ScpiControlLoad = ServerLoad<ScpiControl>;
 
-// The server for a --listen text ("" for the default address).
+// The rigctld server for a --listen text ("" for the default address).
 RemoteControlLoad loadRemoteControl(const QString& listenText);
+// The SCPI server for a --scpi text ("" for the default address).
+ScpiControlLoad loadScpiControl(const QString& listenText);

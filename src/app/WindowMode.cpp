@@ -11,6 +11,8 @@
 #include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
 #include "RigctlLineTarget.h"
+#include "ScpiLineTarget.h"
+#include "ServerProblem.h"
 #include "SetOutcomeText.h"
 #include "TerminationSignals.h"
 
@@ -18,65 +20,95 @@
 #include <QThreadPool>
 #include <QTimer>
 
-std::string whyNoRemoteControl(const RemoteControlLoad& load, const QString& listenText)
-{
-    if (const auto* missing = std::get_if<RemoteControlMissing>(&load)) {
-        return RemoteControlText::moduleMissing(missing->reason.toStdString());
-    }
-    return RemoteControlText::badAddress(listenText.toStdString());
-}
-
 namespace {
 
-// Starts or stops the server, loading it the first time; says why it cannot
+// A server as the window's menu switches it, of either protocol.
+template <typename Control, typename Target>
+struct ServerSwitch
+{
+    std::unique_ptr<Control>& server;
+    QString listenText;
+    Target& target;
+    const RemoteControlText::Server& kind;
+    ServerLoad<Control> (*load)(const QString&);
+    // The menu's check mark and address.
+    void (Form31::*showState)(bool, const QString&);
+    // The user's choice, as remembered.
+    bool (Preferences::*remembered)() const;
+    std::optional<QString> (Preferences::*remember)(bool);
+};
+
+// Starts or stops a server, loading it the first time; says why it cannot
 // start. The window's menu shows the outcome.
-void switchRemoteControl(bool on, std::unique_ptr<RemoteControl>& server, const QString& listenText,
-                         RigctlTarget& target, Form31& form, Preferences& preferences)
+template <typename Control, typename Target>
+void switchServer(bool on, const ServerSwitch<Control, Target>& with, Form31& form,
+                  Preferences& preferences)
 {
     if (!on) {
-        if (server) {
-            server->close();
+        if (with.server) {
+            with.server->close();
         }
-        form.setRemoteControlState(false, {});
+        (form.*with.showState)(false, {});
         return;
     }
-    if (!server) {
+    if (!with.server) {
         // Remembered as off while the module loads: should loading it kill
         // the program, the next start does not load it again.
-        const bool remembered = preferences.remoteControl();
+        const bool remembered = (preferences.*with.remembered)();
         if (remembered) {
-            preferences.setRemoteControl(false);
+            (preferences.*with.remember)(false);
         }
-        RemoteControlLoad load = loadRemoteControl(listenText);
+        ServerLoad<Control> load = with.load(with.listenText);
         // Loaded or refused, the program lives: the user's choice stands.
         if (remembered) {
-            preferences.setRemoteControl(true);
+            (preferences.*with.remember)(true);
         }
-        if (auto* loaded = std::get_if<std::unique_ptr<RemoteControl>>(&load)) {
-            server = std::move(*loaded);
+        if (auto* loaded = std::get_if<std::unique_ptr<Control>>(&load)) {
+            with.server = std::move(*loaded);
         } else {
-            form.setRemoteControlState(false, {});
-            form.showProblem(QString::fromStdString(whyNoRemoteControl(load, listenText)));
+            (form.*with.showState)(false, {});
+            form.showProblem(QString::fromStdString(whyNoServer(load, with.kind, with.listenText)));
             return;
         }
     }
-    const std::string shown = server->address().toStdString();
-    if (!server->isLoopback()) {
-        printError(RemoteControlText::noAuthentication(shown));
+    const std::string shown = with.server->address().toStdString();
+    if (!with.server->isLoopback()) {
+        printError(RemoteControlText::noAuthentication(with.kind, shown));
     }
-    if (const auto reason = server->listen(target)) {
-        form.setRemoteControlState(false, {});
-        form.showProblem(
-            QString::fromStdString(RemoteControlText::cannotListen(shown, reason->toStdString())));
+    if (const auto reason = with.server->listen(with.target)) {
+        (form.*with.showState)(false, {});
+        form.showProblem(QString::fromStdString(
+            RemoteControlText::cannotListen(with.kind, shown, reason->toStdString())));
         return;
     }
-    form.setRemoteControlState(true, server->address());
+    (form.*with.showState)(true, with.server->address());
+}
+
+// Wires a server to the menu, and starts it once the window is up where the
+// command line asked for it or the user left it on.
+template <typename Control, typename Target>
+void wireServer(const ServerSwitch<Control, Target>& with, void (Form31::*toggled)(bool),
+                Form31& form, Preferences& preferences)
+{
+    QObject::connect(&form, toggled, &form, [with, &form, &preferences](bool on) {
+        switchServer(on, with, form, preferences);
+        if (const auto problem =
+                (preferences.*with.remember)(with.server && with.server->isListening())) {
+            form.showProblem(*problem);
+        }
+    });
+    if (with.server || (preferences.*with.remembered)()) {
+        // Once the window is up, so that a box can stand in front of it.
+        QTimer::singleShot(0, &form, [with, &form, &preferences] {
+            switchServer(true, with, form, preferences);
+        });
+    }
 }
 
 } // namespace
 
 int runWindow(int argc, char* argv[], const Invocation& invocation,
-              std::unique_ptr<RemoteControl> server)
+              std::unique_ptr<RemoteControl> rigctl, std::unique_ptr<ScpiControl> scpi)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orlend"));
@@ -124,31 +156,34 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     FrequencySweep sweep(form.framePacer());
     form.setSweep(sweep);
 
-    RigctlLineTarget remote(form.framePacer());
     // Clients read a frequency from the start: the one this port's line had
     // when the program last ended, or what the fields say.
-    remote.setEarlierFrequency([&] {
+    const auto earlierFrequency = [&] {
         const auto remembered = preferences.lastFrequency(form.device());
         return remembered ? remembered : form.fieldsFrequency();
-    });
+    };
+    RigctlLineTarget remote(form.framePacer());
+    remote.setEarlierFrequency(earlierFrequency);
     QObject::connect(&remote, &RigctlLineTarget::frequencySent, &form,
                      &Form31::showRemoteFrequency);
+    ScpiLineTarget lab(form.framePacer());
+    lab.setEarlierFrequency(earlierFrequency);
+    QObject::connect(&lab, &ScpiLineTarget::frequencySent, &form, &Form31::showRemoteFrequency);
     form.setLiveTuning(preferences.liveTuning());
     QObject::connect(&form, &Form31::liveTuningToggled, &form,
                      [&](bool on) { tell(preferences.setLiveTuning(on)); });
-    const QString listenText = invocation.listen.value_or(QString());
-    QObject::connect(&form, &Form31::remoteControlToggled, &form, [&](bool on) {
-        switchRemoteControl(on, server, listenText, remote, form, preferences);
-        tell(preferences.setRemoteControl(server && server->isListening()));
-    });
 
     form.show();
-    if (server || preferences.remoteControl()) {
-        // Once the window is up, so that a box can stand in front of it.
-        QTimer::singleShot(0, &form, [&] {
-            switchRemoteControl(true, server, listenText, remote, form, preferences);
-        });
-    }
+    wireServer(ServerSwitch<RemoteControl, RigctlTarget>{
+                   rigctl, invocation.listen.value_or(QString()), remote,
+                   RemoteControlText::kRigctl, &loadRemoteControl, &Form31::setRemoteControlState,
+                   &Preferences::remoteControl, &Preferences::setRemoteControl},
+               &Form31::remoteControlToggled, form, preferences);
+    wireServer(ServerSwitch<ScpiControl, ScpiTarget>{
+                   scpi, invocation.scpi.value_or(QString()), lab, RemoteControlText::kScpi,
+                   &loadScpiControl, &Form31::setScpiState, &Preferences::scpi,
+                   &Preferences::setScpi},
+               &Form31::scpiToggled, form, preferences);
     const int status = QApplication::exec();
     rememberLastFrequency(preferences, form.device(), form.setFrequencyAction().lastSent());
     return status;

@@ -6,11 +6,8 @@
 #include <memory>
 #include <string>
 
-// orlend with its window: the window, its sweeps and remote control on the
-// window's road to the line, composed. server: one asked for on the command
-// line, already loaded.
+// orlend with its window: the window, its sweeps and the servers on the
+// window's road to the line, composed. rigctl, scpi: servers asked for on
+// the command line, already loaded.
 int runWindow(int argc, char* argv[], const Invocation& invocation,
-              std::unique_ptr<RemoteControl> server);
-
-// What the user is told when the server cannot be had.
-std::string whyNoRemoteControl(const RemoteControlLoad& load, const QString& listenText);
+              std::unique_ptr<RemoteControl> rigctl, std::unique_ptr<ScpiControl> scpi);

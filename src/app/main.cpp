@@ -9,6 +9,7 @@
 #include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
 #include "ServerCommand.h"
+#include "ServerProblem.h"
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
 #include "SweepCommand.h"
@@ -71,8 +72,8 @@ std::optional<int> runWithoutPort(const Invocation& invocation, Preferences& pre
 }
 
 // The modes on the port, without a window: each a command run to its end.
-int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteControl* server,
-              QTextStream& errors)
+int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteControl* rigctl,
+              ScpiControl* scpi, QTextStream& errors)
 {
     const std::unique_ptr<SerialPort> port = makeMachinePort();
     if (const auto device = chosenDevice(invocation, preferences)) {
@@ -101,13 +102,36 @@ int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteCont
         return runToEnd(command);
     }
     default: {
-        ServerCommand command(*port, setup, *server, errors);
+        ServerCommand command(*port, setup, rigctl, scpi, errors);
         command.setEarlierFrequency([&] { return preferences.lastFrequency(device); });
         const int status = runToEnd(command);
         rememberLastFrequency(preferences, device, command.lastSent());
         return command.served() ? 0 : status;
     }
     }
+}
+
+// Loads a server the command line asked for into server; the exit status
+// when it cannot be had.
+template <typename Control>
+std::optional<int> loadAsked(const std::optional<QString>& listenText,
+                             ServerLoad<Control> (*load)(const QString&),
+                             const RemoteControlText::Server& kind,
+                             std::unique_ptr<Control>& server)
+{
+    if (!listenText) {
+        return std::nullopt;
+    }
+    ServerLoad<Control> loaded = load(*listenText);
+    if (std::holds_alternative<NoSuchListenAddress>(loaded)) {
+        return usageError(whyNoServer(loaded, kind, *listenText));
+    }
+    if (auto* made = std::get_if<std::unique_ptr<Control>>(&loaded)) {
+        server = std::move(*made);
+        return std::nullopt;
+    }
+    printError(whyNoServer(loaded, kind, *listenText));
+    return SetCommandStatus::kPortFailure;
 }
 
 } // namespace
@@ -124,23 +148,20 @@ int main(int argc, char* argv[])
         return usageError(usage->message.toStdString());
     }
     const Invocation& invocation = std::get<Invocation>(parsed);
-    // A server asked for on the command line is loaded at once: a wrong
+    // Servers asked for on the command line are loaded at once: a wrong
     // address is a usage error, before anything else.
-    std::unique_ptr<RemoteControl> server;
-    if (invocation.listen) {
-        RemoteControlLoad load = loadRemoteControl(*invocation.listen);
-        if (std::holds_alternative<NoSuchListenAddress>(load)) {
-            return usageError(RemoteControlText::badAddress(invocation.listen->toStdString()));
-        }
-        if (auto* loaded = std::get_if<std::unique_ptr<RemoteControl>>(&load)) {
-            server = std::move(*loaded);
-        } else {
-            printError(whyNoRemoteControl(load, *invocation.listen));
-            return SetCommandStatus::kPortFailure;
-        }
+    std::unique_ptr<RemoteControl> rigctl;
+    std::unique_ptr<ScpiControl> scpi;
+    if (const auto status = loadAsked(invocation.listen, &loadRemoteControl,
+                                      RemoteControlText::kRigctl, rigctl)) {
+        return *status;
+    }
+    if (const auto status =
+            loadAsked(invocation.scpi, &loadScpiControl, RemoteControlText::kScpi, scpi)) {
+        return *status;
     }
     if (invocation.mode == Invocation::Mode::Window && invocation.window) {
-        return runWindow(argc, argv, invocation, std::move(server));
+        return runWindow(argc, argv, invocation, std::move(rigctl), std::move(scpi));
     }
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlend"));
@@ -150,5 +171,5 @@ int main(int argc, char* argv[])
     if (const auto status = runWithoutPort(invocation, preferences, out, errors)) {
         return *status;
     }
-    return runOnPort(invocation, preferences, server.get(), errors);
+    return runOnPort(invocation, preferences, rigctl.get(), scpi.get(), errors);
 }

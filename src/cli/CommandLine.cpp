@@ -26,8 +26,14 @@ struct Options
         QStringLiteral("rigctld プロトコルのリモート制御を受け付けます"
                        "（既定 127.0.0.1:4532。ADDR:PORT または PORT で変更）。"),
         QStringLiteral("ADDR:PORT")};
-    QCommandLineOption noWindow{QStringLiteral("no-window"),
-                                QStringLiteral("--listen とともに、ウィンドウなしで動きます。")};
+    QCommandLineOption scpi{
+        QStringLiteral("scpi"),
+        QStringLiteral("SCPI（計測器の制御）を生のソケットで受け付けます"
+                       "（既定 127.0.0.1:5025。ADDR:PORT または PORT で変更）。"),
+        QStringLiteral("ADDR:PORT")};
+    QCommandLineOption noWindow{
+        QStringLiteral("no-window"),
+        QStringLiteral("--listen や --scpi とともに、ウィンドウなしで動きます。")};
     QCommandLineOption ppm{QStringLiteral("ppm"),
                            QStringLiteral("この実行での基準周波数の補正（ppm、例: 20、-3.5）。"),
                            QStringLiteral("PPM")};
@@ -74,25 +80,26 @@ struct Options
             QStringLiteral("DDS（ダイレクト・デジタル・シンセサイザ）の"
                            "出力周波数をシリアルポートから設定します。"));
         parser.addOptions({port, listPorts, set, memory, listMemories, importMemories,
-                           exportMemories, sweep, dwell, repeat, listen, noWindow, ppm, offset,
+                           exportMemories, sweep, dwell, repeat, listen, scpi, noWindow, ppm, offset,
                            multiplier, help, version});
     }
 };
 
-// --listen may stand alone (the default address) or take a value; Qt's
-// parser knows only one kind per option, so a bare --listen is given its
-// default here.
-QStringList withListenDefault(QStringList arguments)
+// --listen and --scpi may stand alone (the default address) or take a
+// value; Qt's parser knows only one kind per option, so a bare one is given
+// its default here.
+QStringList withServerDefaults(QStringList arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--")) {
             break;
         }
-        const bool bare = arguments[i] == QLatin1String("--listen");
+        const bool bare =
+            arguments[i] == QLatin1String("--listen") || arguments[i] == QLatin1String("--scpi");
         const bool nextIsValue =
             i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
         if (bare && !nextIsValue) {
-            arguments[i] = QStringLiteral("--listen=");
+            arguments[i] += QLatin1Char('=');
         }
     }
     return arguments;
@@ -144,7 +151,7 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
     Options options;
     QCommandLineParser parser;
     options.addTo(parser);
-    if (!parser.parse(withListenDefault(arguments))) {
+    if (!parser.parse(withServerDefaults(arguments))) {
         return UsageError{parser.errorText()};
     }
     if (!parser.positionalArguments().isEmpty() && !parser.isSet(options.sweep)) {
@@ -168,6 +175,9 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
     }
     if (parser.isSet(options.listen)) {
         invocation.listen = parser.value(options.listen);
+    }
+    if (parser.isSet(options.scpi)) {
+        invocation.scpi = parser.value(options.scpi);
     }
     if (parser.isSet(options.ppm)) {
         invocation.ppmThousandths = readPpm(parser.value(options.ppm).toStdString());
@@ -197,8 +207,9 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
         invocation.multiplier = value;
     }
     invocation.window = !parser.isSet(options.noWindow);
-    if (!invocation.window && !invocation.listen) {
-        return UsageError{QStringLiteral("--no-window は --listen とともに使います。")};
+    const bool serves = invocation.listen || invocation.scpi;
+    if (!invocation.window && !serves) {
+        return UsageError{QStringLiteral("--no-window は --listen や --scpi とともに使います。")};
     }
     // What a run without a window does: one at a time.
     const std::pair<const QCommandLineOption*, Invocation::Mode> actions[] = {
@@ -221,8 +232,9 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
         return UsageError{
             QStringLiteral("%1 は同時に使えません。").arg(asked.join(QStringLiteral(" と ")))};
     }
-    if (!asked.isEmpty() && (invocation.listen || !invocation.window)) {
-        return UsageError{QStringLiteral("--listen と --no-window は、%1 とともには使えません。")
+    if (!asked.isEmpty() && (serves || !invocation.window)) {
+        return UsageError{
+            QStringLiteral("--listen、--scpi と --no-window は、%1 とともには使えません。")
                               .arg(asked.constFirst())};
     }
     if ((parser.isSet(options.dwell) || parser.isSet(options.repeat)) &&

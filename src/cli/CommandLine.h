@@ -33,6 +33,7 @@ struct Invocation
     QString memoryFile;            // --import-memories, --export-memories ("-": stdout)
     SweepSettings sweep;           // --sweep, --dwell, --repeat
     std::optional<QString> listen; // --listen; empty for the default address
+    std::optional<QString> scpi;   // --scpi; likewise
     bool window = true;            // false with --no-window
     // --ppm, --offset and --multiplier: the synthesizer's setup for this
     // run, over the one remembered for the port.

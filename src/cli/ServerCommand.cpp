@@ -6,37 +6,59 @@
 
 #include <QTextStream>
 
-ServerCommand::ServerCommand(SerialPort& port, const SynthesizerSetup& setup, RemoteControl& server,
-                             QTextStream& errors)
-    : PortCommand(port, setup), m_server(server), m_errors(errors)
+ServerCommand::ServerCommand(SerialPort& port, const SynthesizerSetup& setup,
+                             RemoteControl* rigctl, ScpiControl* scpi, QTextStream& errors)
+    : PortCommand(port, setup), m_rigctl(rigctl), m_scpi(scpi), m_errors(errors)
 {
 }
 
-void ServerCommand::setEarlierFrequency(RigctlLineTarget::EarlierFrequency earlier)
+void ServerCommand::setEarlierFrequency(const RigctlLineTarget::EarlierFrequency& earlier)
 {
-    m_target.setEarlierFrequency(std::move(earlier));
+    m_rigctlTarget.setEarlierFrequency(earlier);
+    m_scpiTarget.setEarlierFrequency(earlier);
+}
+
+template <typename Server, typename Target>
+bool ServerCommand::listen(Server& server, Target& target,
+                           const RemoteControlText::Server& kind)
+{
+    const std::string shown = server.address().toStdString();
+    const auto tell = [this](const std::string& text) {
+        m_errors << "orlend: " << QString::fromStdString(text) << Qt::endl;
+    };
+    if (!server.isLoopback()) {
+        tell(RemoteControlText::noAuthentication(kind, shown));
+    }
+    if (const auto reason = server.listen(target)) {
+        tell(RemoteControlText::cannotListen(kind, shown, reason->toStdString()));
+        return false;
+    }
+    tell(RemoteControlText::listening(kind, shown));
+    return true;
 }
 
 std::optional<int> ServerCommand::start()
 {
-    const std::string shown = m_server.address().toStdString();
-    const auto tell = [this](const std::string& text) {
-        m_errors << "orlend: " << QString::fromStdString(text) << Qt::endl;
-    };
-    if (!m_server.isLoopback()) {
-        tell(RemoteControlText::noAuthentication(shown));
-    }
-    if (const auto reason = m_server.listen(m_target)) {
-        tell(RemoteControlText::cannotListen(shown, reason->toStdString()));
+    if (m_rigctl && !listen(*m_rigctl, m_rigctlTarget, RemoteControlText::kRigctl)) {
         return SetCommandStatus::kPortFailure;
     }
-    tell(RemoteControlText::listening(shown));
+    if (m_scpi && !listen(*m_scpi, m_scpiTarget, RemoteControlText::kScpi)) {
+        if (m_rigctl) {
+            m_rigctl->close();
+        }
+        return SetCommandStatus::kPortFailure;
+    }
     m_served = true;
     return std::nullopt;
 }
 
 void ServerCommand::finish()
 {
-    m_server.close();
+    for (NetworkServer* server : {static_cast<NetworkServer*>(m_rigctl),
+                                  static_cast<NetworkServer*>(m_scpi)}) {
+        if (server) {
+            server->close();
+        }
+    }
     PortCommand::finish();
 }

@@ -1,24 +1,32 @@
 #pragma once
 
 #include "PortCommand.h"
+
 #include "RigctlLineTarget.h"
+#include "ScpiLineTarget.h"
 
 class QTextStream;
+class NetworkServer;
 class RemoteControl;
+class ScpiControl;
 class SerialPort;
+namespace RemoteControlText {
+struct Server;
+}
 
-// orlend --listen ... --no-window: the remote-control server alone, as a
-// service runs it, until a termination signal.
+// orlend --listen ... --scpi ... --no-window: the servers alone, as a
+// service runs them, until a termination signal.
 class ServerCommand final : public PortCommand
 {
     Q_OBJECT
 
 public:
-    ServerCommand(SerialPort& port, const SynthesizerSetup& setup, RemoteControl& server,
-                  QTextStream& errors);
+    // rigctl, scpi: the servers asked for; either may be null.
+    ServerCommand(SerialPort& port, const SynthesizerSetup& setup, RemoteControl* rigctl,
+                  ScpiControl* scpi, QTextStream& errors);
 
     // What clients read before the first frame of this run.
-    void setEarlierFrequency(RigctlLineTarget::EarlierFrequency earlier);
+    void setEarlierFrequency(const RigctlLineTarget::EarlierFrequency& earlier);
 
     std::optional<int> start() override;
     void finish() override;
@@ -30,8 +38,14 @@ public:
     std::optional<std::int32_t> lastSent() { return action().lastSent(); }
 
 private:
-    RemoteControl& m_server;
+    // Listens, telling the user; whether it does.
+    template <typename Server, typename Target>
+    bool listen(Server& server, Target& target, const RemoteControlText::Server& kind);
+
+    RemoteControl* m_rigctl;
+    ScpiControl* m_scpi;
     QTextStream& m_errors;
-    RigctlLineTarget m_target{pacer()};
+    RigctlLineTarget m_rigctlTarget{pacer()};
+    ScpiLineTarget m_scpiTarget{pacer()};
     bool m_served = false;
 };

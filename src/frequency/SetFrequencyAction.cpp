@@ -64,6 +64,11 @@ std::optional<OutOfRange> SetFrequencyAction::refusedRange(std::int32_t dialHz) 
     return OutOfRange{OutOfRange::Through{dialHz, wireHz}};
 }
 
+std::string SetFrequencyAction::device() const
+{
+    return m_port.device();
+}
+
 std::optional<PortFailure> SetFrequencyAction::openPort()
 {
     if (m_port.PortOpen()) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class SerialPort;
@@ -36,6 +37,8 @@ public:
     std::variant<std::int32_t, OutOfRange> settableDial(std::int64_t hertz) const;
 
     std::optional<PortFailure> openPort();
+    // The port's device, as the user named it.
+    std::string device() const;
     // Encodes and writes the wire frequency of a dial on the open port.
     SetOutcome send(std::int32_t frequencyHz);
 

@@ -2,13 +2,26 @@
 
 #include <string>
 
-// What the user is told about remote control, in the window and on stderr.
+// What the user is told about the servers, in the window and on stderr.
 namespace RemoteControlText {
-std::string listening(const std::string& address);
-std::string cannotListen(const std::string& address, const std::string& reason);
+
+// Which server a text is about.
+struct Server
+{
+    const char* name;      // as the user knows it
+    const char* shortName; // once the name has been given
+    const char* option; // the command-line option of its address
+    const char* peers;  // programs that may hold its port
+};
+extern const Server kRigctl;
+extern const Server kScpi;
+
+std::string listening(const Server& server, const std::string& address);
+std::string cannotListen(const Server& server, const std::string& address,
+                         const std::string& reason);
 // Anyone who reaches the address can set the frequency.
-std::string noAuthentication(const std::string& address);
-std::string badAddress(const std::string& text);
-// The server's module is not where it was installed.
-std::string moduleMissing(const std::string& reason);
+std::string noAuthentication(const Server& server, const std::string& address);
+std::string badAddress(const Server& server, const std::string& text);
+// The servers' module is not where it was installed.
+std::string moduleMissing(const Server& server, const std::string& reason);
 } // namespace RemoteControlText

@@ -22,9 +22,10 @@ QString ListenAddress::toString() const
     return QStringLiteral("%1:%2").arg(host).arg(port);
 }
 
-std::optional<ListenAddress> parseListenAddress(const QString& text)
+std::optional<ListenAddress> parseListenAddress(const QString& text, quint16 defaultPort)
 {
     ListenAddress listen;
+    listen.port = defaultPort;
     if (text.isEmpty()) {
         return listen;
     }

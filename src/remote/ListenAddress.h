@@ -5,16 +5,18 @@
 
 #include <optional>
 
-// Where the remote-control server listens.
+// Where a server listens.
 struct ListenAddress
 {
-    static constexpr quint16 kDefaultPort = 4532; // rigctld's
+    static constexpr quint16 kRigctlPort = 4532; // rigctld's
+    static constexpr quint16 kScpiPort = 5025;   // SCPI's raw socket, as instruments have it
     QHostAddress address{QHostAddress::LocalHost};
-    quint16 port = kDefaultPort;
+    quint16 port = kRigctlPort;
 
     QString toString() const;
 };
 
-// "" (the default, 127.0.0.1:4532), "PORT", "ADDR:PORT" or "[IPv6]:PORT";
-// nothing when the text is none of these.
-std::optional<ListenAddress> parseListenAddress(const QString& text);
+// "" (the default, 127.0.0.1 and defaultPort), "PORT", "ADDR:PORT" or
+// "[IPv6]:PORT"; nothing when the text is none of these.
+std::optional<ListenAddress> parseListenAddress(const QString& text,
+                                                quint16 defaultPort = ListenAddress::kRigctlPort);

@@ -1,64 +1,35 @@
 #include "RigctlServer.h"
 
-#include "RigctlConnection.h"
+#include "RigctlSession.h"
 
-#include <QTcpSocket>
+namespace {
 
-#include <algorithm>
+class RigctlClient final : public ClientSession
+{
+public:
+    RigctlClient(RigctlTarget& target, std::function<void()> answerReady)
+        : m_session(target, std::move(answerReady))
+    {
+    }
+
+    Output feed(std::string_view bytes) override
+    {
+        RigctlSession::Output output = m_session.feed(bytes);
+        return {std::move(output.replies), output.close};
+    }
+    bool wantsInput() const override { return m_session.wantsInput(); }
+
+private:
+    RigctlSession m_session;
+};
+
+} // namespace
 
 RigctlServer::RigctlServer(RigctlTarget& target, QObject* parent)
-    : QObject(parent), m_target(target)
+    : LineServer(
+          [&target](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+              return std::make_unique<RigctlClient>(target, std::move(answerReady));
+          },
+          parent)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &RigctlServer::acceptClients);
-}
-
-std::optional<QString> RigctlServer::listen(const ListenAddress& address)
-{
-    close();
-    if (!m_server.listen(address.address, address.port)) {
-        return m_server.errorString();
-    }
-    return std::nullopt;
-}
-
-void RigctlServer::close()
-{
-    m_server.close();
-    for (RigctlConnection* client : clients()) {
-        delete client;
-    }
-}
-
-int RigctlServer::clientCount() const
-{
-    return static_cast<int>(clients().size());
-}
-
-QList<RigctlConnection*> RigctlServer::clients() const
-{
-    QList<RigctlConnection*> found;
-    for (RigctlConnection* client : findChildren<RigctlConnection*>(Qt::FindDirectChildrenOnly)) {
-        if (!client->isFinished()) {
-            found.append(client);
-        }
-    }
-    return found;
-}
-
-void RigctlServer::acceptClients()
-{
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        const QList<RigctlConnection*> connected = clients();
-        if (connected.size() >= kMostClients) {
-            // The one that has been silent longest gives way: connections
-            // that say nothing never lock a working client out.
-            (*std::min_element(connected.begin(), connected.end(),
-                               [](const RigctlConnection* a, const RigctlConnection* b) {
-                                   return a->lastHeard() < b->lastHeard();
-                               }))
-                ->drop();
-        }
-        auto* client = new RigctlConnection(socket, m_target, this);
-        connect(client, &RigctlConnection::finished, client, &QObject::deleteLater);
-    }
 }

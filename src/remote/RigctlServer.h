@@ -1,39 +1,12 @@
 #pragma once
 
-#include "ListenAddress.h"
-
-#include <QObject>
-#include <QTcpServer>
-
-#include <optional>
+#include "LineServer.h"
 
 class RigctlTarget;
 
-// The remote-control server: Hamlib's rigctld protocol over TCP, on the
-// window's thread like the rest of the program.
-class RigctlServer final : public QObject
+// The remote-control server: Hamlib's rigctld protocol over TCP.
+class RigctlServer final : public LineServer
 {
-    Q_OBJECT
-
 public:
-    // At the limit, a new client takes the place of the one that has been
-    // silent longest.
-    static constexpr int kMostClients = 16;
-
     explicit RigctlServer(RigctlTarget& target, QObject* parent = nullptr);
-
-    // Nothing when listening; otherwise the system's reason.
-    std::optional<QString> listen(const ListenAddress& address);
-    void close();
-    bool isListening() const { return m_server.isListening(); }
-    quint16 serverPort() const { return m_server.serverPort(); }
-    int clientCount() const;
-
-private:
-    void acceptClients();
-    // The connected clients, not those on their way out.
-    QList<class RigctlConnection*> clients() const;
-
-    RigctlTarget& m_target;
-    QTcpServer m_server;
 };

@@ -75,7 +75,7 @@ const std::vector<std::pair<ScpiPattern, ScpiSession::Command>>& ScpiSession::co
 void ScpiSession::identify(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(m_identity);
+        answer(m_instrument.identity());
     }
 }
 
@@ -87,15 +87,15 @@ void ScpiSession::reset(const ScpiUnit& unit)
     if (m_target.sweeping()) {
         m_target.stopSweep();
     }
-    m_settings = Settings{};
-    m_opcArmed = false;
+    m_instrument.settings() = ScpiInstrument::Settings{};
+    m_instrument.disarmOperationComplete();
 }
 
 void ScpiSession::clearStatus(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        m_status.clear();
-        m_opcArmed = false;
+        m_instrument.status().clear();
+        m_instrument.disarmOperationComplete();
     }
 }
 
@@ -120,20 +120,20 @@ bool ScpiSession::setMask(const ScpiUnit& unit, std::uint8_t& mask)
 
 void ScpiSession::setEventEnable(const ScpiUnit& unit)
 {
-    setMask(unit, m_status.eventEnable);
+    setMask(unit, m_instrument.status().eventEnable);
 }
 
 void ScpiSession::eventEnable(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(number(m_status.eventEnable));
+        answer(number(m_instrument.status().eventEnable));
     }
 }
 
 void ScpiSession::eventStatus(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(number(m_status.takeEvents()));
+        answer(number(m_instrument.status().takeEvents()));
     }
 }
 
@@ -142,21 +142,21 @@ void ScpiSession::setServiceEnable(const ScpiUnit& unit)
     std::uint8_t mask = 0;
     if (setMask(unit, mask)) {
         // Bit 6 is the summary itself and cannot be enabled.
-        m_status.serviceEnable = mask & ~ScpiStatus::kServiceRequest;
+        m_instrument.status().serviceEnable = mask & ~ScpiStatus::kServiceRequest;
     }
 }
 
 void ScpiSession::serviceEnable(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(number(m_status.serviceEnable));
+        answer(number(m_instrument.status().serviceEnable));
     }
 }
 
 void ScpiSession::statusByte(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(number(m_status.statusByte()));
+        answer(number(m_instrument.status().statusByte()));
     }
 }
 
@@ -170,13 +170,8 @@ void ScpiSession::selfTest(const ScpiUnit& unit)
 
 void ScpiSession::operationComplete(const ScpiUnit& unit)
 {
-    if (!parameterCount(unit, 0, 0)) {
-        return;
-    }
-    if (m_pending == 0) {
-        m_status.setEvent(ScpiStatus::kOperationComplete);
-    } else {
-        m_opcArmed = true;
+    if (parameterCount(unit, 0, 0)) {
+        m_instrument.armOperationComplete();
     }
 }
 
@@ -185,17 +180,16 @@ void ScpiSession::operationCompleteQuery(const ScpiUnit& unit)
     if (!parameterCount(unit, 0, 0)) {
         return;
     }
-    if (m_pending > 0) {
-        m_waiting = true;
-        return;
+    waitUntilIdle();
+    if (!m_waiting) {
+        answer("1");
     }
-    answer("1");
 }
 
 void ScpiSession::waitToContinue(const ScpiUnit& unit)
 {
-    if (parameterCount(unit, 0, 0) && m_pending > 0) {
-        m_waiting = true;
+    if (parameterCount(unit, 0, 0)) {
+        waitUntilIdle();
     }
 }
 
@@ -233,12 +227,12 @@ std::optional<std::int64_t> ScpiSession::frequencyParameter(const std::string& t
         return defaultHz;
     case ScpiKeyword::Up:
         if (upDownFrom) {
-            return *upDownFrom + m_settings.stepHz;
+            return *upDownFrom + m_instrument.settings().stepHz;
         }
         break;
     case ScpiKeyword::Down:
         if (upDownFrom) {
-            return *upDownFrom - m_settings.stepHz;
+            return *upDownFrom - m_instrument.settings().stepHz;
         }
         break;
     }
@@ -249,7 +243,7 @@ std::optional<std::int64_t> ScpiSession::frequencyParameter(const std::string& t
 void ScpiSession::setFrequency(std::int64_t hertz)
 {
     if (inRange(hertz)) {
-        m_target.setFrequency(hertz, pendingOperation());
+        m_target.setFrequency(hertz, m_instrument.pendingOperation());
     }
 }
 
@@ -294,7 +288,7 @@ void ScpiSession::stepCommand(const ScpiUnit& unit)
         if (*hertz < 1 || *hertz > highest - lowest) {
             report({ScpiCode::kDataOutOfRange});
         } else {
-            m_settings.stepHz = *hertz;
+            m_instrument.settings().stepHz = *hertz;
         }
     }
 }
@@ -302,7 +296,7 @@ void ScpiSession::stepCommand(const ScpiUnit& unit)
 void ScpiSession::stepQuery(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_settings.stepHz));
+        answer(formatNr3(m_instrument.settings().stepHz));
     }
 }
 
@@ -316,14 +310,14 @@ void ScpiSession::startCommand(const ScpiUnit& unit)
     const std::int64_t lowest = m_target.frequencyRange().first;
     if (const auto hertz = frequencyParameter(unit.parameters[0], lowest, std::nullopt);
         hertz && inRange(*hertz)) {
-        m_settings.sweep.startHz = *hertz;
+        m_instrument.settings().sweep.startHz = *hertz;
     }
 }
 
 void ScpiSession::startQuery(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_settings.sweep.startHz));
+        answer(formatNr3(m_instrument.settings().sweep.startHz));
     }
 }
 
@@ -335,14 +329,14 @@ void ScpiSession::stopCommand(const ScpiUnit& unit)
     const std::int64_t highest = m_target.frequencyRange().second;
     if (const auto hertz = frequencyParameter(unit.parameters[0], highest, std::nullopt);
         hertz && inRange(*hertz)) {
-        m_settings.sweep.stopHz = *hertz;
+        m_instrument.settings().sweep.stopHz = *hertz;
     }
 }
 
 void ScpiSession::stopQuery(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_settings.sweep.stopHz));
+        answer(formatNr3(m_instrument.settings().sweep.stopHz));
     }
 }
 
@@ -353,9 +347,9 @@ void ScpiSession::modeCommand(const ScpiUnit& unit)
     }
     const std::string& mode = unit.parameters[0];
     if (isScpiMnemonic(mode, "SWEep")) {
-        m_settings.sweepMode = true;
+        m_instrument.settings().sweepMode = true;
     } else if (isScpiMnemonic(mode, "CW") || isScpiMnemonic(mode, "FIXed")) {
-        m_settings.sweepMode = false;
+        m_instrument.settings().sweepMode = false;
         if (m_target.sweeping()) {
             m_target.stopSweep();
         }
@@ -367,7 +361,7 @@ void ScpiSession::modeCommand(const ScpiUnit& unit)
 void ScpiSession::modeQuery(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(m_settings.sweepMode ? "SWE" : "CW");
+        answer(m_instrument.settings().sweepMode ? "SWE" : "CW");
     }
 }
 
@@ -381,7 +375,7 @@ void ScpiSession::sweepStepCommand(const ScpiUnit& unit)
         if (*hertz < 1 || *hertz > highest - lowest) {
             report({ScpiCode::kDataOutOfRange});
         } else {
-            m_settings.sweep.stepHz = *hertz;
+            m_instrument.settings().sweep.stepHz = *hertz;
         }
     }
 }
@@ -389,7 +383,7 @@ void ScpiSession::sweepStepCommand(const ScpiUnit& unit)
 void ScpiSession::sweepStepQuery(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_settings.sweep.stepHz));
+        answer(formatNr3(m_instrument.settings().sweep.stepHz));
     }
 }
 
@@ -403,7 +397,7 @@ void ScpiSession::pointsCommand(const ScpiUnit& unit)
         report(*error);
         return;
     }
-    const std::int64_t span = std::abs(m_settings.sweep.stopHz - m_settings.sweep.startHz);
+    const std::int64_t span = std::abs(m_instrument.settings().sweep.stopHz - m_instrument.settings().sweep.startHz);
     std::int64_t points = 0;
     if (const auto* count = std::get_if<std::int64_t>(&value)) {
         points = *count;
@@ -421,13 +415,13 @@ void ScpiSession::pointsCommand(const ScpiUnit& unit)
     }
     // The step that spreads the points evenly from start to stop, to the
     // nearest hertz.
-    m_settings.sweep.stepHz = std::max<std::int64_t>(1, (span + (points - 1) / 2) / (points - 1));
+    m_instrument.settings().sweep.stepHz = std::max<std::int64_t>(1, (span + (points - 1) / 2) / (points - 1));
 }
 
 void ScpiSession::pointsQuery(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        const SweepSettings& sweep = m_settings.sweep;
+        const SweepSettings& sweep = m_instrument.settings().sweep;
         answer(number(SweepPlan(sweep.startHz, sweep.stopHz, sweep.stepHz).count()));
     }
 }
@@ -448,7 +442,7 @@ void ScpiSession::dwellCommand(const ScpiUnit& unit)
     } else if (std::get<ScpiKeyword>(value) == ScpiKeyword::Maximum) {
         dwell = kLongestDwell;
     } else if (std::get<ScpiKeyword>(value) == ScpiKeyword::Default) {
-        dwell = Settings{}.sweep.dwell;
+        dwell = ScpiInstrument::Settings{}.sweep.dwell;
     } else if (std::get<ScpiKeyword>(value) != ScpiKeyword::Minimum) {
         report({ScpiCode::kIllegalParameterValue});
         return;
@@ -457,21 +451,21 @@ void ScpiSession::dwellCommand(const ScpiUnit& unit)
         report({ScpiCode::kDataOutOfRange});
         return;
     }
-    m_settings.sweep.dwell = dwell;
+    m_instrument.settings().sweep.dwell = dwell;
 }
 
 void ScpiSession::dwellQuery(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_settings.sweep.dwell.count(), -6));
+        answer(formatNr3(m_instrument.settings().sweep.dwell.count(), -6));
     }
 }
 
 void ScpiSession::startSweep(int repeat)
 {
-    SweepSettings settings = m_settings.sweep;
+    SweepSettings settings = m_instrument.settings().sweep;
     settings.repeat = repeat;
-    m_target.startSweep(settings, pendingOperation());
+    m_target.startSweep(settings, m_instrument.pendingOperation());
 }
 
 void ScpiSession::initiate(const ScpiUnit& unit)
@@ -479,12 +473,12 @@ void ScpiSession::initiate(const ScpiUnit& unit)
     if (!parameterCount(unit, 0, 0)) {
         return;
     }
-    if (!m_settings.sweepMode) {
+    if (!m_instrument.settings().sweepMode) {
         report({ScpiCode::kSettingsConflict, "FREQuency:MODE is CW"});
     } else if (m_target.sweeping()) {
         report({ScpiCode::kInitIgnored});
     } else {
-        startSweep(m_settings.continuous ? 0 : 1);
+        startSweep(m_instrument.settings().continuous ? 0 : 1);
     }
 }
 
@@ -498,10 +492,10 @@ void ScpiSession::continuousCommand(const ScpiUnit& unit)
         report(*error);
         return;
     }
-    m_settings.continuous = std::get<bool>(on);
-    if (m_settings.continuous && m_settings.sweepMode && !m_target.sweeping()) {
+    m_instrument.settings().continuous = std::get<bool>(on);
+    if (m_instrument.settings().continuous && m_instrument.settings().sweepMode && !m_target.sweeping()) {
         startSweep(0);
-    } else if (!m_settings.continuous && m_target.sweeping()) {
+    } else if (!m_instrument.settings().continuous && m_target.sweeping()) {
         m_target.stopSweep();
     }
 }
@@ -509,7 +503,7 @@ void ScpiSession::continuousCommand(const ScpiUnit& unit)
 void ScpiSession::continuousQuery(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(m_settings.continuous ? "1" : "0");
+        answer(m_instrument.settings().continuous ? "1" : "0");
     }
 }
 
@@ -547,14 +541,14 @@ void ScpiSession::outputQuery(const ScpiUnit& unit)
 void ScpiSession::nextError(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(m_status.nextError());
+        answer(m_instrument.status().nextError());
     }
 }
 
 void ScpiSession::errorCount(const ScpiUnit& unit)
 {
     if (parameterCount(unit, 0, 0)) {
-        answer(number(static_cast<std::int64_t>(m_status.errorCount())));
+        answer(number(static_cast<std::int64_t>(m_instrument.status().errorCount())));
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "ScpiTarget.h"
 
-ScpiSession::ScpiSession(ScpiTarget& target, std::string identity,
-                         std::function<void()> answerReady)
-    : m_target(target), m_identity(std::move(identity)), m_answerReady(std::move(answerReady))
+ScpiSession::ScpiSession(ScpiInstrument& instrument, std::function<void()> answerReady)
+    : m_instrument(instrument), m_target(instrument.target()),
+      m_answerReady(std::move(answerReady))
 {
 }
 
@@ -140,32 +140,17 @@ bool ScpiSession::parameterCount(const ScpiUnit& unit, std::size_t least, std::s
     return true;
 }
 
-std::function<void(const ScpiLineOutcome&)> ScpiSession::pendingOperation()
+void ScpiSession::waitUntilIdle()
 {
-    ++m_pending;
-    return [this, alive = std::weak_ptr<bool>(m_alive)](const ScpiLineOutcome& outcome) {
-        if (const auto living = alive.lock(); living && *living) {
-            operationDone(outcome);
-        }
-    };
-}
-
-void ScpiSession::operationDone(const ScpiLineOutcome& outcome)
-{
-    --m_pending;
-    if (const auto* fault = std::get_if<ScpiLineFault>(&outcome)) {
-        m_status.reportLineFault(fault->what);
-    } else if (std::holds_alternative<ScpiNotSettable>(outcome)) {
-        report({ScpiCode::kDataOutOfRange, "not settable with the synthesizer's setup"});
-    }
-    if (m_pending > 0) {
+    if (m_instrument.idle()) {
         return;
     }
-    if (std::exchange(m_opcArmed, false)) {
-        m_status.setEvent(ScpiStatus::kOperationComplete);
-    }
-    if (std::exchange(m_waiting, false) && m_answerReady) {
+    m_waiting = true;
+    m_instrument.whenIdle(m_alive, [this] {
+        m_waiting = false;
         // The waiting *OPC? or *WAI runs again, now that nothing is pending.
-        m_answerReady();
-    }
+        if (m_answerReady) {
+            m_answerReady();
+        }
+    });
 }

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "ScpiInstrument.h"
 #include "ScpiMessage.h"
 #include "ScpiPattern.h"
-#include "ScpiStatus.h"
-#include "ScpiTarget.h"
-#include "SweepPlan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +16,8 @@
 
 
 
-// One client's conversation in SCPI: bytes in, replies out. A message is a
+// One client's conversation with the instrument in SCPI: bytes in, replies
+// out. A message is a
 // line; its units run in order, and the answers of its queries go out
 // together on one line, joined by ';' (a message without a query gets no
 // line at all). Errors never answer: they go to the queue SYSTem:ERRor?
@@ -31,9 +30,9 @@ public:
     // A longer message is refused (-363) and dropped.
     static constexpr std::size_t kLongestMessage = 4096;
 
-    // identity: *IDN?'s answer. answerReady: what waited has come after
-    // feed() returned; feed() again (with nothing new) to collect it.
-    ScpiSession(ScpiTarget& target, std::string identity, std::function<void()> answerReady = {});
+    // answerReady: what waited has come after feed() returned; feed() again
+    // (with nothing new) to collect it.
+    explicit ScpiSession(ScpiInstrument& instrument, std::function<void()> answerReady = {});
     ~ScpiSession();
     ScpiSession(const ScpiSession&) = delete;
     ScpiSession& operator=(const ScpiSession&) = delete;
@@ -54,15 +53,6 @@ private:
     // The instrument's commands, one row each (ScpiCommands.cpp).
     static const std::vector<std::pair<ScpiPattern, Command>>& commands();
 
-    // What a client has set; *RST brings it back.
-    struct Settings
-    {
-        std::int64_t stepHz = 1'000; // FREQuency:STEP
-        SweepSettings sweep{1'000'000, 2'000'000, 10'000, std::chrono::microseconds{100'000}, 1};
-        bool sweepMode = false; // FREQuency:MODE SWEep
-        bool continuous = false;
-    };
-
     void process();
     // Whether the unit could run (it may wait for the line instead).
     bool execute(const ScpiUnitReading& reading);
@@ -71,11 +61,10 @@ private:
 
     // For the commands.
     void answer(std::string text) { m_answers.push_back(std::move(text)); }
-    void report(const ScpiError& error) { m_status.report(error); }
+    void report(const ScpiError& error) { m_instrument.status().report(error); }
+    // *OPC? and *WAI: holds the conversation until nothing is pending.
+    void waitUntilIdle();
     bool parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most);
-    // Hands an operation to the line: it is pending until done.
-    std::function<void(const ScpiLineOutcome&)> pendingOperation();
-    void operationDone(const ScpiLineOutcome& outcome);
     void setFrequency(std::int64_t hertz);
     void startSweep(int repeat);
 
@@ -127,11 +116,9 @@ private:
     bool inRange(std::int64_t hertz);
     bool setMask(const ScpiUnit& unit, std::uint8_t& mask);
 
+    ScpiInstrument& m_instrument;
     ScpiTarget& m_target;
-    std::string m_identity;
     std::function<void()> m_answerReady;
-    ScpiStatus m_status;
-    Settings m_settings;
     std::string m_input;
     bool m_discarding = false; // inside an overlong message
     // The message being run, how far, and its answers so far.
@@ -141,11 +128,8 @@ private:
     // The header path that relative headers continue.
     std::vector<std::string> m_path;
     std::string m_replies;
-    // Frames and sweeps not yet done.
-    int m_pending = 0;
-    bool m_waiting = false;     // *OPC? or *WAI holds the conversation
-    bool m_opcArmed = false;    // *OPC: the event bit once nothing is pending
+    bool m_waiting = false; // *OPC? or *WAI holds the conversation
     bool m_processing = false;
-    // Answers that come after the session is gone are dropped.
+    // The instrument's call once idle is dropped when the session is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

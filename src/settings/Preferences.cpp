@@ -17,6 +17,7 @@ QString deviceKey(const QString& device, const char* setting)
 
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kRemoteControlKey = QStringLiteral("remote/enabled");
+const QString kScpiKey = QStringLiteral("scpi/enabled");
 const QString kLiveTuningKey = QStringLiteral("window/liveTuning");
 const QString kMemoriesKey = QStringLiteral("memories");
 // A device path, however unusual, is no longer than this.
@@ -187,6 +188,17 @@ std::optional<QString> Preferences::setMemories(const FrequencyMemories& memorie
 bool Preferences::remoteControl() const
 {
     return switchSetting(kRemoteControlKey, QStringLiteral("リモート制御"));
+}
+
+bool Preferences::scpi() const
+{
+    return switchSetting(kScpiKey, QStringLiteral("SCPI"));
+}
+
+std::optional<QString> Preferences::setScpi(bool on)
+{
+    m_settings->setValue(kScpiKey, on);
+    return save();
 }
 
 bool Preferences::liveTuning() const

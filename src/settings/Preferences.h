@@ -33,6 +33,9 @@ public:
     // Whether remote control is on, and where it listens.
     bool remoteControl() const;
     std::optional<QString> setRemoteControl(bool on);
+    // Whether the SCPI server is on.
+    bool scpi() const;
+    std::optional<QString> setScpi(bool on);
 
     // The named frequencies, in the user's order.
     FrequencyMemories memories() const;

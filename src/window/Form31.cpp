@@ -202,6 +202,7 @@ void Form31::connectEvents()
     connect(m_menu, &WindowMenu::portChosen, this, &Form31::choosePort);
     connect(m_menu, &WindowMenu::otherPortAsked, this, &Form31::askForOtherPort);
     connect(m_menu, &WindowMenu::remoteControlToggled, this, &Form31::remoteControlToggled);
+    connect(m_menu, &WindowMenu::scpiToggled, this, &Form31::scpiToggled);
     connect(m_menu, &WindowMenu::liveTuningToggled, this, [this](bool on) {
         m_liveTuning = on;
         emit liveTuningToggled(on);
@@ -385,6 +386,12 @@ void Form31::setRemoteControlState(bool on, const QString& address)
     m_remoteControlAddress = address;
 }
 
+void Form31::setScpiState(bool on, const QString& address)
+{
+    m_scpiOn = on;
+    m_scpiAddress = address;
+}
+
 void Form31::showProblem(const QString& text)
 {
     m_messageBox.showCritical(text.toStdString());
@@ -398,7 +405,8 @@ void Form31::contextMenuEvent(QContextMenuEvent* event)
 void Form31::showContextMenu(const QPoint& globalPosition)
 {
     m_menu->exec(globalPosition,
-                 {device(), m_remoteControlOn, m_remoteControlAddress, m_liveTuning, &m_memories});
+                 {device(), m_remoteControlOn, m_remoteControlAddress, m_scpiOn, m_scpiAddress,
+                  m_liveTuning, &m_memories});
 }
 
 void Form31::choosePort(const QString& device)

@@ -71,6 +71,8 @@ public:
     bool liveTuning() const { return m_liveTuning; }
     // Whether remote control is on, for the menu's check mark; where from.
     void setRemoteControlState(bool on, const QString& address);
+    // Likewise for the SCPI server.
+    void setScpiState(bool on, const QString& address);
     // A problem outside the Set road (remote control, the settings), in a
     // box in front of the window.
     void showProblem(const QString& text);
@@ -80,6 +82,8 @@ signals:
     void portChosen(const QString& device);
     // The user turned remote control on or off in the menu.
     void remoteControlToggled(bool on);
+    // The user turned the SCPI server on or off in the menu.
+    void scpiToggled(bool on);
     // The user changed the synthesizer's setup on the port in use; the
     // window already uses it, the caller remembers it.
     void setupChosen(const SynthesizerSetup& setup);
@@ -161,5 +165,7 @@ private:
     bool m_liveTuning = false;
     bool m_remoteControlOn = false;
     QString m_remoteControlAddress;
+    bool m_scpiOn = false;
+    QString m_scpiAddress;
     bool m_unloaded = false;
 };

@@ -19,6 +19,13 @@ void WindowMenu::exec(const QPoint& globalPosition, const State& state)
     remote->setCheckable(true);
     remote->setChecked(state.remoteControlOn);
     connect(remote, &QAction::toggled, this, &WindowMenu::remoteControlToggled);
+    QAction* scpi = menu.addAction(
+        state.scpiOn ? QStringLiteral("SCPI（計測器の制御、%1）を受け付ける(&I)").arg(state.scpiAddress)
+                     : QStringLiteral("SCPI（計測器の制御）を受け付ける(&I)"));
+    scpi->setObjectName(QStringLiteral("scpi"));
+    scpi->setCheckable(true);
+    scpi->setChecked(state.scpiOn);
+    connect(scpi, &QAction::toggled, this, &WindowMenu::scpiToggled);
     QAction* live = menu.addAction(QStringLiteral("操作したらすぐ送る（ライブ同調）(&L)"));
     live->setObjectName(QStringLiteral("liveTuning"));
     live->setCheckable(true);

@@ -13,7 +13,7 @@ class QMenu;
 class QPoint;
 class QWidget;
 
-// The window's context menu: the serial port, remote control, live tuning,
+// The window's context menu: the serial port, remote control, SCPI, live tuning,
 // the memories, a sweep and the synthesizer's setup. Built each time it
 // opens, so that the window's start does not pay for it and it lists the
 // ports as they are then.
@@ -30,6 +30,8 @@ public:
         QString device;
         bool remoteControlOn = false;
         QString remoteControlAddress;
+        bool scpiOn = false;
+        QString scpiAddress;
         bool liveTuning = false;
         const FrequencyMemories* memories = nullptr;
     };
@@ -43,6 +45,7 @@ signals:
     void portChosen(const QString& device);
     void otherPortAsked();
     void remoteControlToggled(bool on);
+    void scpiToggled(bool on);
     void liveTuningToggled(bool on);
     void memoryRecalled(const QString& name);
     void memoryStoreAsked();

@@ -49,7 +49,8 @@ struct Instrument
 {
     RecordingTarget target;
     int ready = 0;
-    ScpiSession session{target, "orlend,DDS,0,1.0", [this] { ++ready; }};
+    ScpiInstrument shared{target, "orlend,DDS,0,1.0"};
+    ScpiSession session{shared, [this] { ++ready; }};
 
     std::string send(const std::string& message) { return session.feed(message + "\n"); }
 
@@ -248,6 +249,20 @@ private slots:
         instrument.send("ABOR");
         QVERIFY(!instrument.target.sweeping());
         QCOMPARE(instrument.errors(), std::vector<int>{-213});
+    }
+
+    void clientsShareOneInstrument()
+    {
+        Instrument instrument;
+        ScpiSession other{instrument.shared};
+        instrument.target.answerLater = true;
+        other.feed("FREQ 1E9\nFREQ 1000\n");
+        // The other client's frame is on its way: *OPC? waits for it too.
+        QCOMPARE(instrument.send("*OPC?"), std::string());
+        instrument.target.unanswered.front()(ScpiReachedLine{});
+        QCOMPARE(instrument.session.feed(""), std::string("1\n"));
+        QCOMPARE(instrument.errors(), std::vector<int>{-222});
+        QCOMPARE(other.feed("SYST:ERR:COUN?\n"), std::string("0\n"));
     }
 
     void anOverlongMessageIsDroppedWhole()

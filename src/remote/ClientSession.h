@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One client's protocol as a server drives it: bytes in, replies out.
+class ClientSession
+{
+public:
+    virtual ~ClientSession() = default;
+
+    struct Output
+    {
+        std::string replies;
+        bool close = false; // the client asked to end the connection
+    };
+    // The bytes as they arrive, split anywhere; the replies ready so far.
+    virtual Output feed(std::string_view bytes) = 0;
+    // Whether more of the client's bytes are worth feeding now: not while
+    // a command waits for the line.
+    virtual bool wantsInput() const = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ClientConnection.h"
+#include "ListenAddress.h"
+
+#include <QObject>
+#include <QTcpServer>
+
+#include <optional>
+
+// A server of a line protocol over TCP, on the window's thread like the rest
+// of the program: each client gets its own session of the protocol.
+class LineServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // At the limit, a new client takes the place of the one that has been
+    // silent longest.
+    static constexpr int kMostClients = 16;
+
+    explicit LineServer(ClientConnection::SessionFactory makeSession, QObject* parent = nullptr);
+
+    // Nothing when listening; otherwise the system's reason.
+    std::optional<QString> listen(const ListenAddress& address);
+    void close();
+    bool isListening() const { return m_server.isListening(); }
+    quint16 serverPort() const { return m_server.serverPort(); }
+    int clientCount() const;
+
+private:
+    void acceptClients();
+    // The connected clients, not those on their way out.
+    QList<ClientConnection*> clients() const;
+
+    ClientConnection::SessionFactory m_makeSession;
+    QTcpServer m_server;
+};

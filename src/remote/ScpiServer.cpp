@@ -1,0 +1,32 @@
+#include "ScpiServer.h"
+
+#include "ScpiSession.h"
+
+namespace {
+
+class ScpiClient final : public ClientSession
+{
+public:
+    ScpiClient(ScpiInstrument& instrument, std::function<void()> answerReady)
+        : m_session(instrument, std::move(answerReady))
+    {
+    }
+
+    Output feed(std::string_view bytes) override { return {m_session.feed(bytes)}; }
+    bool wantsInput() const override { return m_session.wantsInput(); }
+
+private:
+    ScpiSession m_session;
+};
+
+} // namespace
+
+ScpiServer::ScpiServer(ScpiTarget& target, std::string identity, QObject* parent)
+    : LineServer(
+          [this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+              return std::make_unique<ScpiClient>(m_instrument, std::move(answerReady));
+          },
+          parent),
+      m_instrument(target, std::move(identity))
+{
+}

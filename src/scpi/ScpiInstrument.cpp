@@ -1,0 +1,56 @@
+#include "ScpiInstrument.h"
+
+ScpiInstrument::ScpiInstrument(ScpiTarget& target, std::string identity)
+    : m_target(target), m_identity(std::move(identity))
+{
+}
+
+ScpiInstrument::~ScpiInstrument()
+{
+    *m_alive = false;
+}
+
+ScpiTarget::Done ScpiInstrument::pendingOperation()
+{
+    ++m_pending;
+    return [this, alive = std::weak_ptr<bool>(m_alive)](const ScpiLineOutcome& outcome) {
+        if (const auto living = alive.lock(); living && *living) {
+            operationDone(outcome);
+        }
+    };
+}
+
+void ScpiInstrument::armOperationComplete()
+{
+    if (idle()) {
+        m_status.setEvent(ScpiStatus::kOperationComplete);
+    } else {
+        m_opcArmed = true;
+    }
+}
+
+void ScpiInstrument::whenIdle(std::weak_ptr<bool> owner, std::function<void()> then)
+{
+    m_waiting.emplace_back(std::move(owner), std::move(then));
+}
+
+void ScpiInstrument::operationDone(const ScpiLineOutcome& outcome)
+{
+    --m_pending;
+    if (const auto* fault = std::get_if<ScpiLineFault>(&outcome)) {
+        m_status.reportLineFault(fault->what);
+    } else if (std::holds_alternative<ScpiNotSettable>(outcome)) {
+        m_status.report({ScpiCode::kDataOutOfRange, "not settable with the synthesizer's setup"});
+    }
+    if (!idle()) {
+        return;
+    }
+    if (std::exchange(m_opcArmed, false)) {
+        m_status.setEvent(ScpiStatus::kOperationComplete);
+    }
+    for (auto& [owner, then] : std::exchange(m_waiting, {})) {
+        if (const auto living = owner.lock(); living && *living) {
+            then();
+        }
+    }
+}
