@@ -16,7 +16,8 @@ struct RemoteControlMissing
 };
 
 template <typename Control>
-using ServerLoad = std::variant<std::unique_ptr<Control>, NoSuchListenAddress, RemoteControlMissing>;
+using ServerLoad =
+    std::variant<std::unique_ptr<Control>, NoSuchListenAddress, RemoteControlMissing>;
 using RemoteControlLoad = ServerLoad<RemoteControl>;
 using ScpiControlLoad = ServerLoad<ScpiControl>;
 

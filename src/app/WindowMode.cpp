@@ -23,8 +23,7 @@
 namespace {
 
 // A server as the window's menu switches it, of either protocol.
-template <typename Control, typename Target>
-struct ServerSwitch
+template <typename Control, typename Target> struct ServerSwitch
 {
     std::unique_ptr<Control>& server;
     QString listenText;
@@ -99,9 +98,8 @@ void wireServer(const ServerSwitch<Control, Target>& with, void (Form31::*toggle
     });
     if (with.server || (preferences.*with.remembered)()) {
         // Once the window is up, so that a box can stand in front of it.
-        QTimer::singleShot(0, &form, [with, &form, &preferences] {
-            switchServer(true, with, form, preferences);
-        });
+        QTimer::singleShot(
+            0, &form, [with, &form, &preferences] { switchServer(true, with, form, preferences); });
     }
 }
 
@@ -174,15 +172,16 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
                      [&](bool on) { tell(preferences.setLiveTuning(on)); });
 
     form.show();
-    wireServer(ServerSwitch<RemoteControl, RigctlTarget>{
-                   rigctl, invocation.listen.value_or(QString()), remote,
-                   RemoteControlText::kRigctl, &loadRemoteControl, &Form31::setRemoteControlState,
-                   &Preferences::remoteControl, &Preferences::setRemoteControl},
-               &Form31::remoteControlToggled, form, preferences);
-    wireServer(ServerSwitch<ScpiControl, ScpiTarget>{
-                   scpi, invocation.scpi.value_or(QString()), lab, RemoteControlText::kScpi,
-                   &loadScpiControl, &Form31::setScpiState, &Preferences::scpi,
-                   &Preferences::setScpi},
+    wireServer(
+        ServerSwitch<RemoteControl, RigctlTarget>{
+            rigctl, invocation.listen.value_or(QString()), remote, RemoteControlText::kRigctl,
+            &loadRemoteControl, &Form31::setRemoteControlState, &Preferences::remoteControl,
+            &Preferences::setRemoteControl},
+        &Form31::remoteControlToggled, form, preferences);
+    wireServer(ServerSwitch<ScpiControl, ScpiTarget>{scpi, invocation.scpi.value_or(QString()), lab,
+                                                     RemoteControlText::kScpi, &loadScpiControl,
+                                                     &Form31::setScpiState, &Preferences::scpi,
+                                                     &Preferences::setScpi},
                &Form31::scpiToggled, form, preferences);
     const int status = QApplication::exec();
     rememberLastFrequency(preferences, form.device(), form.setFrequencyAction().lastSent());

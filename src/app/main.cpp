@@ -114,10 +114,9 @@ int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteCont
 // Loads a server the command line asked for into server; the exit status
 // when it cannot be had.
 template <typename Control>
-std::optional<int> loadAsked(const std::optional<QString>& listenText,
-                             ServerLoad<Control> (*load)(const QString&),
-                             const RemoteControlText::Server& kind,
-                             std::unique_ptr<Control>& server)
+std::optional<int>
+loadAsked(const std::optional<QString>& listenText, ServerLoad<Control> (*load)(const QString&),
+          const RemoteControlText::Server& kind, std::unique_ptr<Control>& server)
 {
     if (!listenText) {
         return std::nullopt;
@@ -152,8 +151,8 @@ int main(int argc, char* argv[])
     // address is a usage error, before anything else.
     std::unique_ptr<RemoteControl> rigctl;
     std::unique_ptr<ScpiControl> scpi;
-    if (const auto status = loadAsked(invocation.listen, &loadRemoteControl,
-                                      RemoteControlText::kRigctl, rigctl)) {
+    if (const auto status =
+            loadAsked(invocation.listen, &loadRemoteControl, RemoteControlText::kRigctl, rigctl)) {
         return *status;
     }
     if (const auto status =

@@ -80,8 +80,8 @@ struct Options
             QStringLiteral("DDS（ダイレクト・デジタル・シンセサイザ）の"
                            "出力周波数をシリアルポートから設定します。"));
         parser.addOptions({port, listPorts, set, memory, listMemories, importMemories,
-                           exportMemories, sweep, dwell, repeat, listen, scpi, noWindow, ppm, offset,
-                           multiplier, help, version});
+                           exportMemories, sweep, dwell, repeat, listen, scpi, noWindow, ppm,
+                           offset, multiplier, help, version});
     }
 };
 
@@ -235,7 +235,7 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
     if (!asked.isEmpty() && (serves || !invocation.window)) {
         return UsageError{
             QStringLiteral("--listen、--scpi と --no-window は、%1 とともには使えません。")
-                              .arg(asked.constFirst())};
+                .arg(asked.constFirst())};
     }
     if ((parser.isSet(options.dwell) || parser.isSet(options.repeat)) &&
         invocation.mode != Invocation::Mode::Sweep) {

@@ -6,8 +6,8 @@
 
 #include <QTextStream>
 
-ServerCommand::ServerCommand(SerialPort& port, const SynthesizerSetup& setup,
-                             RemoteControl* rigctl, ScpiControl* scpi, QTextStream& errors)
+ServerCommand::ServerCommand(SerialPort& port, const SynthesizerSetup& setup, RemoteControl* rigctl,
+                             ScpiControl* scpi, QTextStream& errors)
     : PortCommand(port, setup), m_rigctl(rigctl), m_scpi(scpi), m_errors(errors)
 {
 }
@@ -19,8 +19,7 @@ void ServerCommand::setEarlierFrequency(const RigctlLineTarget::EarlierFrequency
 }
 
 template <typename Server, typename Target>
-bool ServerCommand::listen(Server& server, Target& target,
-                           const RemoteControlText::Server& kind)
+bool ServerCommand::listen(Server& server, Target& target, const RemoteControlText::Server& kind)
 {
     const std::string shown = server.address().toStdString();
     const auto tell = [this](const std::string& text) {
@@ -54,8 +53,8 @@ std::optional<int> ServerCommand::start()
 
 void ServerCommand::finish()
 {
-    for (NetworkServer* server : {static_cast<NetworkServer*>(m_rigctl),
-                                  static_cast<NetworkServer*>(m_scpi)}) {
+    for (NetworkServer* server :
+         {static_cast<NetworkServer*>(m_rigctl), static_cast<NetworkServer*>(m_scpi)}) {
         if (server) {
             server->close();
         }

@@ -13,8 +13,9 @@ std::string listening(const Server& server, const std::string& address)
 std::string cannotListen(const Server& server, const std::string& address,
                          const std::string& reason)
 {
-    return std::string(server.name) + "を " + address + " で受け付けられません。\nほかのプログラム（" +
-           server.peers + " など）がそのポートを使っていないか確認してください。" + server.shortName +
+    return std::string(server.name) + "を " + address +
+           " で受け付けられません。\nほかのプログラム（" + server.peers +
+           " など）がそのポートを使っていないか確認してください。" + server.shortName +
            "なしで続けます。\n\n（システムの理由: " + reason + "）";
 }
 

@@ -10,8 +10,8 @@ struct Server
 {
     const char* name;      // as the user knows it
     const char* shortName; // once the name has been given
-    const char* option; // the command-line option of its address
-    const char* peers;  // programs that may hold its port
+    const char* option;    // the command-line option of its address
+    const char* peers;     // programs that may hold its port
 };
 extern const Server kRigctl;
 extern const Server kScpi;

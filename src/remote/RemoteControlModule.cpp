@@ -67,9 +67,8 @@ extern "C" ScpiControl* orlendMakeScpiControl(const QString& listenText)
     if (!address) {
         return nullptr;
     }
-    return new ServerControl<ScpiControl, ScpiServer, ScpiTarget>(
-        *address, [](ScpiTarget& target) {
-            return std::make_unique<ScpiServer>(
-                target, "orlend,serial DDS synthesizer,0," ORLEND_VERSION);
-        });
+    return new ServerControl<ScpiControl, ScpiServer, ScpiTarget>(*address, [](ScpiTarget& target) {
+        return std::make_unique<ScpiServer>(target,
+                                            "orlend,serial DDS synthesizer,0," ORLEND_VERSION);
+    });
 }

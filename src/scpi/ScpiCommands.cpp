@@ -182,7 +182,10 @@ void ScpiSession::operationCompleteQuery(const ScpiUnit& unit)
     }
     waitUntilIdle();
     if (!m_waiting) {
-        answer("1");
+        // The truth of the line, not just the end of the wait.
+        const bool failed = m_instrument.failures() != m_failuresSeen;
+        m_failuresSeen = m_instrument.failures();
+        answer(failed ? "0" : "1");
     }
 }
 
@@ -397,7 +400,8 @@ void ScpiSession::pointsCommand(const ScpiUnit& unit)
         report(*error);
         return;
     }
-    const std::int64_t span = std::abs(m_instrument.settings().sweep.stopHz - m_instrument.settings().sweep.startHz);
+    const std::int64_t span =
+        std::abs(m_instrument.settings().sweep.stopHz - m_instrument.settings().sweep.startHz);
     std::int64_t points = 0;
     if (const auto* count = std::get_if<std::int64_t>(&value)) {
         points = *count;
@@ -415,7 +419,8 @@ void ScpiSession::pointsCommand(const ScpiUnit& unit)
     }
     // The step that spreads the points evenly from start to stop, to the
     // nearest hertz.
-    m_instrument.settings().sweep.stepHz = std::max<std::int64_t>(1, (span + (points - 1) / 2) / (points - 1));
+    m_instrument.settings().sweep.stepHz =
+        std::max<std::int64_t>(1, (span + (points - 1) / 2) / (points - 1));
 }
 
 void ScpiSession::pointsQuery(const ScpiUnit& unit)
@@ -493,7 +498,8 @@ void ScpiSession::continuousCommand(const ScpiUnit& unit)
         return;
     }
     m_instrument.settings().continuous = std::get<bool>(on);
-    if (m_instrument.settings().continuous && m_instrument.settings().sweepMode && !m_target.sweeping()) {
+    if (m_instrument.settings().continuous && m_instrument.settings().sweepMode &&
+        !m_target.sweeping()) {
         startSweep(0);
     } else if (!m_instrument.settings().continuous && m_target.sweeping()) {
         m_target.stopSweep();

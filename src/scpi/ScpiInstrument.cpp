@@ -37,6 +37,9 @@ void ScpiInstrument::whenIdle(std::weak_ptr<bool> owner, std::function<void()> t
 void ScpiInstrument::operationDone(const ScpiLineOutcome& outcome)
 {
     --m_pending;
+    if (!std::holds_alternative<ScpiReachedLine>(outcome)) {
+        ++m_failures;
+    }
     if (const auto* fault = std::get_if<ScpiLineFault>(&outcome)) {
         m_status.reportLineFault(fault->what);
     } else if (std::holds_alternative<ScpiNotSettable>(outcome)) {

@@ -41,6 +41,8 @@ public:
     // called with its outcome. A failure goes to the queue.
     ScpiTarget::Done pendingOperation();
     bool idle() const { return m_pending == 0; }
+    // How many operations have failed to reach the line, ever.
+    std::uint64_t failures() const { return m_failures; }
     // *OPC: the operation-complete event once nothing is pending.
     void armOperationComplete();
     void disarmOperationComplete() { m_opcArmed = false; }
@@ -55,6 +57,7 @@ private:
     ScpiStatus m_status;
     Settings m_settings;
     int m_pending = 0;
+    std::uint64_t m_failures = 0;
     bool m_opcArmed = false;
     std::vector<std::pair<std::weak_ptr<bool>, std::function<void()>>> m_waiting;
     // Outcomes that come after the instrument is gone are dropped.

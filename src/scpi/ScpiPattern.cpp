@@ -17,8 +17,7 @@ bool isMnemonicCharacter(char c)
 
 // Expands a notation into its forms: a recursive descent over
 // sequence := item*, item := mnemonic ["[" digits "]"] | "[" sequence ("|" sequence)* "]".
-template <typename Node>
-class Expander
+template <typename Node> class Expander
 {
 public:
     using Form = std::vector<Node>;

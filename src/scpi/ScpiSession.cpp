@@ -4,7 +4,7 @@
 
 ScpiSession::ScpiSession(ScpiInstrument& instrument, std::function<void()> answerReady)
     : m_instrument(instrument), m_target(instrument.target()),
-      m_answerReady(std::move(answerReady))
+      m_answerReady(std::move(answerReady)), m_failuresSeen(instrument.failures())
 {
 }
 

@@ -13,9 +13,6 @@
 #include <string_view>
 #include <vector>
 
-
-
-
 // One client's conversation with the instrument in SCPI: bytes in, replies
 // out. A message is a
 // line; its units run in order, and the answers of its queries go out
@@ -23,7 +20,8 @@
 // line at all). Errors never answer: they go to the queue SYSTem:ERRor?
 // reads. Frequencies go to the line at once; *OPC? and *WAI hold the rest
 // of the conversation until every frame and sweep before them has reached
-// the line or failed to.
+// the line or failed to; *OPC? then answers 1, or 0 when any of them, or
+// any since the client last asked, failed (the error queue says why).
 class ScpiSession
 {
 public:
@@ -110,8 +108,7 @@ private:
 
     // A frequency parameter with its keywords: MINimum, MAXimum, DEFault
     // (the value given), UP and DOWN (from the value given, when allowed).
-    std::optional<std::int64_t> frequencyParameter(const std::string& text,
-                                                   std::int64_t defaultHz,
+    std::optional<std::int64_t> frequencyParameter(const std::string& text, std::int64_t defaultHz,
                                                    std::optional<std::int64_t> upDownFrom);
     bool inRange(std::int64_t hertz);
     bool setMask(const ScpiUnit& unit, std::uint8_t& mask);
@@ -129,6 +126,8 @@ private:
     std::vector<std::string> m_path;
     std::string m_replies;
     bool m_waiting = false; // *OPC? or *WAI holds the conversation
+    // The instrument's failures as of this client's last *OPC?.
+    std::uint64_t m_failuresSeen;
     bool m_processing = false;
     // The instrument's call once idle is dropped when the session is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -404,9 +404,8 @@ void Form31::contextMenuEvent(QContextMenuEvent* event)
 
 void Form31::showContextMenu(const QPoint& globalPosition)
 {
-    m_menu->exec(globalPosition,
-                 {device(), m_remoteControlOn, m_remoteControlAddress, m_scpiOn, m_scpiAddress,
-                  m_liveTuning, &m_memories});
+    m_menu->exec(globalPosition, {device(), m_remoteControlOn, m_remoteControlAddress, m_scpiOn,
+                                  m_scpiAddress, m_liveTuning, &m_memories});
 }
 
 void Form31::choosePort(const QString& device)

@@ -20,8 +20,9 @@ void WindowMenu::exec(const QPoint& globalPosition, const State& state)
     remote->setChecked(state.remoteControlOn);
     connect(remote, &QAction::toggled, this, &WindowMenu::remoteControlToggled);
     QAction* scpi = menu.addAction(
-        state.scpiOn ? QStringLiteral("SCPI（計測器の制御、%1）を受け付ける(&I)").arg(state.scpiAddress)
-                     : QStringLiteral("SCPI（計測器の制御）を受け付ける(&I)"));
+        state.scpiOn
+            ? QStringLiteral("SCPI（計測器の制御、%1）を受け付ける(&I)").arg(state.scpiAddress)
+            : QStringLiteral("SCPI（計測器の制御）を受け付ける(&I)"));
     scpi->setObjectName(QStringLiteral("scpi"));
     scpi->setCheckable(true);
     scpi->setChecked(state.scpiOn);

@@ -221,6 +221,9 @@ private slots:
         QCOMPARE(instrument.session.feed(""), std::string(std::to_string(1 + 8 + 16) + "\n"));
         QCOMPARE(instrument.send("SYST:ERR?"),
                  std::string("-240,\"Hardware error; /dev/ttyUSB0 took nothing\"\n"));
+        // *OPC? does not say 1 for it, once; then for what followed.
+        QCOMPARE(instrument.send("*OPC?"), std::string("0\n"));
+        QCOMPARE(instrument.send("*OPC?"), std::string("1\n"));
     }
 
     void aSweepRunsFromItsSettingsAndOpcWaitsForItsEnd()
