@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Fuzzes each target for the given number of seconds (default 30 each): the
-# field texts to the frame, remote-control lines to the frame, and any text
-# through the number reader. Fails on any finding. Builds with clang in
-# build-fuzz/.
+# field texts to the frame, remote-control lines and SCPI messages to the
+# frame, and any text through the number reader. Fails on any finding.
+# Builds with clang in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 scripts/install-deps.sh
 CXX=clang++ cmake -S . -B build-fuzz -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-for target in frequency_command rigctl number_reader; do
+for target in frequency_command rigctl number_reader scpi; do
     cmake --build build-fuzz --target "fuzz_$target" --parallel "$(nproc)"
     corpus=$(mktemp -d)
     "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 \

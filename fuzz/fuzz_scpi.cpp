@@ -1,0 +1,154 @@
+// Whatever a lab client sends, message by message, through SCPI to the road
+// that writes frames.
+//
+// Checked: a message without a query is never answered, and one with
+// queries gets at most one line, with no more answers than it has queries;
+// a frame is written only for a frequency in 0 … 16,777,215 Hz, and then it
+// is exactly that frequency's frame; the error queue stays bounded.
+#include "FrequencyCommand.h"
+#include "ScpiInstrument.h"
+#include "ScpiSession.h"
+#include "SerialPort.h"
+#include "SetFrequencyAction.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        __builtin_printf("violated: %s\n", what);
+        std::abort();
+    }
+}
+
+// The answers of a reply line: the ';' outside quoted strings separate them.
+long answersIn(const std::string& line)
+{
+    long answers = 1;
+    bool quoted = false;
+    for (const char c : line) {
+        quoted = c == '"' ? !quoted : quoted;
+        answers += !quoted && c == ';' ? 1 : 0;
+    }
+    return answers;
+}
+
+// An always-open port that keeps what is written.
+class CapturingPort final : public SerialPort
+{
+public:
+    std::string written;
+
+    void setCommPort(std::int16_t) override {}
+    void setDevice(std::string) override {}
+    std::string device() const override { return "fuzz"; }
+    void setSettings(std::string_view) override {}
+    void setRThreshold(std::int16_t) override {}
+    void setSThreshold(std::int16_t) override {}
+    bool PortOpen() const override { return true; }
+    std::optional<PortFailure> setPortOpen(bool) override { return std::nullopt; }
+    int OutBufferSize() const override { return 512; }
+    int OutBufferCount() const override { return 0; }
+    void setOutput(std::string_view bytes) override { written += bytes; }
+    bool drainOutput() override { return true; }
+    void discardOutput() override {}
+    void setOnComm(std::function<void()>) override {}
+    std::int16_t CommEvent() const override { return 0; }
+};
+
+// Frames written at once; a sweep runs until it is stopped.
+class DirectTarget final : public ScpiTarget
+{
+public:
+    explicit DirectTarget(SetFrequencyAction& action) : m_action(action) {}
+    // The value of the last set that wrote a frame.
+    std::int64_t lastRequest = 0;
+
+    void setFrequency(std::int64_t hertz, Done done) override
+    {
+        check(hertz >= 0 && hertz <= kHighestFrequencyHz, "only a frequency in range is set");
+        const auto dial = m_action.settableDial(hertz);
+        const bool sent =
+            std::holds_alternative<std::int32_t>(dial) && !m_action.openPort() &&
+            std::holds_alternative<FrameSent>(m_action.send(std::get<std::int32_t>(dial)));
+        if (sent) {
+            lastRequest = hertz;
+            done(ScpiReachedLine{});
+        } else {
+            done(ScpiNotSettable{});
+        }
+    }
+    std::int64_t frequency() const override { return m_action.lastSent().value_or(0); }
+    std::pair<std::int64_t, std::int64_t> frequencyRange() const override
+    {
+        return {0, kHighestFrequencyHz};
+    }
+    void startSweep(const SweepSettings& settings, Done done) override
+    {
+        check(settings.startHz >= 0 && settings.startHz <= kHighestFrequencyHz &&
+                  settings.stopHz >= 0 && settings.stopHz <= kHighestFrequencyHz &&
+                  settings.stepHz >= 1,
+              "a sweep only within the range");
+        m_sweepDone = std::move(done);
+    }
+    void stopSweep() override { std::exchange(m_sweepDone, {})(ScpiReachedLine{}); }
+    bool sweeping() const override { return static_cast<bool>(m_sweepDone); }
+
+private:
+    SetFrequencyAction& m_action;
+    Done m_sweepDone;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CapturingPort port;
+    SetFrequencyAction action(port);
+    DirectTarget target(action);
+    ScpiInstrument instrument(target, "orlend,fuzz,0,0");
+    ScpiSession session(instrument);
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view message = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+
+        const std::size_t before = port.written.size();
+        std::string replies = session.feed(std::string(message) + "\n");
+        // A sweep ends once the message can go no further; what waited for
+        // it goes on (and may start the next).
+        while (target.sweeping()) {
+            target.stopSweep();
+            replies += session.feed("");
+        }
+        check(session.wantsInput(), "nothing waits once every frame and sweep is done");
+        const auto queries = std::count(message.begin(), message.end(), '?');
+        if (queries == 0 || message.size() > ScpiSession::kLongestMessage) {
+            check(replies.empty(), "a message without a query is not answered");
+        }
+        if (!replies.empty()) {
+            check(replies.find('\n') == replies.size() - 1, "one line per message");
+            check(answersIn(replies) <= queries, "no more answers than queries");
+        }
+        check(instrument.status().errorCount() <= ScpiStatus::kQueueLength,
+              "the error queue is bounded");
+        const std::size_t sent = port.written.size() - before;
+        check(sent % 8 == 0, "frames are whole");
+        if (sent > 0) {
+            // The last set of the message wrote the last frame.
+            const std::int64_t hertz = target.lastRequest;
+            check(hertz >= 0 && hertz <= kHighestFrequencyHz, "a frame only when in range");
+            const CommandFrame expected = encodeCommand(static_cast<std::int32_t>(hertz))->frame;
+            check(port.written.compare(port.written.size() - 8, 8,
+                                       std::string(expected.begin(), expected.end())) == 0,
+                  "the frame is the frequency asked for");
+        }
+    }
+    return 0;
+}
