@@ -1,5 +1,6 @@
-// Remote control against the line: how soon a set reaches the line, and how
-// much of the line's 120 frames a second a flood of sets gets.
+// Remote control against the line: how soon a set reaches the line, how
+// much of the line's 120 frames a second a flood of sets gets, and SCPI's
+// query round trips and set-to-line latency.
 //
 //   orlend_remote_bench
 #include "FramePacer.h"
@@ -7,6 +8,8 @@
 #include "PseudoTerminal.h"
 #include "RigctlLineTarget.h"
 #include "RigctlServer.h"
+#include "ScpiLineTarget.h"
+#include "ScpiServer.h"
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
 #include "SystemSerialPort.h"
@@ -45,6 +48,8 @@ struct Rig
     FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
     RigctlLineTarget setter{pacer};
     RigctlServer server{setter};
+    ScpiLineTarget instrument{pacer};
+    ScpiServer scpi{instrument, "orlend,bench,0,0"};
     FrameScanner scanner;
     std::vector<std::pair<Clock::time_point, std::int32_t>> frames;
     std::size_t ignored = 0;
@@ -55,6 +60,7 @@ struct Rig
         ListenAddress address;
         address.port = 0;
         server.listen(address);
+        scpi.listen(address);
     }
 
     // Runs the event loop once and takes what reached the line.
@@ -94,10 +100,24 @@ void sendLine(int fd, const std::string& line)
     [[maybe_unused]] const ssize_t sent = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
 }
 
-void setToFirstByte(int samples)
+// A set's text, for the protocol the client speaks.
+using SetText = std::string (*)(std::int32_t hertz);
+
+std::string rigctlSet(std::int32_t hertz)
+{
+    return "F " + std::to_string(hertz) + "\n";
+}
+
+std::string scpiSet(std::int32_t hertz)
+{
+    return "FREQ " + std::to_string(hertz) + "\n";
+}
+
+void setToFirstByte(int samples, bool scpi)
 {
     Rig rig;
-    const int client = connectTo(rig.server.serverPort());
+    const int client = connectTo(scpi ? rig.scpi.serverPort() : rig.server.serverPort());
+    const SetText set = scpi ? scpiSet : rigctlSet;
     std::vector<double> latencies;
     for (int i = 0; i < samples; ++i) {
         // An idle line: well past the last frame's time.
@@ -107,7 +127,7 @@ void setToFirstByte(int samples)
         }
         const std::size_t before = rig.frames.size();
         const auto start = Clock::now();
-        sendLine(client, "F " + std::to_string(1000000 + i) + "\n");
+        sendLine(client, set(1000000 + i));
         while (rig.frames.size() == before) {
             rig.turn();
         }
@@ -117,9 +137,44 @@ void setToFirstByte(int samples)
     }
     ::close(client);
     std::sort(latencies.begin(), latencies.end());
-    std::printf("Remote set to its frame at the line, idle line (%d sets): median %.3f ms, "
+    std::printf("%s set to its frame at the line, idle line (%d sets): median %.3f ms, "
                 "p99 %.3f ms\n",
-                samples, latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100]);
+                scpi ? "SCPI" : "Remote", samples, latencies[latencies.size() / 2],
+                latencies[latencies.size() * 99 / 100]);
+}
+
+// A client asking *IDN? as soon as the answer before has come, as
+// lxi benchmark does.
+void scpiQueryRoundTrips(int queries)
+{
+    Rig rig;
+    std::atomic<bool> done{false};
+    const quint16 port = rig.scpi.serverPort();
+    double seconds = 0;
+    std::thread client([&] {
+        const int fd = connectTo(port);
+        const auto start = Clock::now();
+        for (int i = 0; i < queries; ++i) {
+            sendLine(fd, "*IDN?\n");
+            char reply[64];
+            for (std::size_t got = 0; got == 0 || reply[got - 1] != '\n';) {
+                const ssize_t count = ::recv(fd, reply + got, sizeof reply - got, 0);
+                if (count <= 0) {
+                    break;
+                }
+                got += static_cast<std::size_t>(count);
+            }
+        }
+        seconds = msBetween(start, Clock::now()) / 1000.0;
+        ::close(fd);
+        done = true;
+    });
+    while (!done) {
+        rig.turn();
+    }
+    client.join();
+    std::printf("SCPI query round trips (*IDN?, one client, %d queries): %.0f a second\n", queries,
+                queries / seconds);
 }
 
 void flood(int sets)
@@ -221,7 +276,9 @@ void pipelined(int setsPerSecond, int seconds)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    setToFirstByte(200);
+    setToFirstByte(200, false);
+    setToFirstByte(200, true);
+    scpiQueryRoundTrips(20000);
     flood(10000);
     pipelined(1000, 2);
     return 0;

@@ -9,6 +9,7 @@ message box copies it, as on Windows), and the command line.
 import glob
 import os
 import select
+import socket
 import subprocess
 import sys
 import time
@@ -192,6 +193,33 @@ class WindowsTest(unittest.TestCase):
         version = wine(EXE, "--version", capture_output=True, text=True, timeout=60)
         self.assertEqual(version.stdout.splitlines()[0], "orlend 3.1.0")
         self.assertIn("GPL-3.0-or-later", version.stdout)
+
+    def test_lab_software_sets_the_frequency_over_scpi(self):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        environment = dict(os.environ, ORLEND_COM1=self.com1.link)
+        server = subprocess.Popen([WINE_RUN, EXE, "--scpi", f"127.0.0.1:{port}", "--no-window"],
+                                  env=environment, stdin=subprocess.DEVNULL)
+
+        def stop():
+            server.kill()
+            server.wait()
+            subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=dict(os.environ, WINEPREFIX=PREFIX))
+        self.addCleanup(stop)
+
+        def connected():
+            try:
+                return socket.create_connection(("127.0.0.1", port), timeout=10)
+            except ConnectionRefusedError:
+                return None
+        with wait_for(connected, timeout=60, what="the SCPI server") as client:
+            replies = client.makefile("rb")
+            client.sendall(b"FREQ 7.074 MHz;*OPC?\n")
+            self.assertEqual(replies.readline(), b"1\n")
+            self.assertEqual(self.com1.read(8), bytes([7, 12, 0, 13, 0, 15, 11, 6]))
+            client.sendall(b"FREQ?;:SYST:ERR?\n")
+            self.assertEqual(replies.readline(), b'+7.07400000E+06;0,"No error"\n')
 
     def test_a_frame_written_is_not_taken_back_when_the_port_closes(self):
         unread = self.com1.leave_unread(8192)
