@@ -183,7 +183,8 @@ class RealClientsTest(DesktopTest):
         with open(MODULE, "rb") as whole:
             module = whole.read()
         other = b"9" * len(version)
-        self.assertEqual(module.count(version + b"\0"), 1)
+        # The module's version, and the end of SCPI's *IDN? answer.
+        self.assertGreaterEqual(module.count(version + b"\0"), 1)
         program = self.program_beside(module.replace(version + b"\0", other + b"\0"))
         served = subprocess.run([program, "--port", self.synthesizer.device, "--listen",
                                  f"127.0.0.1:{self.port}", "--no-window"],

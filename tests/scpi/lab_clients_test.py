@@ -197,8 +197,14 @@ class LabClientsTest(DesktopTest):
                 return probe.connect_ex(("127.0.0.1", self.port)) != 0
         wait_for(refused, what="the server to stop")
         settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
-        with open(settings) as remembered:
-            self.assertIn("[scpi]\nenabled=false", remembered.read())
+
+        def remembered():
+            try:
+                with open(settings) as file:
+                    return "[scpi]\nenabled=false" in file.read()
+            except FileNotFoundError:
+                return False
+        wait_for(remembered, what="the choice remembered")
 
 
 if __name__ == "__main__":
