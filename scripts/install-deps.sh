@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ make                     # build
     qt6-base-dev                       # Qt Widgets, Qt Network, Qt Test
+    qt6-tools-dev qt6-l10n-tools       # translations: lrelease, and lupdate for their check
     fonts-ipafont-gothic               # the window's Japanese gothic
     qt6-translations-l10n              # Qt's own texts in Japanese
     clang-format                       # the style check

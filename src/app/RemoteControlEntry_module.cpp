@@ -1,33 +1,13 @@
 #include "RemoteControlEntry.h"
 
 #include "ModuleFile.h"
+#include "ProgramFolder.h"
 
 #include <QLibrary>
 
-#include <climits>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
-
-// The folder of the program's file as it was at start. Once an upgrade has
-// replaced that file, the kernel names it "(deleted)" and a module found
-// beside the new one would be another version's.
-const QString& programFolder()
-{
-    static const QString folder = [] {
-        char path[PATH_MAX];
-        const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-        if (length <= 0) {
-            return QString();
-        }
-        const QString program = QString::fromLocal8Bit(path, length);
-        return program.endsWith(QLatin1String(" (deleted)"))
-                   ? QString()
-                   : program.left(program.lastIndexOf(QLatin1Char('/')));
-    }();
-    return folder;
-}
 
 // Beside the executable in the build tree; in the library directory once
 // installed. Both are as trusted as the executable itself.

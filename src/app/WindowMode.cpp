@@ -15,6 +15,7 @@
 #include "ServerProblem.h"
 #include "SetOutcomeText.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -110,6 +111,12 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orlend"));
+    // The window's texts are made in the run's language; Qt's own texts in
+    // Japanese load at the first input, as nothing shows them before.
+    installTranslations(application);
+    if (currentLanguage() == Language::Japanese) {
+        installQtJapaneseTranslationsAtFirstInput(application);
+    }
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orlend.Orlend"));
     useJapaneseGothic();
@@ -121,7 +128,6 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
 
     Preferences preferences;
     Form31 form(makeMachinePort());
-    installQtJapaneseTranslationsAtFirstInput(application);
     form.setPortLister(availablePorts);
     form.setMemories(preferences.memories());
     if (const auto device = chosenDevice(invocation, preferences)) {
@@ -140,6 +146,13 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
             tell(QString::fromStdString(SetOutcomeText::noSettableDial()));
         }
     };
+    form.setLanguage(currentLanguage());
+    QObject::connect(&form, &Form31::languageChosen, &form, [&](Language language) {
+        tell(preferences.setLanguage(language));
+        // In both languages: the user may read only the one just picked.
+        form.showNotice(QStringLiteral("表示言語は次に起動したときから変わります。\n"
+                                       "The language changes the next time orlend starts."));
+    });
     useSetupOf(form.device());
     QObject::connect(&form, &Form31::portChosen, &form, [&](const QString& device) {
         useSetupOf(device);

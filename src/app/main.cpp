@@ -5,6 +5,7 @@
 #include "PortList.h"
 #include "PortListing.h"
 #include "Preferences.h"
+#include "ProgramFolder.h"
 #include "RemoteControlEntry.h"
 #include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
@@ -14,9 +15,11 @@
 #include "SetOutcomeText.h"
 #include "SweepCommand.h"
 #include "Terminal.h"
+#include "Translations.h"
 #include "WindowMode.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -25,7 +28,8 @@ namespace {
 
 int usageError(const std::string& message)
 {
-    std::fprintf(stderr, "orlend: %s\n「orlend --help」で使い方を表示します。\n", message.c_str());
+    std::fprintf(stderr, "orlend: %s\n%s\n", message.c_str(),
+                 qUtf8Printable(translate("main", "「orlend --help」で使い方を表示します。")));
     return SetCommandStatus::kBadUsage;
 }
 
@@ -111,6 +115,17 @@ int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteCont
     }
 }
 
+// Where the translations are: beside the program in the build tree, in the
+// data directory once installed (the Windows build carries them inside).
+QStringList translationFolders()
+{
+    if (programFolder().isEmpty()) {
+        return {};
+    }
+    return {programFolder(),
+            programFolder() + QStringLiteral("/" ORLEND_TRANSLATIONS_FROM_PROGRAM)};
+}
+
 // Loads a server the command line asked for into server; the exit status
 // when it cannot be had.
 template <typename Control>
@@ -142,6 +157,10 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
+    // Every text of the run in its language, a usage error's included.
+    useLanguage(chooseLanguage(languageAsked(arguments), Preferences::rememberedLanguage(),
+                               QLocale::system().uiLanguages()),
+                translationFolders());
     const auto parsed = parseCommandLine(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         return usageError(usage->message.toStdString());
@@ -164,6 +183,7 @@ int main(int argc, char* argv[])
     }
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlend"));
+    installTranslations(application);
     QTextStream out(stdout);
     QTextStream errors(stderr);
     Preferences preferences;

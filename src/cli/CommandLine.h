@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Language.h"
 #include "SweepPlan.h"
 
 #include <QString>
@@ -27,14 +28,15 @@ struct Invocation
         Version,
     };
     Mode mode = Mode::Window;
-    std::optional<QString> port;   // --port, for this run only
-    QString frequency;             // --set
-    QString memoryName;            // --memory
-    QString memoryFile;            // --import-memories, --export-memories ("-": stdout)
-    SweepSettings sweep;           // --sweep, --dwell, --repeat
-    std::optional<QString> listen; // --listen; empty for the default address
-    std::optional<QString> scpi;   // --scpi; likewise
-    bool window = true;            // false with --no-window
+    std::optional<QString> port;      // --port, for this run only
+    QString frequency;                // --set
+    QString memoryName;               // --memory
+    QString memoryFile;               // --import-memories, --export-memories ("-": stdout)
+    SweepSettings sweep;              // --sweep, --dwell, --repeat
+    std::optional<QString> listen;    // --listen; empty for the default address
+    std::optional<QString> scpi;      // --scpi; likewise
+    std::optional<Language> language; // --language, for this run only
+    bool window = true;               // false with --no-window
     // --ppm, --offset and --multiplier: the synthesizer's setup for this
     // run, over the one remembered for the port.
     std::optional<std::int64_t> ppmThousandths;
@@ -50,6 +52,11 @@ struct UsageError
 
 // arguments includes the program's name, as QCoreApplication::arguments().
 std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments);
+
+// The language --language names, read before the rest so that every text
+// of the run, a usage error's included, is in it; nothing when it names
+// none (the parser then says so).
+std::optional<Language> languageAsked(const QStringList& arguments);
 
 QString commandLineHelp();
 // orlend --version: the version and the licence.

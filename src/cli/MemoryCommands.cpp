@@ -4,6 +4,7 @@
 #include "MemoryFile.h"
 #include "MemoryText.h"
 #include "SetCommand.h"
+#include "Translations.h"
 
 #include <QTextStream>
 
@@ -49,7 +50,9 @@ int exportMemoryCsv(const QString& path, const FrequencyMemories& memories, QTex
     if (const auto reason = toStandardOutput ? writeMemoryStandardOutput(memories)
                                              : writeMemoryFile(path, memories)) {
         errors << QString::fromStdString(MemoryText::cannotWrite(
-                      toStandardOutput ? "標準出力" : path.toStdString(), reason->toStdString()))
+                      toStandardOutput ? filled(translate("MemoryCommands", "標準出力"))
+                                       : path.toStdString(),
+                      reason->toStdString()))
                << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }

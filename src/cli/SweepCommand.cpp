@@ -3,6 +3,7 @@
 #include "SerialPort.h"
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
+#include "Translations.h"
 
 #include <QTextStream>
 
@@ -38,10 +39,11 @@ void SweepCommand::showProgress(std::int32_t frequencyHz, std::int64_t done, std
         return;
     }
     const int filled = static_cast<int>(kProgressWidth * done / count);
-    const QString passes = m_settings.repeat == 1 ? QString()
-                           : m_settings.repeat == 0
-                               ? QStringLiteral(" %1回目").arg(pass + 1)
-                               : QStringLiteral(" %1/%2回目").arg(pass + 1).arg(m_settings.repeat);
+    const QString passes =
+        m_settings.repeat == 1 ? QString()
+        : m_settings.repeat == 0
+            ? translate("SweepCommand", " %1回目").arg(pass + 1)
+            : translate("SweepCommand", " %1/%2回目").arg(pass + 1).arg(m_settings.repeat);
     m_errors << "\r[" << QString(filled, QLatin1Char('#'))
              << QString(kProgressWidth - filled, QLatin1Char('.')) << "] "
              << QString::fromStdString(SetOutcomeText::groupedHertz(frequencyHz)) << passes

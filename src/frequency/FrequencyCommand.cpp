@@ -103,13 +103,6 @@ std::string groupedDigits(std::int64_t value, std::string_view groupSeparator)
     return (value < 0 ? "-" : "") + grouped;
 }
 
-std::string statusText(std::int32_t frequencyHz, std::string_view localeGroupSeparator)
-{
-    // 0 Hz shows no digits at all.
-    return (frequencyHz == 0 ? std::string() : groupedDigits(frequencyHz, localeGroupSeparator)) +
-           "Hzを出力中";
-}
-
 std::optional<std::int32_t> decodeCommand(const CommandFrame& frame)
 {
     std::int32_t frequencyHz = 0;

@@ -58,10 +58,6 @@ std::string HexToNibble(std::string_view digit);
 // "-10,000,000": the value's digits grouped in threes with a separator.
 std::string groupedDigits(std::int64_t value, std::string_view groupSeparator);
 
-// "10,000,000Hzを出力中": the value grouped in threes with the locale's group
-// separator, no digits at all for 0.
-std::string statusText(std::int32_t frequencyHz, std::string_view localeGroupSeparator);
-
 // The frequency a frame sets, or nothing when the bytes are not a frame this
 // encoding writes.
 std::optional<std::int32_t> decodeCommand(const CommandFrame& frame);

@@ -1,5 +1,7 @@
 #include "MemoryFile.h"
 
+#include "Translations.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -41,7 +43,7 @@ std::variant<MemoryCsvRead, QString> readMemoryFile(const QString& path)
         text += chunk;
     }
     if (text.size() > kLargestFile) {
-        return QStringLiteral("16 MB を超えています");
+        return translate("MemoryFile", "16 MB を超えています");
     }
     return readMemoryCsv(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }

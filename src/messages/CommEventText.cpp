@@ -1,6 +1,7 @@
 #include "CommEventText.h"
 
 #include "CommEvents.h"
+#include "Translations.h"
 
 namespace {
 
@@ -11,22 +12,17 @@ struct EventMessage
 };
 
 constexpr EventMessage kErrorMessages[] = {
-    {CommEvents::comEventBreak, "中断信号を受信"},
-    {CommEvents::comEventCTSTO, "CTSタイムアウト"},
-    {CommEvents::comEventDSRTO, "DSRタイムアウト"},
-    {CommEvents::comEventFrame, "フレーム エラー"},
-    {CommEvents::comEventOverrun, "ポート オーバーラン"},
-    {CommEvents::comEventCDTO, "CDタイムアウト"},
-    {CommEvents::comEventRxOver, "受信バッファ オーバーフロー"},
-    {CommEvents::comEventRxParity, "パリティ エラー"},
-    {CommEvents::comEventTxFull, "送信バッファがいっぱい"},
-    {CommEvents::comEventDCB, "予期しないDCBエラー"},
+    {CommEvents::comEventBreak, QT_TRANSLATE_NOOP("CommEventText", "中断信号を受信")},
+    {CommEvents::comEventCTSTO, QT_TRANSLATE_NOOP("CommEventText", "CTSタイムアウト")},
+    {CommEvents::comEventDSRTO, QT_TRANSLATE_NOOP("CommEventText", "DSRタイムアウト")},
+    {CommEvents::comEventFrame, QT_TRANSLATE_NOOP("CommEventText", "フレーム エラー")},
+    {CommEvents::comEventOverrun, QT_TRANSLATE_NOOP("CommEventText", "ポート オーバーラン")},
+    {CommEvents::comEventCDTO, QT_TRANSLATE_NOOP("CommEventText", "CDタイムアウト")},
+    {CommEvents::comEventRxOver, QT_TRANSLATE_NOOP("CommEventText", "受信バッファ オーバーフロー")},
+    {CommEvents::comEventRxParity, QT_TRANSLATE_NOOP("CommEventText", "パリティ エラー")},
+    {CommEvents::comEventTxFull, QT_TRANSLATE_NOOP("CommEventText", "送信バッファがいっぱい")},
+    {CommEvents::comEventDCB, QT_TRANSLATE_NOOP("CommEventText", "予期しないDCBエラー")},
 };
-
-constexpr const char* kOtherError = "その他の通信エラー";
-constexpr const char* kDeviceLostDetail =
-    "\n\nポートの装置が応答しなくなったため、ポートを閉じました。\n"
-    "装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。";
 
 } // namespace
 
@@ -37,11 +33,15 @@ std::optional<std::string> commEventText(std::int16_t commEvent)
     }
     for (const EventMessage& message : kErrorMessages) {
         if (message.event == commEvent) {
-            return message.text;
+            return filled(translate("CommEventText", message.text));
         }
     }
+    const std::string other = filled(translate("CommEventText", "その他の通信エラー"));
     if (commEvent == CommEvents::deviceLost) {
-        return std::string(kOtherError) + kDeviceLostDetail;
+        return other + filled(translate(
+                           "CommEventText",
+                           "\n\nポートの装置が応答しなくなったため、ポートを閉じました。\n"
+                           "装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。"));
     }
-    return kOtherError;
+    return other;
 }

@@ -1,6 +1,7 @@
 #include "MemoryText.h"
 
 #include "SetOutcomeText.h"
+#include "Translations.h"
 
 namespace MemoryText {
 
@@ -10,52 +11,57 @@ std::string problem(const MemoryCsvProblem& problem)
     const char* what = "";
     switch (problem.kind) {
     case Kind::NoHeader:
-        what = "1行目が見出し行 name,hertz ではありません（周波数として読めれば読みました）";
+        what = QT_TRANSLATE_NOOP(
+            "MemoryText",
+            "1行目が見出し行 name,hertz ではありません（周波数として読めれば読みました）");
         break;
     case Kind::WrongFieldCount:
-        what = "欄が2つ（name,hertz）ではありません";
+        what = QT_TRANSLATE_NOOP("MemoryText", "欄が2つ（name,hertz）ではありません");
         break;
     case Kind::EmptyName:
-        what = "名前が空です";
+        what = QT_TRANSLATE_NOOP("MemoryText", "名前が空です");
         break;
     case Kind::BadHertz:
-        what = "hertz が 0 以上の整数の周波数（例: 7074000、7.074M）ではありません";
+        what = QT_TRANSLATE_NOOP(
+            "MemoryText", "hertz が 0 以上の整数の周波数（例: 7074000、7.074M）ではありません");
         break;
     case Kind::UnclosedQuote:
-        what = "引用符 \" が閉じないままファイルが終わっています";
+        what = QT_TRANSLATE_NOOP("MemoryText", "引用符 \" が閉じないままファイルが終わっています");
         break;
     case Kind::TooMany:
-        return std::to_string(problem.line) + "行目: " + tooManyToImport();
+        return filled(translate("MemoryText", "%1行目: %2"), std::to_string(problem.line),
+                      tooManyToImport());
     }
-    return std::to_string(problem.line) + "行目: " + what + "。読み飛ばしました: " + problem.text;
+    return filled(translate("MemoryText", "%1行目: %2。読み飛ばしました: %3"),
+                  std::to_string(problem.line), translate("MemoryText", what), problem.text);
 }
 
 std::string tooMany()
 {
     static_assert(kMostMemories == 10'000, "the text names the limit");
-    return "記憶できる周波数は 10,000 件までです。";
+    return filled(translate("MemoryText", "記憶できる周波数は 10,000 件までです。"));
 }
 
 std::string tooManyToImport()
 {
-    return tooMany() + "ファイルは読み込みませんでした。";
+    return filled(translate("MemoryText", "%1ファイルは読み込みませんでした。"), tooMany());
 }
 
 std::string cannotRead(const std::string& path, const std::string& reason)
 {
-    return "ファイル " + path + " を読めません（" + reason + "）。";
+    return filled(translate("MemoryText", "ファイル %1 を読めません（%2）。"), path, reason);
 }
 
 std::string cannotWrite(const std::string& path, const std::string& reason)
 {
-    return "ファイル " + path + " に書き込めません（" + reason + "）。";
+    return filled(translate("MemoryText", "ファイル %1 に書き込めません（%2）。"), path, reason);
 }
 
 std::string noSuchMemory(const std::string& name)
 {
-    return "「" + name +
-           "」という名前の周波数は記憶していません。"
-           "「orlend --list-memories」で一覧を表示します。";
+    return filled(translate("MemoryText", "「%1」という名前の周波数は記憶していません。"
+                                          "「orlend --list-memories」で一覧を表示します。"),
+                  name);
 }
 
 std::string listLine(const FrequencyMemory& memory)

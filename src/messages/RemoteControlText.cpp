@@ -1,41 +1,69 @@
 #include "RemoteControlText.h"
 
+#include "Translations.h"
+
 namespace RemoteControlText {
 
-const Server kRigctl{"リモート制御（rigctld）", "リモート制御", "--listen", "rigctld"};
-const Server kScpi{"SCPI（計測器の制御）", "SCPI", "--scpi", "計測器のソフトウェア"};
+const Server kRigctl{QT_TRANSLATE_NOOP("RemoteControlText", "リモート制御（rigctld）"),
+                     QT_TRANSLATE_NOOP("RemoteControlText", "リモート制御"), "--listen", "rigctld"};
+const Server kScpi{QT_TRANSLATE_NOOP("RemoteControlText", "SCPI（計測器の制御）"), "SCPI", "--scpi",
+                   QT_TRANSLATE_NOOP("RemoteControlText", "計測器のソフトウェア")};
+
+namespace {
+
+QString name(const Server& server)
+{
+    return translate("RemoteControlText", server.name);
+}
+
+QString shortName(const Server& server)
+{
+    return translate("RemoteControlText", server.shortName);
+}
+
+} // namespace
 
 std::string listening(const Server& server, const std::string& address)
 {
-    return std::string(server.name) + "を " + address + " で受け付けています。";
+    return filled(translate("RemoteControlText", "%1を %2 で受け付けています。"), name(server),
+                  address);
 }
 
 std::string cannotListen(const Server& server, const std::string& address,
                          const std::string& reason)
 {
-    return std::string(server.name) + "を " + address +
-           " で受け付けられません。\nほかのプログラム（" + server.peers +
-           " など）がそのポートを使っていないか確認してください。" + server.shortName +
-           "なしで続けます。\n\n（システムの理由: " + reason + "）";
+    return filled(
+        translate("RemoteControlText",
+                  "%1を %2 で受け付けられません。\nほかのプログラム（%3 など）がそのポートを"
+                  "使っていないか確認してください。%4なしで続けます。\n\n"
+                  "（システムの理由: %5）"),
+        name(server), address, translate("RemoteControlText", server.peers), shortName(server),
+        reason);
 }
 
 std::string noAuthentication(const Server& server, const std::string& address)
 {
-    return "警告: " + std::string(server.shortName) + "を " + address +
-           " で受け付けます。このプロトコルには認証がないため、そこに届くだれもが周波数を"
-           "変えられます。信頼できるネットワークでだけ使ってください。";
+    return filled(translate("RemoteControlText",
+                            "警告: %1を %2 で受け付けます。このプロトコルには認証がないため、"
+                            "そこに届くだれもが周波数を変えられます。"
+                            "信頼できるネットワークでだけ使ってください。"),
+                  shortName(server), address);
 }
 
 std::string badAddress(const Server& server, const std::string& text)
 {
-    return std::string(server.option) + " のアドレス「" + text +
-           "」が正しくありません（ADDR:PORT または PORT）。";
+    return filled(translate("RemoteControlText",
+                            "%1 のアドレス「%2」が正しくありません（ADDR:PORT または PORT）。"),
+                  server.option, text);
 }
 
 std::string moduleMissing(const Server& server, const std::string& reason)
 {
-    return std::string(server.name) + "の部品を読み込めません。orlend を入れ直してください。" +
-           server.shortName + "なしで続けます。\n\n（システムの理由: " + reason + "）";
+    return filled(
+        translate("RemoteControlText",
+                  "%1の部品を読み込めません。orlend を入れ直してください。%2なしで続けます。"
+                  "\n\n（システムの理由: %3）"),
+        name(server), shortName(server), reason);
 }
 
 } // namespace RemoteControlText

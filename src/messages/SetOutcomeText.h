@@ -3,12 +3,18 @@
 #include "SetOutcome.h"
 
 #include <string>
+#include <string_view>
 
 // What the user is told when a frequency is not set, in the window's boxes
 // and on the command line alike.
 namespace SetOutcomeText {
-inline constexpr const char* kTitle = "DDS周波数設定エラー";
-inline constexpr const char* kOutOfRange = "16.777216Hz以上は設定できません！";
+// The title of the boxes that say a frequency was not set.
+std::string title();
+// A frequency beyond what the synthesizer can output.
+std::string outOfRange();
+// The status line: 「7,074,000Hzを出力中」, the digits grouped with the
+// locale's separator (none at all for 0 Hz).
+std::string status(std::int32_t frequencyHz, std::string_view localeGroupSeparator);
 
 // "7,074,000Hz", grouped in threes.
 std::string groupedHertz(std::int64_t hertz);

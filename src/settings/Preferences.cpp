@@ -1,5 +1,7 @@
 #include "Preferences.h"
 
+#include "Translations.h"
+
 #include <QSettings>
 #include <QUrl>
 
@@ -17,6 +19,7 @@ QString deviceKey(const QString& device, const char* setting)
 
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kRemoteControlKey = QStringLiteral("remote/enabled");
+const QString kLanguageKey = QStringLiteral("window/language");
 const QString kScpiKey = QStringLiteral("scpi/enabled");
 const QString kLiveTuningKey = QStringLiteral("window/liveTuning");
 const QString kMemoriesKey = QStringLiteral("memories");
@@ -48,7 +51,7 @@ Preferences::~Preferences() = default;
 void Preferences::warnIfUnreadable() const
 {
     if (m_settings->status() != QSettings::NoError) {
-        warn(QStringLiteral("設定ファイル %1 を読めません。既定の設定を使います。")
+        warn(translate("Preferences", "設定ファイル %1 を読めません。既定の設定を使います。")
                  .arg(m_settings->fileName()));
     }
 }
@@ -63,8 +66,8 @@ std::optional<QString> Preferences::port() const
     const bool sensible = value.typeId() == QMetaType::QString && !device.isEmpty() &&
                           device.size() <= kLongestDevice && !device.contains(QChar(0));
     if (!sensible) {
-        warn(QStringLiteral("設定ファイル %1 のポートの設定が正しくありません。"
-                            "ポート 1 を使います。")
+        warn(translate("Preferences", "設定ファイル %1 のポートの設定が正しくありません。"
+                                      "ポート 1 を使います。")
                  .arg(m_settings->fileName()));
         return std::nullopt;
     }
@@ -107,15 +110,16 @@ SynthesizerSetup Preferences::setup(const QString& device) const
                                  offset.toString().toInt(&offsetRead),
                                  multiplier.toString().toInt(&multiplierRead)};
     if (ppmRead && offsetRead && multiplierRead && isValid(setup) && !hasSettableDial(setup)) {
-        warn(QStringLiteral("設定ファイル %1 の %2 の補正・オフセット・逓倍では、0Hz からのどの"
-                            "ダイヤル周波数も出力できません。補正なしで使います。")
+        warn(translate("Preferences",
+                       "設定ファイル %1 の %2 の補正・オフセット・逓倍では、0Hz からのどの"
+                       "ダイヤル周波数も出力できません。補正なしで使います。")
                  .arg(m_settings->fileName(), device));
         return {};
     }
     if (!ppmRead || !offsetRead || !multiplierRead || !isValid(setup)) {
-        warn(QStringLiteral(
-                 "設定ファイル %1 の %2 の補正・オフセット・逓倍の設定が正しくありません。"
-                 "補正なしで使います。")
+        warn(translate("Preferences",
+                       "設定ファイル %1 の %2 の補正・オフセット・逓倍の設定が正しくありません。"
+                       "補正なしで使います。")
                  .arg(m_settings->fileName(), device));
         return {};
     }
@@ -137,8 +141,9 @@ std::optional<QString> Preferences::save()
     if (m_settings->status() == QSettings::NoError || std::exchange(m_saveFailureTold, true)) {
         return std::nullopt;
     }
-    return QStringLiteral("設定ファイル %1 に書き込めません。\n"
-                          "選んだポートとリモート制御の設定は、次に起動したときには戻ります。")
+    return translate("Preferences",
+                     "設定ファイル %1 に書き込めません。\n"
+                     "選んだポートとリモート制御の設定は、次に起動したときには戻ります。")
         .arg(m_settings->fileName());
 }
 
@@ -164,8 +169,8 @@ FrequencyMemories Preferences::memories() const
     }
     m_settings->endArray();
     if (unreadable) {
-        warn(QStringLiteral("設定ファイル %1 のメモリーに読めないものがありました。"
-                            "読めたものだけを使います。")
+        warn(translate("Preferences", "設定ファイル %1 のメモリーに読めないものがありました。"
+                                      "読めたものだけを使います。")
                  .arg(m_settings->fileName()));
     }
     return collected.take();
@@ -187,7 +192,36 @@ std::optional<QString> Preferences::setMemories(const FrequencyMemories& memorie
 
 bool Preferences::remoteControl() const
 {
-    return switchSetting(kRemoteControlKey, QStringLiteral("リモート制御"));
+    return switchSetting(kRemoteControlKey, translate("Preferences", "リモート制御"));
+}
+
+std::optional<Language> Preferences::rememberedLanguage()
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                             QStringLiteral("orlend"), QStringLiteral("orlend"));
+    return languageNamed(settings.value(kLanguageKey).toString());
+}
+
+std::optional<Language> Preferences::language() const
+{
+    const QVariant value = m_settings->value(kLanguageKey);
+    if (!value.isValid()) {
+        return std::nullopt;
+    }
+    const auto language = languageNamed(value.toString());
+    if (!language) {
+        warn(translate("Preferences",
+                       "設定ファイル %1 "
+                       "の表示言語の設定が正しくありません。デスクトップの言語を使います。")
+                 .arg(m_settings->fileName()));
+    }
+    return language;
+}
+
+std::optional<QString> Preferences::setLanguage(Language language)
+{
+    m_settings->setValue(kLanguageKey, languageCode(language));
+    return save();
 }
 
 bool Preferences::scpi() const
@@ -203,7 +237,7 @@ std::optional<QString> Preferences::setScpi(bool on)
 
 bool Preferences::liveTuning() const
 {
-    return switchSetting(kLiveTuningKey, QStringLiteral("ライブ同調"));
+    return switchSetting(kLiveTuningKey, translate("Preferences", "ライブ同調"));
 }
 
 std::optional<QString> Preferences::setLiveTuning(bool on)
@@ -217,8 +251,9 @@ bool Preferences::switchSetting(const QString& key, const QString& what) const
     const QVariant value = m_settings->value(key, false);
     const QString text = value.toString();
     if (text != QLatin1String("true") && text != QLatin1String("false")) {
-        warn(QStringLiteral("設定ファイル %1 の%2の設定が正しくありません。オフにします。")
-                 .arg(m_settings->fileName(), what));
+        warn(
+            translate("Preferences", "設定ファイル %1 の%2の設定が正しくありません。オフにします。")
+                .arg(m_settings->fileName(), what));
         return false;
     }
     return text == QLatin1String("true");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrequencyMemory.h"
+#include "Language.h"
 #include "SynthesizerSetup.h"
 
 #include <QString>
@@ -33,6 +34,13 @@ public:
     // Whether remote control is on, and where it listens.
     bool remoteControl() const;
     std::optional<QString> setRemoteControl(bool on);
+    // The language picked in the menu, read before anything else of a run
+    // (and silently: what is wrong in the file is told once the run speaks
+    // its language).
+    static std::optional<Language> rememberedLanguage();
+    // The language the user picked in the menu; nothing: the desktop's.
+    std::optional<Language> language() const;
+    std::optional<QString> setLanguage(Language language);
     // Whether the SCPI server is on.
     bool scpi() const;
     std::optional<QString> setScpi(bool on);

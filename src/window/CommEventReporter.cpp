@@ -2,6 +2,7 @@
 
 #include "CommEventText.h"
 #include "MessageBoxService.h"
+#include "Translations.h"
 
 #include <utility>
 
@@ -30,8 +31,9 @@ void CommEventReporter::show(std::int16_t commEvent, int occurrences)
 {
     std::string text = *commEventText(commEvent);
     if (occurrences > 1) {
-        text += "\n\n（前のメッセージを表示している間に " + std::to_string(occurrences) +
-                " 回起きました）";
+        text += filled(translate("CommEventReporter",
+                                 "\n\n（前のメッセージを表示している間に %1 回起きました）"),
+                       std::to_string(occurrences));
     }
     m_messageBox.showCritical(text);
 }

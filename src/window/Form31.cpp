@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -103,9 +104,9 @@ QLineEdit* textBox(QWidget* parent, const char* name, Twips at, const char* text
     return box;
 }
 
-QLabel* label(QWidget* parent, const char* name, Twips at, const char* caption)
+QLabel* label(QWidget* parent, const char* name, Twips at, const QString& caption)
 {
-    auto* text = new QLabel(QString::fromUtf8(caption), parent);
+    auto* text = new QLabel(caption, parent);
     place(text, name, at, 12);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return text;
@@ -122,7 +123,7 @@ Form31::Form31(std::unique_ptr<SerialPort> port, MessageBoxService* messageBox, 
     : QWidget(parent), m_MSComm1(std::move(port)),
       m_messageBox(messageBox ? *messageBox : m_ownMessageBox), m_numberFormat(userNumberFormat())
 {
-    setWindowTitle(QStringLiteral("DDSコントロールプログラム\u3000Ver3.1"));
+    setWindowTitle(tr("DDSコントロールプログラム\u3000Ver3.1"));
     setFont(japaneseGothic(9.75));
     const qreal dpi = logicalDpiX();
     setFixedSize(twipsToPixels(4680, dpi), twipsToPixels(4110, dpi));
@@ -140,26 +141,25 @@ Form31::~Form31()
 
 void Form31::createControls()
 {
-    hsbHz = scrollBar(this, "hsbHz", {720, 2520, 3015, 255}, 999, 100, QStringLiteral("Hz の値"));
-    hsbKHz =
-        scrollBar(this, "hsbKHz", {720, 2160, 3015, 255}, 999, 100, QStringLiteral("kHz の値"));
-    hsbMHz = scrollBar(this, "hsbMHz", {720, 1800, 3015, 255}, 17, 2, QStringLiteral("MHz の値"));
+    hsbHz = scrollBar(this, "hsbHz", {720, 2520, 3015, 255}, 999, 100, tr("Hz の値"));
+    hsbKHz = scrollBar(this, "hsbKHz", {720, 2160, 3015, 255}, 999, 100, tr("kHz の値"));
+    hsbMHz = scrollBar(this, "hsbMHz", {720, 1800, 3015, 255}, 17, 2, tr("MHz の値"));
     txtHz = textBox(this, "txtHz", {2880, 960, 855, 495}, "000", QStringLiteral("888"),
-                    QStringLiteral("設定周波数の Hz"));
+                    tr("設定周波数の Hz"));
     txtKHz = textBox(this, "txtKHz", {1680, 960, 855, 495}, "000", QStringLiteral("888"),
-                     QStringLiteral("設定周波数の kHz"));
-    Command1 = new ReturnPressButton(QStringLiteral("DDS設定の実行"), this);
+                     tr("設定周波数の kHz"));
+    Command1 = new ReturnPressButton(tr("DDS設定の実行"), this);
     place(Command1, "Command1", {2400, 3600, 2175, 375}, 9);
     txtMHz = textBox(this, "txtMHz", {600, 960, 615, 495}, "0", QStringLiteral("88"),
-                     QStringLiteral("設定周波数の MHz"));
-    lblHz[1] = label(this, "lblHz(1)", {3840, 2520, 375, 255}, "Ｈｚ");
-    lblKHz[1] = label(this, "lblKHz(1)", {3840, 2160, 255, 255}, "ｋ");
-    lblMHz[1] = label(this, "lblMHz(1)", {3840, 1800, 255, 255}, "Ｍ");
-    lblOut = label(this, "lblOut", {600, 3000, 3495, 375}, "lblOut");
-    lblTitle2 = label(this, "lblTitle2", {1680, 480, 1215, 255}, "設定周波数");
-    lblHz[0] = label(this, "lblHz(0)", {3840, 1320, 375, 255}, "Ｈｚ");
-    lblKHz[0] = label(this, "lblKHz(0)", {2640, 1320, 255, 255}, "ｋ");
-    lblMHz[0] = label(this, "lblMHz(0)", {1440, 1320, 255, 255}, "Ｍ");
+                     tr("設定周波数の MHz"));
+    lblHz[1] = label(this, "lblHz(1)", {3840, 2520, 375, 255}, tr("Ｈｚ"));
+    lblKHz[1] = label(this, "lblKHz(1)", {3840, 2160, 255, 255}, tr("ｋ"));
+    lblMHz[1] = label(this, "lblMHz(1)", {3840, 1800, 255, 255}, tr("Ｍ"));
+    lblOut = label(this, "lblOut", {600, 3000, 3495, 375}, QStringLiteral("lblOut"));
+    lblTitle2 = label(this, "lblTitle2", {1680, 480, 1215, 255}, tr("設定周波数"));
+    lblHz[0] = label(this, "lblHz(0)", {3840, 1320, 375, 255}, tr("Ｈｚ"));
+    lblKHz[0] = label(this, "lblKHz(0)", {2640, 1320, 255, 255}, tr("ｋ"));
+    lblMHz[0] = label(this, "lblMHz(0)", {1440, 1320, 255, 255}, tr("Ｍ"));
     m_menu = new WindowMenu(this);
     const std::string& point = m_numberFormat.decimalPoint;
     m_digitTuner =
@@ -203,6 +203,7 @@ void Form31::connectEvents()
     connect(m_menu, &WindowMenu::otherPortAsked, this, &Form31::askForOtherPort);
     connect(m_menu, &WindowMenu::remoteControlToggled, this, &Form31::remoteControlToggled);
     connect(m_menu, &WindowMenu::scpiToggled, this, &Form31::scpiToggled);
+    connect(m_menu, &WindowMenu::languageChosen, this, &Form31::languageChosen);
     connect(m_menu, &WindowMenu::liveTuningToggled, this, [this](bool on) {
         m_liveTuning = on;
         emit liveTuningToggled(on);
@@ -238,7 +239,8 @@ std::optional<std::int32_t> Form31::fieldsFrequency() const
 void Form31::present(const SetOutcome& outcome)
 {
     if (const auto* sent = std::get_if<FrameSent>(&outcome)) {
-        const std::string status = statusText(sent->frequencyHz, m_numberFormat.groupSeparator);
+        const std::string status =
+            SetOutcomeText::status(sent->frequencyHz, m_numberFormat.groupSeparator);
         lblOut->setText(QString::fromStdString(
             m_setFrequency.setup().isIdentity() ? status
                                                 : SetOutcomeText::withWire(status, sent->wireHz)));
@@ -250,15 +252,15 @@ void Form31::present(const SetOutcome& outcome)
         std::holds_alternative<TransmitQueueFull>(outcome)) {
         lblOut->clear();
     }
-    m_messageBox.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::kTitle);
+    m_messageBox.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::title());
 }
 
 void Form31::refuseOverlongInput()
 {
-    m_messageBox.showCritical("貼り付けようとした文字が長すぎるため、欄は変更していません。\n"
-                              "1つの欄に入るのは " +
-                              QLocale().toString(kFieldCharacters).toStdString() +
-                              " 文字までです。");
+    m_messageBox.showCritical(tr("貼り付けようとした文字が長すぎるため、欄は変更していません。\n"
+                                 "1つの欄に入るのは %1 文字までです。")
+                                  .arg(QLocale().toString(kFieldCharacters))
+                                  .toStdString());
 }
 
 void Form31::closeEvent(QCloseEvent* event)
@@ -334,7 +336,7 @@ void Form31::presentFate(const FrameFate& fate)
         if (fate.stall != m_stallShown) {
             m_stallShown = fate.stall;
             m_messageBox.showCritical(SetOutcomeText::lineNotTakingData(m_MSComm1->device()),
-                                      SetOutcomeText::kTitle);
+                                      SetOutcomeText::title());
         }
         return;
     case FrameFate::Kind::Lost:
@@ -392,6 +394,11 @@ void Form31::setScpiState(bool on, const QString& address)
     m_scpiAddress = address;
 }
 
+void Form31::showNotice(const QString& text)
+{
+    QMessageBox::information(this, windowTitle(), text);
+}
+
 void Form31::showProblem(const QString& text)
 {
     m_messageBox.showCritical(text.toStdString());
@@ -405,7 +412,7 @@ void Form31::contextMenuEvent(QContextMenuEvent* event)
 void Form31::showContextMenu(const QPoint& globalPosition)
 {
     m_menu->exec(globalPosition, {device(), m_remoteControlOn, m_remoteControlAddress, m_scpiOn,
-                                  m_scpiAddress, m_liveTuning, &m_memories});
+                                  m_scpiAddress, m_liveTuning, m_language, &m_memories});
 }
 
 void Form31::choosePort(const QString& device)
@@ -446,8 +453,8 @@ void Form31::askToStoreMemory()
     bool ok = false;
     const QString name =
         QInputDialog::getText(
-            this, QStringLiteral("今の周波数を記憶"),
-            QStringLiteral("%1 を記憶する名前（同じ名前は置き換えます）:")
+            this, tr("今の周波数を記憶"),
+            tr("%1 を記憶する名前（同じ名前は置き換えます）:")
                 .arg(QString::fromStdString(SetOutcomeText::groupedHertz(*frequencyHz))),
             QLineEdit::Normal, QString(), &ok)
             .trimmed();
@@ -508,10 +515,9 @@ void Form31::askForSetup()
 
 void Form31::showDeviceOnButton()
 {
-    const QString port =
-        QStringLiteral("ポート: %1").arg(QString::fromStdString(m_MSComm1->device()));
+    const QString port = tr("ポート: %1").arg(QString::fromStdString(m_MSComm1->device()));
     Command1->setToolTip(port);
-    Command1->setAccessibleDescription(QStringLiteral("設定周波数をDDSへ送ります（%1）").arg(port));
+    Command1->setAccessibleDescription(tr("設定周波数をDDSへ送ります（%1）").arg(port));
 }
 
 void Form31::Form_Load()

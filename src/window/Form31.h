@@ -4,6 +4,7 @@
 #include "FramePacer.h"
 #include "FrequencyFields.h"
 #include "FrequencyMemory.h"
+#include "Language.h"
 #include "NumberFormat.h"
 #include "PortListing.h"
 #include "QtMessageBoxService.h"
@@ -71,6 +72,10 @@ public:
     bool liveTuning() const { return m_liveTuning; }
     // Whether remote control is on, for the menu's check mark; where from.
     void setRemoteControlState(bool on, const QString& address);
+    // The language of this run, checked in the menu.
+    void setLanguage(Language language) { m_language = language; }
+    // Something the user should know that is no problem, in a box.
+    void showNotice(const QString& text);
     // Likewise for the SCPI server.
     void setScpiState(bool on, const QString& address);
     // A problem outside the Set road (remote control, the settings), in a
@@ -84,6 +89,8 @@ signals:
     void remoteControlToggled(bool on);
     // The user turned the SCPI server on or off in the menu.
     void scpiToggled(bool on);
+    // The user picked a language in the menu.
+    void languageChosen(Language language);
     // The user changed the synthesizer's setup on the port in use; the
     // window already uses it, the caller remembers it.
     void setupChosen(const SynthesizerSetup& setup);
@@ -167,5 +174,6 @@ private:
     QString m_remoteControlAddress;
     bool m_scpiOn = false;
     QString m_scpiAddress;
+    Language m_language = Language::Japanese;
     bool m_unloaded = false;
 };

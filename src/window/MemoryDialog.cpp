@@ -22,7 +22,7 @@ constexpr std::size_t kProblemsShown = 20;
 MemoryDialog::MemoryDialog(const FrequencyMemories& memories, QWidget* parent)
     : QDialog(parent), m_memories(memories)
 {
-    setWindowTitle(QStringLiteral("メモリー"));
+    setWindowTitle(tr("メモリー"));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("memoryList"));
     m_list->setMinimumWidth(360);
@@ -33,15 +33,15 @@ MemoryDialog::MemoryDialog(const FrequencyMemories& memories, QWidget* parent)
         const char* caption;
         void (MemoryDialog::*handler)();
     } buttons[] = {
-        {"recall", "呼び出す(&C)", &MemoryDialog::recall},
-        {"rename", "名前を変える(&N)…", &MemoryDialog::rename},
-        {"remove", "削除(&D)", &MemoryDialog::remove},
-        {"importCsv", "CSVから読み込む(&I)…", &MemoryDialog::importCsv},
-        {"exportCsv", "CSVへ書き出す(&E)…", &MemoryDialog::exportCsv},
+        {"recall", QT_TR_NOOP("呼び出す(&C)"), &MemoryDialog::recall},
+        {"rename", QT_TR_NOOP("名前を変える(&N)…"), &MemoryDialog::rename},
+        {"remove", QT_TR_NOOP("削除(&D)"), &MemoryDialog::remove},
+        {"importCsv", QT_TR_NOOP("CSVから読み込む(&I)…"), &MemoryDialog::importCsv},
+        {"exportCsv", QT_TR_NOOP("CSVへ書き出す(&E)…"), &MemoryDialog::exportCsv},
     };
     auto* side = new QVBoxLayout;
     for (const auto& button : buttons) {
-        auto* push = new QPushButton(QString::fromUtf8(button.caption), this);
+        auto* push = new QPushButton(tr(button.caption), this);
         push->setObjectName(QString::fromLatin1(button.name));
         push->setAutoDefault(false);
         connect(push, &QPushButton::clicked, this, button.handler);
@@ -93,16 +93,15 @@ void MemoryDialog::rename()
         return;
     }
     bool ok = false;
-    const QString to =
-        QInputDialog::getText(this, QStringLiteral("名前を変える"), QStringLiteral("新しい名前:"),
-                              QLineEdit::Normal, QString::fromStdString(from), &ok)
-            .trimmed();
+    const QString to = QInputDialog::getText(this, tr("名前を変える"), tr("新しい名前:"),
+                                             QLineEdit::Normal, QString::fromStdString(from), &ok)
+                           .trimmed();
     if (!ok || to.isEmpty()) {
         return;
     }
     if (!renameMemory(m_memories, from, to.toStdString())) {
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("「%1」という名前はもう使われています。").arg(to));
+                             tr("「%1」という名前はもう使われています。").arg(to));
         return;
     }
     changed();
@@ -117,9 +116,8 @@ void MemoryDialog::remove()
 
 void MemoryDialog::importCsv()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("CSVから読み込む"), QString(),
-                                     QStringLiteral("CSV (*.csv);;すべて (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("CSVから読み込む"), QString(),
+                                                      tr("CSV (*.csv);;すべて (*)"));
     if (path.isEmpty()) {
         return;
     }
@@ -148,10 +146,10 @@ void MemoryDialog::importCsv()
             lines << QString::fromStdString(MemoryText::problem(read.problems[i]));
         }
         if (read.problems.size() > kProblemsShown) {
-            lines << QStringLiteral("ほかに %1 行").arg(read.problems.size() - kProblemsShown);
+            lines << tr("ほかに %1 行").arg(read.problems.size() - kProblemsShown);
         }
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("%1 件を読み込みました。読めなかった行:\n%2")
+                             tr("%1 件を読み込みました。読めなかった行:\n%2")
                                  .arg(read.memories.size())
                                  .arg(lines.join(QLatin1Char('\n'))));
     }
@@ -159,7 +157,7 @@ void MemoryDialog::importCsv()
 
 void MemoryDialog::exportCsv()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSVへ書き出す"),
+    const QString path = QFileDialog::getSaveFileName(this, tr("CSVへ書き出す"),
                                                       QStringLiteral("orlend-memories.csv"),
                                                       QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) {

@@ -27,7 +27,7 @@ SweepDialog::SweepDialog(FrequencySweep& sweep, std::function<std::string()> dev
                          QWidget* parent)
     : QDialog(parent), m_sweep(sweep), m_device(std::move(device))
 {
-    setWindowTitle(QStringLiteral("掃引"));
+    setWindowTitle(tr("掃引"));
     m_start = entry(this, "start", "1M");
     m_stop = entry(this, "stop", "2M");
     m_step = entry(this, "step", "10k");
@@ -36,7 +36,7 @@ SweepDialog::SweepDialog(FrequencySweep& sweep, std::function<std::string()> dev
     m_repeat->setObjectName(QStringLiteral("repeat"));
     m_repeat->setRange(0, 1'000'000);
     m_repeat->setValue(1);
-    m_repeat->setSpecialValueText(QStringLiteral("止めるまで"));
+    m_repeat->setSpecialValueText(tr("止めるまで"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_state = new QLabel(this);
@@ -44,22 +44,22 @@ SweepDialog::SweepDialog(FrequencySweep& sweep, std::function<std::string()> dev
     m_state->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("開始周波数(&A):"), m_start);
-    form->addRow(QStringLiteral("終了周波数(&O):"), m_stop);
-    form->addRow(QStringLiteral("ステップ(&T):"), m_step);
-    form->addRow(QStringLiteral("とどまる時間(&W):"), m_dwell);
-    form->addRow(QStringLiteral("回数(&R):"), m_repeat);
+    form->addRow(tr("開始周波数(&A):"), m_start);
+    form->addRow(tr("終了周波数(&O):"), m_stop);
+    form->addRow(tr("ステップ(&T):"), m_step);
+    form->addRow(tr("とどまる時間(&W):"), m_dwell);
+    form->addRow(tr("回数(&R):"), m_repeat);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_startButton = buttons->addButton(QStringLiteral("開始(&S)"), QDialogButtonBox::ActionRole);
+    m_startButton = buttons->addButton(tr("開始(&S)"), QDialogButtonBox::ActionRole);
     m_startButton->setObjectName(QStringLiteral("startSweep"));
-    m_stopButton = buttons->addButton(QStringLiteral("停止(&P)"), QDialogButtonBox::ActionRole);
+    m_stopButton = buttons->addButton(tr("停止(&P)"), QDialogButtonBox::ActionRole);
     m_stopButton->setObjectName(QStringLiteral("stopSweep"));
     buttons->addButton(QDialogButtonBox::Close);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("周波数は 7074000、7.074M、7074k のように、"
-                                                "時間は 100ms、0.5s のように入力します。"),
+    layout->addWidget(new QLabel(tr("周波数は 7074000、7.074M、7074k のように、"
+                                    "時間は 100ms、0.5s のように入力します。"),
                                  this));
     layout->addLayout(form);
     layout->addWidget(m_progress);
@@ -83,16 +83,15 @@ void SweepDialog::start()
                                  m_step->text().trimmed().toStdString()};
     if (const auto bad = readSweepFrequencies({texts[0], texts[1], texts[2]}, settings)) {
         QLineEdit* box = frequencies[*bad];
-        m_state->setText(QStringLiteral("「%1」は周波数（ステップは 1Hz 以上）ではありません。")
-                             .arg(box->text()));
+        m_state->setText(
+            tr("「%1」は周波数（ステップは 1Hz 以上）ではありません。").arg(box->text()));
         box->setFocus();
         return;
     }
     const auto dwell = readDwell(m_dwell->text().trimmed().toStdString());
     if (!dwell) {
         m_state->setText(
-            QStringLiteral("「%1」は時間（例: 10ms、0.5s、1 時間まで）ではありません。")
-                .arg(m_dwell->text()));
+            tr("「%1」は時間（例: 10ms、0.5s、1 時間まで）ではありません。").arg(m_dwell->text()));
         m_dwell->setFocus();
         return;
     }
@@ -110,7 +109,7 @@ void SweepDialog::showFrame(std::int32_t frequencyHz, std::int64_t done, std::in
 {
     m_progress->setRange(0, static_cast<int>(std::min<std::int64_t>(count, 1'000'000'000)));
     m_progress->setValue(static_cast<int>(done));
-    m_state->setText(QStringLiteral("%1 を出力中（%2回目）")
+    m_state->setText(tr("%1 を出力中（%2回目）")
                          .arg(QString::fromStdString(SetOutcomeText::groupedHertz(frequencyHz)))
                          .arg(pass + 1));
 }
@@ -120,13 +119,13 @@ void SweepDialog::showEnd(FrequencySweep::Ending ending, const SetOutcome& outco
     using Ending = FrequencySweep::Ending;
     switch (ending) {
     case Ending::Done:
-        m_state->setText(QStringLiteral("終わりました。") + m_state->text());
+        m_state->setText(tr("終わりました。") + m_state->text());
         break;
     case Ending::Stopped:
-        m_state->setText(QStringLiteral("止めました。") + m_state->text());
+        m_state->setText(tr("止めました。") + m_state->text());
         break;
     case Ending::Overtaken:
-        m_state->setText(QStringLiteral("ほかから周波数が設定されたので、止めました。"));
+        m_state->setText(tr("ほかから周波数が設定されたので、止めました。"));
         break;
     case Ending::LineNotTakingData:
         m_state->setText(QString::fromStdString(SetOutcomeText::lineNotTakingData(m_device())));

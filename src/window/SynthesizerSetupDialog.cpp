@@ -19,7 +19,7 @@ SynthesizerSetupDialog::SynthesizerSetupDialog(const SynthesizerSetup& setup,
                                                const QString& device, QWidget* parent)
     : QDialog(parent), m_lastWireHz(lastWireHz), m_setup(setup)
 {
-    setWindowTitle(QStringLiteral("DDSの補正・オフセット・逓倍"));
+    setWindowTitle(tr("DDSの補正・オフセット・逓倍"));
     setObjectName(QStringLiteral("synthesizerSetup"));
 
     m_ppm = new QLineEdit(QString::fromStdString(ppmText(setup.ppmThousandths)), this);
@@ -37,20 +37,20 @@ SynthesizerSetupDialog::SynthesizerSetupDialog(const SynthesizerSetup& setup,
     m_problem->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("基準の補正（ppm）(&P):"), m_ppm);
-    form->addRow(QStringLiteral("オフセット（Hz、IF）(&O):"), m_offset);
-    form->addRow(QStringLiteral("逓倍(&M):"), m_multiplier);
+    form->addRow(tr("基準の補正（ppm）(&P):"), m_ppm);
+    form->addRow(tr("オフセット（Hz、IF）(&O):"), m_offset);
+    form->addRow(tr("逓倍(&M):"), m_multiplier);
 
-    auto* calibration = new QGroupBox(QStringLiteral("校正"), this);
+    auto* calibration = new QGroupBox(tr("校正"), this);
     auto* calibrationForm = new QFormLayout(calibration);
     calibrationForm->addRow(new QLabel(
-        lastWireHz ? QStringLiteral("DDSに最後に送った周波数: %1。その出力を周波数カウンター"
-                                    "などで測り、測定値を入力します。")
+        lastWireHz ? tr("DDSに最後に送った周波数: %1。その出力を周波数カウンター"
+                        "などで測り、測定値を入力します。")
                          .arg(QString::fromStdString(SetOutcomeText::groupedHertz(*lastWireHz)))
-                   : QStringLiteral("先に既知の周波数を設定してから、その出力を測ってください。"),
+                   : tr("先に既知の周波数を設定してから、その出力を測ってください。"),
         calibration));
-    calibrationForm->addRow(QStringLiteral("測定値（Hz）(&E):"), m_measured);
-    auto* compute = new QPushButton(QStringLiteral("測定値から補正を計算(&C)"), calibration);
+    calibrationForm->addRow(tr("測定値（Hz）(&E):"), m_measured);
+    auto* compute = new QPushButton(tr("測定値から補正を計算(&C)"), calibration);
     compute->setObjectName(QStringLiteral("calibrate"));
     compute->setAutoDefault(false);
     compute->setEnabled(lastWireHz.has_value() && *lastWireHz > 0);
@@ -59,7 +59,7 @@ SynthesizerSetupDialog::SynthesizerSetupDialog(const SynthesizerSetup& setup,
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("ポート %1 のDDS").arg(device), this));
+    layout->addWidget(new QLabel(tr("ポート %1 のDDS").arg(device), this));
     layout->addLayout(form);
     layout->addWidget(calibration);
     layout->addWidget(m_problem);
@@ -78,10 +78,9 @@ void SynthesizerSetupDialog::calibrate()
         measured && m_lastWireHz ? ppmFromMeasurement(*m_lastWireHz, measured->rounded())
                                  : std::nullopt;
     if (!ppm) {
-        m_problem->setText(
-            QStringLiteral("測定値「%1」からは補正を計算できません。±1000ppm を超える"
-                           "差は、入力の誤りとみなします。")
-                .arg(m_measured->text()));
+        m_problem->setText(tr("測定値「%1」からは補正を計算できません。±1000ppm を超える"
+                              "差は、入力の誤りとみなします。")
+                               .arg(m_measured->text()));
         return;
     }
     m_problem->clear();
@@ -93,13 +92,13 @@ void SynthesizerSetupDialog::accept()
     const std::optional<std::int64_t> ppm = readPpm(m_ppm->text().toStdString());
     const std::optional<std::int32_t> offset = readOffsetHertz(m_offset->text().toStdString());
     if (!ppm || std::llabs(*ppm) > kLargestPpmThousandths) {
-        m_problem->setText(QStringLiteral("補正は -1000 から 1000 までの ppm（小数点以下3桁まで）"
-                                          "で入力してください。"));
+        m_problem->setText(tr("補正は -1000 から 1000 までの ppm（小数点以下3桁まで）"
+                              "で入力してください。"));
         return;
     }
     if (!offset) {
-        m_problem->setText(QStringLiteral("オフセットは -16777215 から 16777215 までの Hz で"
-                                          "入力してください。"));
+        m_problem->setText(tr("オフセットは -16777215 から 16777215 までの Hz で"
+                              "入力してください。"));
         return;
     }
     const SynthesizerSetup setup{*ppm, *offset, m_multiplier->value()};

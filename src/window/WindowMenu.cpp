@@ -12,39 +12,39 @@ void WindowMenu::exec(const QPoint& globalPosition, const State& state)
     QMenu menu(m_window);
     addPorts(menu, state.device);
     QAction* remote = menu.addAction(
-        state.remoteControlOn ? QStringLiteral("リモート制御（rigctld、%1）を受け付ける(&R)")
-                                    .arg(state.remoteControlAddress)
-                              : QStringLiteral("リモート制御（rigctld）を受け付ける(&R)"));
+        state.remoteControlOn
+            ? tr("リモート制御（rigctld、%1）を受け付ける(&R)").arg(state.remoteControlAddress)
+            : tr("リモート制御（rigctld）を受け付ける(&R)"));
     remote->setObjectName(QStringLiteral("remoteControl"));
     remote->setCheckable(true);
     remote->setChecked(state.remoteControlOn);
     connect(remote, &QAction::toggled, this, &WindowMenu::remoteControlToggled);
     QAction* scpi = menu.addAction(
-        state.scpiOn
-            ? QStringLiteral("SCPI（計測器の制御、%1）を受け付ける(&I)").arg(state.scpiAddress)
-            : QStringLiteral("SCPI（計測器の制御）を受け付ける(&I)"));
+        state.scpiOn ? tr("SCPI（計測器の制御、%1）を受け付ける(&I)").arg(state.scpiAddress)
+                     : tr("SCPI（計測器の制御）を受け付ける(&I)"));
     scpi->setObjectName(QStringLiteral("scpi"));
     scpi->setCheckable(true);
     scpi->setChecked(state.scpiOn);
     connect(scpi, &QAction::toggled, this, &WindowMenu::scpiToggled);
-    QAction* live = menu.addAction(QStringLiteral("操作したらすぐ送る（ライブ同調）(&L)"));
+    QAction* live = menu.addAction(tr("操作したらすぐ送る（ライブ同調）(&L)"));
     live->setObjectName(QStringLiteral("liveTuning"));
     live->setCheckable(true);
     live->setChecked(state.liveTuning);
     connect(live, &QAction::toggled, this, &WindowMenu::liveTuningToggled);
     addMemories(menu, state.memories ? *state.memories : FrequencyMemories{});
-    QAction* sweep = menu.addAction(QStringLiteral("掃引(&W)…"));
+    QAction* sweep = menu.addAction(tr("掃引(&W)…"));
     sweep->setObjectName(QStringLiteral("sweep"));
     connect(sweep, &QAction::triggered, this, &WindowMenu::sweepAsked);
-    QAction* setup = menu.addAction(QStringLiteral("DDSの補正・オフセット・逓倍(&D)…"));
+    QAction* setup = menu.addAction(tr("DDSの補正・オフセット・逓倍(&D)…"));
     setup->setObjectName(QStringLiteral("synthesizerSetup"));
     connect(setup, &QAction::triggered, this, &WindowMenu::setupAsked);
+    addLanguages(menu, state.language);
     menu.exec(globalPosition);
 }
 
 void WindowMenu::addPorts(QMenu& menu, const QString& current)
 {
-    QMenu* ports = menu.addMenu(QStringLiteral("シリアルポート(&S)"));
+    QMenu* ports = menu.addMenu(tr("シリアルポート(&S)"));
     ports->setObjectName(QStringLiteral("portMenu"));
     auto* group = new QActionGroup(ports);
     bool currentListed = false;
@@ -70,13 +70,34 @@ void WindowMenu::addPorts(QMenu& menu, const QString& current)
         action->setActionGroup(group);
     }
     ports->addSeparator();
-    connect(ports->addAction(QStringLiteral("その他(&O)…")), &QAction::triggered, this,
+    connect(ports->addAction(tr("その他(&O)…")), &QAction::triggered, this,
             &WindowMenu::otherPortAsked);
+}
+
+void WindowMenu::addLanguages(QMenu& menu, Language current)
+{
+    // In both languages, never translated: a user who reads only one of
+    // them finds it.
+    QMenu* languages = menu.addMenu(QStringLiteral("表示言語 / Language(&G)"));
+    languages->setObjectName(QStringLiteral("languageMenu"));
+    auto* group = new QActionGroup(languages);
+    const std::pair<const char*, Language> choices[] = {
+        {"日本語(&J)", Language::Japanese},
+        {"English(&E)", Language::English},
+    };
+    for (const auto& [name, language] : choices) {
+        QAction* choice = languages->addAction(QString::fromUtf8(name));
+        choice->setCheckable(true);
+        choice->setChecked(language == current);
+        choice->setActionGroup(group);
+        connect(choice, &QAction::triggered, this,
+                [this, language = language] { emit languageChosen(language); });
+    }
 }
 
 void WindowMenu::addMemories(QMenu& menu, const FrequencyMemories& memories)
 {
-    QMenu* list = menu.addMenu(QStringLiteral("メモリー(&M)"));
+    QMenu* list = menu.addMenu(tr("メモリー(&M)"));
     list->setObjectName(QStringLiteral("memoryMenu"));
     for (const FrequencyMemory& memory : memories) {
         const QString name = QString::fromStdString(memory.name);
@@ -90,10 +111,10 @@ void WindowMenu::addMemories(QMenu& menu, const FrequencyMemories& memories)
     if (!memories.empty()) {
         list->addSeparator();
     }
-    QAction* store = list->addAction(QStringLiteral("今の周波数を記憶(&S)…"));
+    QAction* store = list->addAction(tr("今の周波数を記憶(&S)…"));
     store->setObjectName(QStringLiteral("storeMemory"));
     connect(store, &QAction::triggered, this, &WindowMenu::memoryStoreAsked);
-    QAction* manage = list->addAction(QStringLiteral("メモリーの整理とCSV(&E)…"));
+    QAction* manage = list->addAction(tr("メモリーの整理とCSV(&E)…"));
     manage->setObjectName(QStringLiteral("manageMemories"));
     connect(manage, &QAction::triggered, this, &WindowMenu::memoriesManageAsked);
 }

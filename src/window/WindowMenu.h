@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrequencyMemory.h"
+#include "Language.h"
 #include "PortListing.h"
 
 #include <QObject>
@@ -33,6 +34,7 @@ public:
         bool scpiOn = false;
         QString scpiAddress;
         bool liveTuning = false;
+        Language language = Language::Japanese;
         const FrequencyMemories* memories = nullptr;
     };
 
@@ -47,6 +49,7 @@ signals:
     void remoteControlToggled(bool on);
     void scpiToggled(bool on);
     void liveTuningToggled(bool on);
+    void languageChosen(Language language);
     void memoryRecalled(const QString& name);
     void memoryStoreAsked();
     void memoriesManageAsked();
@@ -56,6 +59,7 @@ signals:
 private:
     void addPorts(QMenu& menu, const QString& device);
     void addMemories(QMenu& menu, const FrequencyMemories& memories);
+    void addLanguages(QMenu& menu, Language current);
 
     QWidget* m_window;
     PortLister m_portLister = [] { return std::vector<PortInfo>{}; };

@@ -31,8 +31,6 @@ private slots:
     void refusesFrequenciesOutOfRange();
     void convertsHexDigitsToNibbles_data();
     void convertsHexDigitsToNibbles();
-    void writesTheStatusText_data();
-    void writesTheStatusText();
 };
 
 void FrequencyCommandTest::computesTheTotalOfTheFields_data()
@@ -249,37 +247,6 @@ void FrequencyCommandTest::convertsHexDigitsToNibbles()
     const std::string nibble = HexToNibble(std::string_view(text.constData(), text.size()));
     QCOMPARE(nibble.size(), 1u);
     QCOMPARE(static_cast<int>(static_cast<unsigned char>(nibble.front())), code);
-}
-
-void FrequencyCommandTest::writesTheStatusText_data()
-{
-    QTest::addColumn<int>("frequencyHz");
-    QTest::addColumn<QString>("groupSeparator");
-    QTest::addColumn<QString>("expected");
-
-    const auto row = [](const char* name, int frequencyHz, const QString& groupSeparator,
-                        const QString& expected) {
-        QTest::newRow(name) << frequencyHz << groupSeparator << expected;
-    };
-    row("10 MHz", 10000000, ",", "10,000,000Hzを出力中");
-    row("1,234,567", 1234567, ",", "1,234,567Hzを出力中");
-    row("highest", 16777215, ",", "16,777,215Hzを出力中");
-    row("255 has no separator", 255, ",", "255Hzを出力中");
-    row("1000", 1000, ",", "1,000Hzを出力中");
-    row("999,999", 999999, ",", "999,999Hzを出力中");
-    row("zero shows no digits", 0, ",", "Hzを出力中");
-    row("German locale", 1234567, ".", "1.234.567Hzを出力中");
-    row("French narrow space", 1234567, "\u202f", "1\u202f234\u202f567Hzを出力中");
-}
-
-void FrequencyCommandTest::writesTheStatusText()
-{
-    QFETCH(int, frequencyHz);
-    QFETCH(QString, groupSeparator);
-    QFETCH(QString, expected);
-
-    QCOMPARE(QString::fromStdString(statusText(frequencyHz, groupSeparator.toStdString())),
-             expected);
 }
 
 QTEST_GUILESS_MAIN(FrequencyCommandTest)

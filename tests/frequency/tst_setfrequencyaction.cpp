@@ -32,9 +32,10 @@ struct SetButton
                                        ? action.send(std::get<std::int32_t>(dial))
                                        : std::get<SetOutcome>(dial);
         if (const auto* sent = std::get_if<FrameSent>(&outcome)) {
-            captions.push_back(statusText(sent->frequencyHz, numberFormat.groupSeparator));
+            captions.push_back(
+                SetOutcomeText::status(sent->frequencyHz, numberFormat.groupSeparator));
         } else {
-            boxes.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::kTitle);
+            boxes.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::title());
         }
     }
 };
