@@ -1,0 +1,106 @@
+// The texts the window and the command line share, in Japanese as written
+// and in English through the translation the program ships.
+#include "Language.h"
+#include "SetOutcomeText.h"
+#include "Translations.h"
+
+#include <QTest>
+
+class MessageTextsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { useLanguage(Language::Japanese, {}); }
+
+    void theStatusLineGroupsTheDigits_data()
+    {
+        QTest::addColumn<int>("frequencyHz");
+        QTest::addColumn<QString>("groupSeparator");
+        QTest::addColumn<QString>("japanese");
+        QTest::addColumn<QString>("english");
+        const auto row = [](const char* name, int frequencyHz, const QString& separator,
+                            const QString& japanese, const QString& english) {
+            QTest::newRow(name) << frequencyHz << separator << japanese << english;
+        };
+        row("10 MHz", 10000000, ",", "10,000,000Hzを出力中", "Outputting 10,000,000 Hz");
+        row("highest", 16777215, ",", "16,777,215Hzを出力中", "Outputting 16,777,215 Hz");
+        row("255 has no separator", 255, ",", "255Hzを出力中", "Outputting 255 Hz");
+        row("999,999", 999999, ",", "999,999Hzを出力中", "Outputting 999,999 Hz");
+        row("zero shows no digits", 0, ",", "Hzを出力中", "Outputting  Hz");
+        row("German locale", 1234567, ".", "1.234.567Hzを出力中", "Outputting 1.234.567 Hz");
+        row("French narrow space", 1234567, "\u202f", "1\u202f234\u202f567Hzを出力中",
+            "Outputting 1\u202f234\u202f567 Hz");
+    }
+
+    void theStatusLineGroupsTheDigits()
+    {
+        QFETCH(int, frequencyHz);
+        QFETCH(QString, groupSeparator);
+        QFETCH(QString, japanese);
+        QFETCH(QString, english);
+        const auto status = [&] {
+            return QString::fromStdString(
+                SetOutcomeText::status(frequencyHz, groupSeparator.toStdString()));
+        };
+        QCOMPARE(status(), japanese);
+        QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
+        QCOMPARE(status(), english);
+    }
+
+    void placeholdersAreFilledOnceWhateverTheValuesHold()
+    {
+        QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
+        // A device named like a placeholder stays as it is.
+        QCOMPARE(SetOutcomeText::lineNotTakingData("/dev/%2"),
+                 std::string("The serial port /dev/%2 is not taking data.\nThe frequency did not "
+                             "reach the DDS. Check the cable and the DDS's power."));
+        QCOMPARE(SetOutcomeText::outOfRangeThrough(7074000, 16074000 + 16777216),
+                 std::string("The dial 7,074,000Hz would be 32,851,216Hz at the DDS and cannot "
+                             "be set.\nThe DDS can be set from 0 Hz to 16,777,215 Hz."));
+    }
+
+    void aMissingTranslationLeavesTheJapanese()
+    {
+        QVERIFY(!useLanguage(Language::English, {QStringLiteral("/nonexistent")}));
+        QCOMPARE(SetOutcomeText::title(), std::string("DDS周波数設定エラー"));
+        QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
+        QCOMPARE(SetOutcomeText::title(), std::string("DDS frequency setting error"));
+    }
+
+    void theLanguageIsChosenAsTheUserExpects_data()
+    {
+        QTest::addColumn<QString>("commandLine"); // "": not given
+        QTest::addColumn<QString>("remembered");  // "": not picked
+        QTest::addColumn<QStringList>("desktop");
+        QTest::addColumn<bool>("english");
+        const auto row = [](const char* name, const char* commandLine, const char* remembered,
+                            const QStringList& desktop, bool english) {
+            QTest::newRow(name) << QString::fromLatin1(commandLine)
+                                << QString::fromLatin1(remembered) << desktop << english;
+        };
+        row("an English desktop", "", "", {"en-US", "en"}, true);
+        row("a British one", "", "", {"en-GB"}, true);
+        row("a Japanese desktop", "", "", {"ja-JP"}, false);
+        row("a C locale", "", "", {"C"}, false);
+        row("nothing said", "", "", {}, false);
+        row("a German desktop", "", "", {"de-DE", "en-US"}, false);
+        row("picked in the menu over the desktop", "", "ja", {"en-US"}, false);
+        row("English picked on a Japanese desktop", "", "en", {"ja-JP"}, true);
+        row("--language over the menu", "ja", "en", {"en-US"}, false);
+        row("--language en", "en", "", {"ja-JP"}, true);
+    }
+
+    void theLanguageIsChosenAsTheUserExpects()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, remembered);
+        QFETCH(QStringList, desktop);
+        QFETCH(bool, english);
+        QCOMPARE(chooseLanguage(languageNamed(commandLine), languageNamed(remembered), desktop),
+                 english ? Language::English : Language::Japanese);
+    }
+};
+
+QTEST_GUILESS_MAIN(MessageTextsTest)
+#include "tst_messagetexts.moc"
