@@ -4,6 +4,7 @@
 #include "SetOutcomeText.h"
 #include "Translations.h"
 
+#include <QFile>
 #include <QTest>
 
 class MessageTextsTest : public QObject
@@ -62,6 +63,9 @@ private slots:
 
     void aMissingTranslationLeavesTheJapanese()
     {
+        if (QFile::exists(QStringLiteral(":/i18n/orlend_en.qm"))) {
+            QSKIP("this build carries its translations inside");
+        }
         QVERIFY(!useLanguage(Language::English, {QStringLiteral("/nonexistent")}));
         QCOMPARE(SetOutcomeText::title(), std::string("DDS周波数設定エラー"));
         QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
