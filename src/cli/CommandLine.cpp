@@ -175,14 +175,6 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
                               .arg(parser.positionalArguments().join(QLatin1Char(' ')))};
     }
     Invocation invocation;
-    if (parser.isSet(options.help)) {
-        invocation.mode = Invocation::Mode::Help;
-        return invocation;
-    }
-    if (parser.isSet(options.version)) {
-        invocation.mode = Invocation::Mode::Version;
-        return invocation;
-    }
     if (parser.isSet(options.language)) {
         invocation.language = languageNamed(parser.value(options.language));
         if (!invocation.language) {
@@ -190,6 +182,14 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
                 translate("CommandLine", "--language の「%1」は ja か en ではありません。")
                     .arg(parser.value(options.language))};
         }
+    }
+    if (parser.isSet(options.help)) {
+        invocation.mode = Invocation::Mode::Help;
+        return invocation;
+    }
+    if (parser.isSet(options.version)) {
+        invocation.mode = Invocation::Mode::Version;
+        return invocation;
     }
     if (parser.isSet(options.port)) {
         invocation.port = parser.value(options.port);

@@ -19,8 +19,11 @@ WINDOW_NAME = "DDSコントロールプログラム\u3000Ver3.1"
 TEN_MEGAHERTZ = bytes([0x07, 0x0C, 0x00, 0x08, 0x06, 0x09, 0x08, 0x09])
 
 # What every program the tests start gets: the accessibility bridge on, and
-# settings in a folder of the test's own, never the user's.
-PROGRAM_ENVIRONMENT = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+# settings in a folder of the test's own, never the user's; a locale that
+# names no language, so that the program speaks its own Japanese whatever
+# the machine's desktop language (the language tests set theirs).
+PROGRAM_ENVIRONMENT = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "LANG": "C.UTF-8",
+                       "LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": ""}
 
 
 def pixels(twips):
