@@ -5,6 +5,10 @@
 # server and mostly wait on it (the plain run has them) and the package's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tests read the program's own Japanese unless they choose a language
+# themselves: a locale that names none, whatever the machine's.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 scripts/install-deps.sh
 cmake -S . -B build-asan -DORLEND_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan --parallel "$(nproc)"

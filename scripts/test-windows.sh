@@ -6,6 +6,10 @@
 # /dev/null); skipped otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tests read the program's own Japanese unless they choose a language
+# themselves: a locale that names none, whatever the machine's.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: the Windows tests need root for a mount namespace"
     exit 0

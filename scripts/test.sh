@@ -4,6 +4,10 @@
 # UndefinedBehaviorSanitizer, and a minute of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tests read the program's own Japanese unless they choose a language
+# themselves: a locale that names none, whatever the machine's.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 scripts/install-deps.sh
 scripts/build.sh
 scripts/check-format.sh

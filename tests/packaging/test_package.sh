@@ -29,7 +29,8 @@ dpkg-deb -x "$package" "$scratch/root"
 for file in usr/bin/orlend usr/bin/orlend-dds-sim \
             "usr/share/applications/$id.desktop" \
             "usr/share/icons/hicolor/scalable/apps/$id.svg" \
-            "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/orlend/copyright; do
+            "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/orlend/copyright \
+            usr/share/orlend/translations/orlend_en.qm; do
     check "package holds /$file" test -f "$scratch/root/$file"
 done
 check "copyright is machine-readable and names the licence" sh -c "
@@ -47,6 +48,11 @@ check "package holds the remote-control module under usr/lib" test -n "$module"
 # is a usage error (2), where a missing module would be a failure (3).
 check "installed program loads its remote-control module" sh -c "
     '$scratch/root/usr/bin/orlend' --listen no:such:address --no-window 2>/dev/null; [ \$? -eq 2 ]"
+# The installed program finds its English beside its data, with no build
+# tree in reach.
+check "installed program speaks English on an English desktop" sh -c "
+    LANG=en_US.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= '$scratch/root/usr/bin/orlend' --help |
+        grep -qF 'Shows this help.'"
 check "program loads nothing from the build tree" \
     sh -c "! readelf -d '$scratch/root/usr/bin/orlend' | grep -E 'R(UN)?PATH' | grep -qF '$build'"
 

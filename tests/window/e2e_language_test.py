@@ -17,6 +17,7 @@ from e2e_support import (PROGRAM_ENVIRONMENT, SET_BUTTON, TXT_MHZ, WINDOW_NAME, 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 ENGLISH_WINDOW = "DDS Control Program Ver3.1"
 ENGLISH_DESKTOP = {"LANG": "en_US.UTF-8"}
+SCREENSHOT = os.environ.get("ORLEND_SCREENSHOT")  # where to save a picture of the English window
 
 
 class LanguageTest(DesktopTest):
@@ -61,6 +62,8 @@ class LanguageTest(DesktopTest):
         wait_for(lambda: self.reader.status_line(program.pid) == "Outputting 10,000,000 Hz",
                  what="the status line")
         self.assertEqual(self.synthesizer.frames(), [10000000])
+        if SCREENSHOT:
+            subprocess.run(["import", "-window", str(self.window), SCREENSHOT], check=True)
 
         self.set_megahertz("17")
         box = wait_for(lambda: next(iter(self.reader.boxes(program.pid)), None), what="the box")
