@@ -89,8 +89,12 @@ def wine(*arguments, com1=None, **options):
 
 
 def forget_settings():
-    """Port 1 as on a new machine: nothing remembered."""
+    """Port 1 as on a new machine: nothing remembered but Japanese picked in
+    the menu, so that the texts read are the program's own whatever display
+    language wine takes from the machine's locale (C is English to it)."""
     wine("reg", "delete", r"HKCU\Software\orlend", "/f", capture_output=True)
+    wine("reg", "add", r"HKCU\Software\orlend\orlend\window", "/v", "language", "/t", "REG_SZ",
+         "/d", "ja", "/f", capture_output=True, check=True)
 
 
 def box_text(box):
@@ -263,6 +267,16 @@ class ConsoleTest(unittest.TestCase):
         usage = in_console("orlend --frobnicate 2>&1")
         self.assertEqual(usage.returncode, 2)
         self.assertIn("frobnicate", usage.stdout.decode())
+
+
+    def test_english_picked_in_the_menu_is_spoken_by_both_programs(self):
+        wine("reg", "add", r"HKCU\Software\orlend\orlend\window", "/v", "language", "/t",
+             "REG_SZ", "/d", "en", "/f", capture_output=True, check=True)
+        refused = in_console("orlend --set 17M 2>&1", com1=self.com1)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("Frequencies of 16.777216 MHz or more cannot be set!",
+                      refused.stdout.decode())
+        self.assertIn("Shows this help.", in_console("orlend --help").stdout.decode())
 
 
 class PackagesTest(unittest.TestCase):
