@@ -5,9 +5,9 @@
 // are blanks) or a comment is not; a frame is written only for a set whose value rounds
 // into 0 … 16,777,215 Hz, and then it is exactly that frequency's frame.
 #include "FrequencyCommand.h"
+#include "FuzzSupport.h"
 #include "RigctlSession.h"
 #include "RigctlTarget.h"
-#include "SerialPort.h"
 #include "SetFrequencyAction.h"
 
 #include <cmath>
@@ -16,37 +16,6 @@
 #include <string>
 
 namespace {
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        __builtin_printf("violated: %s\n", what);
-        std::abort();
-    }
-}
-
-// An always-open port that keeps what is written.
-class CapturingPort final : public SerialPort
-{
-public:
-    std::string written;
-
-    void setCommPort(std::int16_t) override {}
-    void setDevice(std::string) override {}
-    std::string device() const override { return "fuzz"; }
-    void setSettings(std::string_view) override {}
-    void setRThreshold(std::int16_t) override {}
-    void setSThreshold(std::int16_t) override {}
-    bool PortOpen() const override { return true; }
-    std::optional<PortFailure> setPortOpen(bool) override { return std::nullopt; }
-    int OutBufferSize() const override { return 512; }
-    int OutBufferCount() const override { return 0; }
-    void setOutput(std::string_view bytes) override { written += bytes; }
-    bool drainOutput() override { return true; }
-    void discardOutput() override {}
-    void setOnComm(std::function<void()>) override {}
-    std::int16_t CommEvent() const override { return 0; }
-};
 
 class DirectTarget final : public RigctlTarget
 {
@@ -99,17 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a blank line or a comment is not answered");
         check(!holdsCommand || !output.replies.empty(), "a line with a command is answered");
         check(output.replies.empty() || output.replies.back() == '\n', "a reply ends its line");
-        const std::size_t sent = port.written.size() - before;
-        check(sent % 8 == 0, "frames are whole");
-        if (sent > 0) {
-            // The last set of the line wrote the last frame.
-            const std::int64_t hertz = target.lastRequest;
-            check(hertz >= 0 && hertz <= kHighestFrequencyHz, "a frame only when in range");
-            const CommandFrame expected = encodeCommand(static_cast<std::int32_t>(hertz))->frame;
-            check(port.written.compare(port.written.size() - 8, 8,
-                                       std::string(expected.begin(), expected.end())) == 0,
-                  "the frame is the frequency asked for");
-        }
+        // The last set of the line wrote the last frame.
+        port.checkFramesSince(before, target.lastRequest);
         if (output.close) {
             break;
         }

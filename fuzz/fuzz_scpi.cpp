@@ -6,9 +6,9 @@
 // a frame is written only for a frequency in 0 … 16,777,215 Hz, and then it
 // is exactly that frequency's frame; the error queue stays bounded.
 #include "FrequencyCommand.h"
+#include "FuzzSupport.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
-#include "SerialPort.h"
 #include "SetFrequencyAction.h"
 
 #include <algorithm>
@@ -17,14 +17,6 @@
 #include <string>
 
 namespace {
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        __builtin_printf("violated: %s\n", what);
-        std::abort();
-    }
-}
 
 // The answers of a reply line: the ';' outside quoted strings separate them.
 long answersIn(const std::string& line)
@@ -37,29 +29,6 @@ long answersIn(const std::string& line)
     }
     return answers;
 }
-
-// An always-open port that keeps what is written.
-class CapturingPort final : public SerialPort
-{
-public:
-    std::string written;
-
-    void setCommPort(std::int16_t) override {}
-    void setDevice(std::string) override {}
-    std::string device() const override { return "fuzz"; }
-    void setSettings(std::string_view) override {}
-    void setRThreshold(std::int16_t) override {}
-    void setSThreshold(std::int16_t) override {}
-    bool PortOpen() const override { return true; }
-    std::optional<PortFailure> setPortOpen(bool) override { return std::nullopt; }
-    int OutBufferSize() const override { return 512; }
-    int OutBufferCount() const override { return 0; }
-    void setOutput(std::string_view bytes) override { written += bytes; }
-    bool drainOutput() override { return true; }
-    void discardOutput() override {}
-    void setOnComm(std::function<void()>) override {}
-    std::int16_t CommEvent() const override { return 0; }
-};
 
 // Frames written at once; a sweep runs until it is stopped.
 class DirectTarget final : public ScpiTarget
@@ -138,17 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         check(instrument.status().errorCount() <= ScpiStatus::kQueueLength,
               "the error queue is bounded");
-        const std::size_t sent = port.written.size() - before;
-        check(sent % 8 == 0, "frames are whole");
-        if (sent > 0) {
-            // The last set of the message wrote the last frame.
-            const std::int64_t hertz = target.lastRequest;
-            check(hertz >= 0 && hertz <= kHighestFrequencyHz, "a frame only when in range");
-            const CommandFrame expected = encodeCommand(static_cast<std::int32_t>(hertz))->frame;
-            check(port.written.compare(port.written.size() - 8, 8,
-                                       std::string(expected.begin(), expected.end())) == 0,
-                  "the frame is the frequency asked for");
-        }
+        // The last set of the message wrote the last frame.
+        port.checkFramesSince(before, target.lastRequest);
     }
     return 0;
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int64_t kDefaultStepHz = 1'000;
 constexpr std::chrono::microseconds kLongestDwell = std::chrono::hours(1);
 
 std::string number(std::int64_t value)
@@ -281,66 +280,66 @@ void ScpiSession::frequencyQuery(const ScpiUnit& unit)
     }
 }
 
-void ScpiSession::stepCommand(const ScpiUnit& unit)
+void ScpiSession::setHertz(const ScpiUnit& unit, std::int64_t defaultHz, HertzKind kind,
+                           std::int64_t& setting)
 {
     if (!parameterCount(unit, 1, 1)) {
         return;
     }
-    if (const auto hertz = frequencyParameter(unit.parameters[0], kDefaultStepHz, std::nullopt)) {
-        const auto [lowest, highest] = m_target.frequencyRange();
-        if (*hertz < 1 || *hertz > highest - lowest) {
-            report({ScpiCode::kDataOutOfRange});
-        } else {
-            m_instrument.settings().stepHz = *hertz;
-        }
+    const auto hertz = frequencyParameter(unit.parameters[0], defaultHz, std::nullopt);
+    if (!hertz) {
+        return;
     }
+    const auto [lowest, highest] = m_target.frequencyRange();
+    const bool fits = kind == HertzKind::Step ? *hertz >= 1 && *hertz <= highest - lowest
+                                              : *hertz >= lowest && *hertz <= highest;
+    if (!fits) {
+        report({ScpiCode::kDataOutOfRange});
+        return;
+    }
+    setting = *hertz;
+}
+
+void ScpiSession::answerHertz(const ScpiUnit& unit, std::int64_t hertz)
+{
+    if (parameterCount(unit, 0, 0)) {
+        answer(formatNr3(hertz));
+    }
+}
+
+void ScpiSession::stepCommand(const ScpiUnit& unit)
+{
+    setHertz(unit, ScpiInstrument::Settings{}.stepHz, HertzKind::Step,
+             m_instrument.settings().stepHz);
 }
 
 void ScpiSession::stepQuery(const ScpiUnit& unit)
 {
-    if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_instrument.settings().stepHz));
-    }
+    answerHertz(unit, m_instrument.settings().stepHz);
 }
 
 // The sweep.
 
 void ScpiSession::startCommand(const ScpiUnit& unit)
 {
-    if (!parameterCount(unit, 1, 1)) {
-        return;
-    }
-    const std::int64_t lowest = m_target.frequencyRange().first;
-    if (const auto hertz = frequencyParameter(unit.parameters[0], lowest, std::nullopt);
-        hertz && inRange(*hertz)) {
-        m_instrument.settings().sweep.startHz = *hertz;
-    }
+    setHertz(unit, m_target.frequencyRange().first, HertzKind::Dial,
+             m_instrument.settings().sweep.startHz);
 }
 
 void ScpiSession::startQuery(const ScpiUnit& unit)
 {
-    if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_instrument.settings().sweep.startHz));
-    }
+    answerHertz(unit, m_instrument.settings().sweep.startHz);
 }
 
 void ScpiSession::stopCommand(const ScpiUnit& unit)
 {
-    if (!parameterCount(unit, 1, 1)) {
-        return;
-    }
-    const std::int64_t highest = m_target.frequencyRange().second;
-    if (const auto hertz = frequencyParameter(unit.parameters[0], highest, std::nullopt);
-        hertz && inRange(*hertz)) {
-        m_instrument.settings().sweep.stopHz = *hertz;
-    }
+    setHertz(unit, m_target.frequencyRange().second, HertzKind::Dial,
+             m_instrument.settings().sweep.stopHz);
 }
 
 void ScpiSession::stopQuery(const ScpiUnit& unit)
 {
-    if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_instrument.settings().sweep.stopHz));
-    }
+    answerHertz(unit, m_instrument.settings().sweep.stopHz);
 }
 
 void ScpiSession::modeCommand(const ScpiUnit& unit)
@@ -370,24 +369,13 @@ void ScpiSession::modeQuery(const ScpiUnit& unit)
 
 void ScpiSession::sweepStepCommand(const ScpiUnit& unit)
 {
-    if (!parameterCount(unit, 1, 1)) {
-        return;
-    }
-    if (const auto hertz = frequencyParameter(unit.parameters[0], kDefaultStepHz, std::nullopt)) {
-        const auto [lowest, highest] = m_target.frequencyRange();
-        if (*hertz < 1 || *hertz > highest - lowest) {
-            report({ScpiCode::kDataOutOfRange});
-        } else {
-            m_instrument.settings().sweep.stepHz = *hertz;
-        }
-    }
+    setHertz(unit, ScpiInstrument::Settings{}.sweep.stepHz, HertzKind::Step,
+             m_instrument.settings().sweep.stepHz);
 }
 
 void ScpiSession::sweepStepQuery(const ScpiUnit& unit)
 {
-    if (parameterCount(unit, 0, 0)) {
-        answer(formatNr3(m_instrument.settings().sweep.stepHz));
-    }
+    answerHertz(unit, m_instrument.settings().sweep.stepHz);
 }
 
 void ScpiSession::pointsCommand(const ScpiUnit& unit)

@@ -111,6 +111,16 @@ private:
     std::optional<std::int64_t> frequencyParameter(const std::string& text, std::int64_t defaultHz,
                                                    std::optional<std::int64_t> upDownFrom);
     bool inRange(std::int64_t hertz);
+    // A frequency setting of one parameter with its keywords: a dial in the
+    // setup's range, or a step from 1 Hz to the range's width.
+    enum class HertzKind
+    {
+        Dial,
+        Step,
+    };
+    void setHertz(const ScpiUnit& unit, std::int64_t defaultHz, HertzKind kind,
+                  std::int64_t& setting);
+    void answerHertz(const ScpiUnit& unit, std::int64_t hertz);
     bool setMask(const ScpiUnit& unit, std::uint8_t& mask);
 
     ScpiInstrument& m_instrument;
