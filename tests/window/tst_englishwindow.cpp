@@ -37,9 +37,9 @@ private slots:
         const auto fits = [](QWidget* control, const QString& text) {
             const QSize needed = control->sizeHint();
             if (needed.width() > control->width()) {
-                qWarning("\"%s\" needs %dx%d in %s of %dx%d", qUtf8Printable(text),
-                         needed.width(), needed.height(), qUtf8Printable(control->objectName()),
-                         control->width(), control->height());
+                qWarning("\"%s\" needs %dx%d in %s of %dx%d", qUtf8Printable(text), needed.width(),
+                         needed.height(), qUtf8Printable(control->objectName()), control->width(),
+                         control->height());
                 return false;
             }
             return true;
