@@ -458,7 +458,10 @@ void ScpiSession::startSweep(int repeat)
 {
     SweepSettings settings = m_instrument.settings().sweep;
     settings.repeat = repeat;
-    m_target.startSweep(settings, m_instrument.pendingOperation());
+    // A continuous sweep never completes by itself: *OPC? does not wait
+    // for it, or a client could never be answered again.
+    m_target.startSweep(settings, repeat == 0 ? m_instrument.backgroundOperation()
+                                              : m_instrument.pendingOperation());
 }
 
 void ScpiSession::initiate(const ScpiUnit& unit)

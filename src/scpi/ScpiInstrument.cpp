@@ -20,6 +20,15 @@ ScpiTarget::Done ScpiInstrument::pendingOperation()
     };
 }
 
+ScpiTarget::Done ScpiInstrument::backgroundOperation()
+{
+    return [this, alive = std::weak_ptr<bool>(m_alive)](const ScpiLineOutcome& outcome) {
+        if (const auto living = alive.lock(); living && *living) {
+            reportFailure(outcome);
+        }
+    };
+}
+
 void ScpiInstrument::armOperationComplete()
 {
     if (idle()) {
@@ -34,9 +43,8 @@ void ScpiInstrument::whenIdle(std::weak_ptr<bool> owner, std::function<void()> t
     m_waiting.emplace_back(std::move(owner), std::move(then));
 }
 
-void ScpiInstrument::operationDone(const ScpiLineOutcome& outcome)
+void ScpiInstrument::reportFailure(const ScpiLineOutcome& outcome)
 {
-    --m_pending;
     if (!std::holds_alternative<ScpiReachedLine>(outcome)) {
         ++m_failures;
     }
@@ -45,6 +53,12 @@ void ScpiInstrument::operationDone(const ScpiLineOutcome& outcome)
     } else if (std::holds_alternative<ScpiNotSettable>(outcome)) {
         m_status.report({ScpiCode::kDataOutOfRange, "not settable with the synthesizer's setup"});
     }
+}
+
+void ScpiInstrument::operationDone(const ScpiLineOutcome& outcome)
+{
+    --m_pending;
+    reportFailure(outcome);
     if (!idle()) {
         return;
     }

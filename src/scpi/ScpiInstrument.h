@@ -40,6 +40,9 @@ public:
     // An operation handed to the line: pending until what is returned is
     // called with its outcome. A failure goes to the queue.
     ScpiTarget::Done pendingOperation();
+    // One that never completes by itself (a continuous sweep): its failure
+    // goes to the queue, but nothing waits for it.
+    ScpiTarget::Done backgroundOperation();
     bool idle() const { return m_pending == 0; }
     // How many operations have failed to reach the line, ever.
     std::uint64_t failures() const { return m_failures; }
@@ -51,6 +54,7 @@ public:
 
 private:
     void operationDone(const ScpiLineOutcome& outcome);
+    void reportFailure(const ScpiLineOutcome& outcome);
 
     ScpiTarget& m_target;
     std::string m_identity;

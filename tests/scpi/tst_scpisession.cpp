@@ -244,10 +244,12 @@ private slots:
         QCOMPARE(sweep.repeat, 1);
         instrument.target.stopSweep();
         QCOMPARE(instrument.session.feed(""), std::string("1\n"));
-        // ABORt ends a continuous one.
+        // A continuous one never completes: *OPC? does not wait for it.
         instrument.send("INIT:CONT ON");
         QCOMPARE(instrument.target.sweeps.back().repeat, 0);
         QVERIFY(instrument.target.sweeping());
+        QCOMPARE(instrument.send("*OPC?"), std::string("1\n"));
+        // ABORt ends it.
         instrument.send("INIT");
         instrument.send("ABOR");
         QVERIFY(!instrument.target.sweeping());
