@@ -92,6 +92,10 @@ def connect(port):
         return None
 
 
+class ClosedUnread(Exception):
+    """The server closed or reset the connection before sending a byte."""
+
+
 def converse(port, stream, until_closed=False):
     """The answer to stream: up to the sentinel's answer (or, with
     until_closed, until the server closes the connection: None if it never
@@ -111,21 +115,21 @@ def converse(port, stream, until_closed=False):
         except TimeoutError:
             return None
         except ConnectionResetError:
-            if not received:
-                raise
-            # closed, as rigctld closes after q: what came before the reset is the answer
+            pass  # closed, as rigctld closes after q: what came before the reset is the answer
+    if not received:
+        raise ClosedUnread()
     answer = received.decode(errors="replace")
     return answer if until_closed else answer[:answer.rfind("ChkVFO: ")]
 
 
 def converse_with_rigctld(port, stream, until_closed=False):
-    """rigctld now and then resets a connection made just after another
-    closed, before reading a byte of it (about one in ten on loopback):
-    such a connection is tried again."""
+    """rigctld now and then closes or resets a connection made just after
+    another closed, before sending a byte of an answer (about one in ten on
+    loopback): such a connection is tried again."""
     for _ in range(9):
         try:
             return converse(port, stream, until_closed)
-        except ConnectionResetError:
+        except ClosedUnread:
             pass
     return converse(port, stream, until_closed)
 
