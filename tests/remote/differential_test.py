@@ -195,14 +195,17 @@ class DifferentialTest(unittest.TestCase):
                 answer = converse(ours, stream, until_closed=True)
                 # rigctld closes after q with the rest of the batch unread,
                 # which resets the connection: what it sent last may be lost
-                # on the way (seen on a loaded machine). Its fullest answer
-                # of three is its shape.
-                tries = [converse_with_rigctld(reference, stream, until_closed=True) for _ in range(3)]
+                # on the way, and on a loaded machine it has also answered a
+                # line more than the batch holds, or kept the connection open
+                # past the wait. orlend's answer must have the shape of one
+                # of rigctld's five.
+                tries = [converse_with_rigctld(reference, stream, until_closed=True)
+                         for _ in range(5)]
                 self.assertIsNotNone(answer, "orlend did not close the connection")
-                self.assertNotIn(None, tries, "rigctld did not close the connection")
-                expected = max(tries, key=len)
-                self.assertEqual(shape(answer, True), shape(expected, True),
-                                 f"orlend: {answer!r}\nrigctld: {expected!r}")
+                tries = [seen for seen in tries if seen is not None]
+                self.assertTrue(tries, "rigctld never closed the connection")
+                self.assertIn(shape(answer, True), [shape(seen, True) for seen in tries],
+                              f"orlend: {answer!r}\nrigctld: {tries!r}")
 
     def test_dump_state_and_dump_caps_begin_and_end_as_rigctlds_do(self):
         ours, reference = self.servers(vfo_mode=False)

@@ -403,7 +403,10 @@ private slots:
         // A hang-up is still one.
         line.pty.closeMaster();
         QTRY_VERIFY_WITH_TIMEOUT(!line.port.PortOpen(), 5000);
-        QCOMPARE(std::count(line.events.begin(), line.events.end(), CommEvents::deviceLost), 1);
+        // The event is delivered once the port has closed, as a busy loop
+        // gets to it.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            std::count(line.events.begin(), line.events.end(), CommEvents::deviceLost), 1, 5000);
     }
 
     void switchingDevicesReleasesTheOldOneAtOnce()
