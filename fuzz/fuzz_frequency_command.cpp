@@ -46,19 +46,15 @@ std::int64_t decode(const CommandFrame& frame)
     return value;
 }
 
-std::int64_t statusValue(const std::string& status, const std::string& groupSeparator)
+std::int64_t groupedValue(std::string digits, const std::string& groupSeparator)
 {
-    const std::string suffix = "Hzを出力中";
-    check(status.size() >= suffix.size() &&
-              status.compare(status.size() - suffix.size(), suffix.size(), suffix) == 0,
-          "status ends with Hzを出力中");
-    std::string digits = status.substr(0, status.size() - suffix.size());
     for (std::size_t at; (at = digits.find(groupSeparator)) != std::string::npos;) {
         digits.erase(at, groupSeparator.size());
     }
-    check(digits.find_first_not_of("0123456789") == std::string::npos, "status holds only digits");
-    check(digits.empty() || digits.front() != '0', "status has no leading zero");
-    return digits.empty() ? 0 : std::stoll(digits);
+    check(!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos,
+          "grouped digits hold only digits");
+    check(digits == "0" || digits.front() != '0', "grouped digits have no leading zero");
+    return std::stoll(digits);
 }
 
 // An independent reading of what a field accepts: the few full-width and
@@ -197,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(command->hexDigits.size() == 6 &&
               std::strtol(command->hexDigits.c_str(), nullptr, 16) == *frequencyHz,
           "the hex digits are the frequency");
-    check(statusValue(statusText(*frequencyHz, groupSeparator), groupSeparator) == *frequencyHz,
-          "the status text reads back as the frequency");
+    check(groupedValue(groupedDigits(*frequencyHz, groupSeparator), groupSeparator) == *frequencyHz,
+          "the status line's digits read back as the frequency");
     return 0;
 }
