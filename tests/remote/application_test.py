@@ -15,18 +15,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import Simulator, wait_for  # noqa: E402
+from e2e_support import free_port, Simulator, wait_for  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 TMUX = ["tmux", "-L", f"orlend-test-{os.getpid()}"]
 COVERED_PORTS = ('for port in /dev/ttyS*; do [ -e "$port" ] && mount --bind /dev/null "$port"; '
                  'done; exec "$@"')
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def listening(port):

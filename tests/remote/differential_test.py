@@ -14,7 +14,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import Simulator, wait_for  # noqa: E402
+from e2e_support import free_port, Simulator, wait_for  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 # Sent after each stream: its answer, a line of its own that both servers
@@ -77,12 +77,6 @@ VFO_MODE = [
     ("s VFOA", "s VFOA\n", True),
     ("f currVFO", "f currVFO\n", True),
 ]
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def connect(port):

@@ -17,17 +17,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import (PROGRAM_ENVIRONMENT, TXT_MHZ, WINDOW_NAME, DesktopTest,  # noqa: E402
+from e2e_support import (free_port, PROGRAM_ENVIRONMENT, TXT_MHZ, WINDOW_NAME, DesktopTest,  # noqa: E402
                          Simulator, open_menu, wait_for, windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 MODULE = os.path.join(os.path.dirname(BINARY), "orlend-remote.so")
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def start_process(test, arguments):

@@ -14,7 +14,7 @@ import termios
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest,  # noqa: E402
+from e2e_support import (free_port, PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest,  # noqa: E402
                          Simulator, open_menu, wait_for, windows_named, xdotool)
 
 import pyvisa  # noqa: E402  the system's python3-pyvisa, with python3-pyvisa-py
@@ -22,12 +22,6 @@ from pymeasure.adapters import VISAAdapter  # noqa: E402
 from pymeasure.instruments import Instrument  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def lxi(port, command):

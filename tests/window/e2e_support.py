@@ -44,6 +44,14 @@ HSB_KHZ_TRACK_RIGHT = (pixels(720 + 3015) - 40, pixels(2160 + 255 // 2))
 HSB_HZ_Y = pixels(2520 + 255 // 2)
 
 
+def free_port():
+    """A loopback port nobody listens on, for a server of the test's own."""
+    import socket
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
                           text=True).stdout
