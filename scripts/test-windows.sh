@@ -14,7 +14,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: the Windows tests need root for a mount namespace"
     exit 0
 fi
-scripts/build-windows.sh
+source scripts/timed.sh
+timed scripts/build-windows.sh
 
 read_end=$(mktemp -u)
 mkfifo "$read_end"
@@ -24,5 +25,5 @@ trap 'kill "$xvfb" 2>/dev/null; rm -f "$read_end"' EXIT
 DISPLAY=:$(head -n 1 "$read_end")
 export DISPLAY
 
-ORLEND_EXE=build-windows/orlend.exe /usr/bin/python3 tests/windows/e2e_windows_test.py
-ctest --test-dir build-windows --output-on-failure --timeout 300
+timed env ORLEND_EXE=build-windows/orlend.exe /usr/bin/python3 tests/windows/e2e_windows_test.py
+timed ctest --test-dir build-windows --output-on-failure --timeout 300

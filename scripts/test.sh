@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 # themselves: a locale that names none, whatever the machine's.
 export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES
-scripts/install-deps.sh
-scripts/build.sh
+source scripts/timed.sh
+timed scripts/install-deps.sh
+timed scripts/build.sh
 scripts/check-format.sh
-ctest --test-dir build --output-on-failure --timeout 300 --parallel "$(nproc)"
-scripts/test-sanitizers.sh
-scripts/fuzz.sh "${ORLEND_FUZZ_SECONDS:-30}"
+timed ctest --test-dir build --output-on-failure --timeout 300 --parallel "$(nproc)"
+timed scripts/test-sanitizers.sh
+timed scripts/fuzz.sh "${ORLEND_FUZZ_SECONDS:-30}"
