@@ -83,7 +83,8 @@ private slots:
     {
         Remote remote;
         remote.set(1000);
-        QTest::qWait(kFrameTime.count() + 20);
+        QTRY_COMPARE(remote.answers.size(), std::size_t(1)); // it has left
+        QTest::qWait(kFrameTime.count() + 20);               // at least a frame time since
         remote.set(2000);
         QCOMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 2000}));
     }
@@ -140,7 +141,7 @@ private slots:
         QTRY_COMPARE(remote.answers.size(), std::size_t(1));
         remote.port.holdsOutput = true;
         remote.set(2000);
-        QTest::qWait(kFrameTime.count() + 20);
+        QTRY_COMPARE(remote.frames(), (std::vector<std::int32_t>{1000, 2000}));
         remote.set(3000); // waits behind 2000, which never leaves
 
         QTRY_COMPARE_WITH_TIMEOUT(

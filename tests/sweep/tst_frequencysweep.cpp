@@ -58,6 +58,7 @@ private slots:
         QVERIFY(!run.pacer.submit(7'074'000, {})); // the Set button, a remote client
         QTRY_COMPARE(run.finished.size(), 1);
         QCOMPARE(run.ending(), FrequencySweep::Ending::Overtaken);
+        QTRY_COMPARE(run.action.lastSent(), 7'074'000);
         QTest::qWait(50);
         QCOMPARE(run.action.lastSent(), 7'074'000); // nothing of the sweep after it
     }

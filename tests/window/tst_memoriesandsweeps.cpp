@@ -149,8 +149,9 @@ private slots:
         QTRY_VERIFY(!sweep.isRunning());
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("state"))->text(),
                  QStringLiteral("ほかから周波数が設定されたので、止めました。"));
+        QTRY_COMPARE(window.form->setFrequencyAction().lastSent(), 7'000'000);
         QTest::qWait(30);
-        QCOMPARE(window.form->setFrequencyAction().lastSent(), 7'000'000);
+        QCOMPARE(window.form->setFrequencyAction().lastSent(), 7'000'000); // and nothing after
     }
 
     void aSweepPastTheRangeIsRefusedInTheDialog()
