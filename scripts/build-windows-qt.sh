@@ -19,6 +19,25 @@ options=(
     # The +dfsg source has no wintab headers.
     -no-feature-tabletevent
     -feature-testlib
+    # For size, as the Linux build is; it also compiles faster than -O2.
+    -optimize-size
+    # What orlend.exe and its tests never use, left out because building Qt
+    # is the longest step of the test command on a new machine.
+    # Without Direct2D, Qt 6.4 builds no DirectWrite font database, which
+    # its Windows platform still names unless directwrite3 is off too (the
+    # default font database is GDI's either way).
+    -no-feature-xml -no-feature-direct2d -no-feature-directwrite3 -no-feature-tuiotouch
+    -no-feature-jpeg -no-feature-gif -no-feature-ico
+    -no-feature-pdf -no-feature-textodfwriter -no-feature-movie -no-feature-systemtrayicon
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-mimetype -no-feature-timezone -no-feature-jalalicalendar -no-feature-islamiccivilcalendar
+    -no-feature-ssl -no-feature-dnslookup -no-feature-topleveldomain -no-feature-networkdiskcache
+    -no-feature-graphicsview -no-feature-graphicseffect -no-feature-style-stylesheet
+    -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox -no-feature-calendarwidget
+    -no-feature-datetimeedit -no-feature-undoview -no-feature-columnview -no-feature-wizard
+    -no-feature-fontdialog -no-feature-colordialog -no-feature-fontcombobox -no-feature-lcdnumber
+    -no-feature-dial -no-feature-splashscreen -no-feature-keysequenceedit -no-feature-syntaxhighlighter
+    -no-feature-scroller
 )
 # "licences": the cache also keeps the licence texts of what is built in.
 stamp=$( (printf '%s\n' "$qt_version" "${options[@]}" licences; cat cmake/windows/mingw-w64-x86_64.cmake) |

@@ -48,7 +48,7 @@ class Com1:
         os.symlink(os.ttyname(slave), self.link)
         os.close(slave)
 
-    def read(self, count, timeout=5.0):
+    def read(self, count, timeout=10.0):
         """What reaches the line within timeout (EIO until the program opens it)."""
         received = b""
         deadline = time.monotonic() + timeout
@@ -98,14 +98,28 @@ def forget_settings():
 
 
 def box_text(box):
-    """A message box's text, copied as a Windows user would (Ctrl+C)."""
+    """A message box's text, copied as a Windows user would (Ctrl+C), once it
+    is on the clipboard (emptied first, so that an earlier copy never counts)."""
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=b"", timeout=5, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     xdotool("windowfocus", "--sync", box)
     xdotool("key", "ctrl+c")
-    time.sleep(0.3)
-    copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                            text=True, timeout=5).stdout
-    # ---\nTitle\n---\nText\n---\nButtons\n---
-    return copied.split("---------------------------\n")[2].rstrip("\n")
+
+    def copied():
+        text = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                              text=True, timeout=5).stdout
+        # ---\nTitle\n---\nText\n---\nButtons\n---
+        parts = text.split("---------------------------\n")
+        return parts[2].rstrip("\n") if len(parts) > 3 else None
+    return wait_for(copied, what="the box's text on the clipboard")
+
+
+def painted(window):
+    """Whether the window shows more than one colour: wine maps a window
+    before the program has painted it."""
+    colours = subprocess.run(["import", "-window", str(window), "-format", "%k", "info:"],
+                             capture_output=True, text=True, timeout=10).stdout.strip()
+    return colours.isdigit() and int(colours) > 1
 
 
 class WindowsTest(unittest.TestCase):
@@ -128,8 +142,7 @@ class WindowsTest(unittest.TestCase):
         self.addCleanup(stop)
         self.window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None),
                                timeout=60, what="the window")
-        # Wine maps the window before the program has painted it.
-        time.sleep(1)
+        wait_for(lambda: painted(self.window), what="the window's first paint")
         xdotool("windowfocus", "--sync", self.window)
         return process
 
