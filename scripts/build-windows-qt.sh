@@ -70,7 +70,9 @@ cd build
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/windows/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     >../configure.log 2>&1 || { tail -50 ../configure.log >&2; exit 1; }
-cmake --build . --parallel "$(nproc)" >../build.log 2>&1 || { tail -50 ../build.log >&2; exit 1; }
+# Ninja's own number of jobs, two more than the processors, so that the
+# processors stay busy while a job starts or waits on the disk.
+cmake --build . >../build.log 2>&1 || { tail -50 ../build.log >&2; exit 1; }
 cmake --install . >../install.log 2>&1
 # The licence texts of Qt and of the libraries built into it, which every
 # copy of a program linked against this Qt must carry.
