@@ -19,13 +19,13 @@ options=(
     # The +dfsg source has no wintab headers.
     -no-feature-tabletevent
     -feature-testlib
-    # For size, as the Linux build is; it also compiles faster than -O2.
+    # For size, as the Linux build is.
     -optimize-size
     # What orlend.exe and its tests never use, left out because building Qt
-    # is the longest step of the test command on a new machine.
-    # Without Direct2D, Qt 6.4 builds no DirectWrite font database, which
-    # its Windows platform still names unless directwrite3 is off too (the
-    # default font database is GDI's either way).
+    # is the longest step of the test command on a new machine. (Without
+    # Direct2D, Qt 6.4 builds no DirectWrite font database, yet its Windows
+    # platform names one unless directwrite3 is off too; the default font
+    # database is GDI's either way.)
     -no-feature-xml -no-feature-direct2d -no-feature-directwrite3 -no-feature-tuiotouch
     -no-feature-jpeg -no-feature-gif -no-feature-ico
     -no-feature-pdf -no-feature-textodfwriter -no-feature-movie -no-feature-systemtrayicon
