@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-windows-deps.sh
 source scripts/timed.sh
+source scripts/compiler-cache.sh
 qt=$(timed scripts/build-windows-qt.sh | tail -n 1)
 # CMake keeps the Qt it found first: a folder configured against another
 # build of Qt (its options changed since) is configured afresh.
@@ -16,7 +17,8 @@ cmake -S . -B build-windows -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh" \
+    "${compiler_cache[@]}"
 cmake --build build-windows --parallel "$(nproc)"
 x86_64-w64-mingw32-strip build-windows/orlend.exe build-windows/orlend.com
 

@@ -2,5 +2,6 @@
 # Configures and builds orlend in build/ (the program is build/orlend).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+source scripts/compiler-cache.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}"
 cmake --build build --parallel "$(nproc)"

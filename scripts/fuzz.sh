@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 scripts/install-deps.sh
-CXX=clang++ cmake -S . -B build-fuzz -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+source scripts/compiler-cache.sh
+CXX=clang++ cmake -S . -B build-fuzz -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${compiler_cache[@]}"
 for target in frequency_command rigctl number_reader scpi; do
     cmake --build build-fuzz --target "fuzz_$target" --parallel "$(nproc)"
     corpus=$(mktemp -d)

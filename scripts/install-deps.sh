@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make                     # build
+    ccache                             # ... compiling only what changed since the last build
     qt6-base-dev                       # Qt Widgets, Qt Network, Qt Test
     qt6-tools-dev qt6-l10n-tools       # translations: lrelease, and lupdate for their check
     fonts-ipafont-gothic               # the window's Japanese gothic
