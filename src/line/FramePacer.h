@@ -27,7 +27,7 @@ struct FrameFate
     // Left: the dial that left, the caller's own or the newer one.
     std::int32_t frequencyHz = 0;
     // Refused: what refused it.
-    std::optional<SetOutcome> refusal;
+    std::optional<SetOutcome> refusal = std::nullopt;
     // NotTaken: which stall of the line this was, so that a caller who had
     // several frames in it tells the user once.
     std::uint64_t stall = 0;
