@@ -45,6 +45,11 @@ stamp=$( (printf '%s\n' "$qt_version" "${options[@]}" licences; cat cmake/window
 cache=${ORLEND_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orlend}
 prefix=$cache/qt-$qt_version-windows-x64-$stamp
 
+# One build at a time per cache: a second test command started beside the
+# first waits for its Qt instead of clearing the folder it builds in.
+mkdir -p "$cache"
+exec 9>"$cache/qt-$qt_version-windows.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
