@@ -42,7 +42,7 @@ options=(
 # "licences": the cache also keeps the licence texts of what is built in.
 stamp=$( (printf '%s\n' "$qt_version" "${options[@]}" licences; cat cmake/windows/mingw-w64-x86_64.cmake) |
     sha256sum | cut -c1-12)
-cache=${ORLEND_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orlend}
+source scripts/cache-dir.sh
 prefix=$cache/qt-$qt_version-windows-x64-$stamp
 
 # One build at a time per cache: a second test command started beside the

@@ -6,7 +6,8 @@
 compiler_cache=()
 if command -v ccache >/dev/null; then
     compiler_cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_DIR=${ORLEND_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orlend}/ccache
+    source scripts/cache-dir.sh
+    export CCACHE_DIR=$cache/ccache
     # Paths inside the checkout are hashed relative to it and its folder not
     # at all, so that clones in other folders share the cache. (Debug
     # information may then name the folder of the clone that first compiled
