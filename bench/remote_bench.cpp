@@ -5,10 +5,9 @@
 //   orlend_remote_bench
 #include "FramePacer.h"
 #include "FrameScanner.h"
+#include "LineTarget.h"
 #include "PseudoTerminal.h"
-#include "RigctlLineTarget.h"
 #include "RigctlServer.h"
-#include "ScpiLineTarget.h"
 #include "ScpiServer.h"
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
@@ -46,10 +45,9 @@ struct Rig
     SystemSerialPort port{[this](std::int16_t) { return pty.slavePath(); }};
     SetFrequencyAction action{port};
     FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
-    RigctlLineTarget setter{pacer};
-    RigctlServer server{setter};
-    ScpiLineTarget instrument{pacer};
-    ScpiServer scpi{instrument, "orlend,bench,0,0"};
+    LineTarget target{pacer};
+    RigctlServer server{target};
+    ScpiServer scpi{target, "orlend,bench,0,0"};
     FrameScanner scanner;
     std::vector<std::pair<Clock::time_point, std::int32_t>> frames;
     std::size_t ignored = 0;

@@ -3,6 +3,7 @@
 #include "Form31.h"
 #include "FrequencySweep.h"
 #include "JapaneseFont.h"
+#include "LineTarget.h"
 #include "MachinePort.h"
 #include "PortChoice.h"
 #include "PortListing.h"
@@ -10,8 +11,6 @@
 #include "QtTranslations.h"
 #include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
-#include "RigctlLineTarget.h"
-#include "ScpiLineTarget.h"
 #include "ServerProblem.h"
 #include "SetOutcomeText.h"
 #include "TerminationSignals.h"
@@ -173,13 +172,9 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
         const auto remembered = preferences.lastFrequency(form.device());
         return remembered ? remembered : form.fieldsFrequency();
     };
-    RigctlLineTarget remote(form.framePacer());
+    LineTarget remote(form.framePacer());
     remote.setEarlierFrequency(earlierFrequency);
-    QObject::connect(&remote, &RigctlLineTarget::frequencySent, &form,
-                     &Form31::showRemoteFrequency);
-    ScpiLineTarget lab(form.framePacer());
-    lab.setEarlierFrequency(earlierFrequency);
-    QObject::connect(&lab, &ScpiLineTarget::frequencySent, &form, &Form31::showRemoteFrequency);
+    QObject::connect(&remote, &LineTarget::frequencySent, &form, &Form31::showRemoteFrequency);
     form.setLiveTuning(preferences.liveTuning());
     QObject::connect(&form, &Form31::liveTuningToggled, &form,
                      [&](bool on) { tell(preferences.setLiveTuning(on)); });
@@ -191,10 +186,10 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
             &loadRemoteControl, &Form31::setRemoteControlState, &Preferences::remoteControl,
             &Preferences::setRemoteControl},
         &Form31::remoteControlToggled, form, preferences);
-    wireServer(ServerSwitch<ScpiControl, ScpiTarget>{scpi, invocation.scpi.value_or(QString()), lab,
-                                                     RemoteControlText::kScpi, &loadScpiControl,
-                                                     &Form31::setScpiState, &Preferences::scpi,
-                                                     &Preferences::setScpi},
+    wireServer(ServerSwitch<ScpiControl, ScpiTarget>{scpi, invocation.scpi.value_or(QString()),
+                                                     remote, RemoteControlText::kScpi,
+                                                     &loadScpiControl, &Form31::setScpiState,
+                                                     &Preferences::scpi, &Preferences::setScpi},
                &Form31::scpiToggled, form, preferences);
     const int status = QApplication::exec();
     rememberLastFrequency(preferences, form.device(), form.setFrequencyAction().lastSent());

@@ -12,10 +12,9 @@ ServerCommand::ServerCommand(SerialPort& port, const SynthesizerSetup& setup, Re
 {
 }
 
-void ServerCommand::setEarlierFrequency(const RigctlLineTarget::EarlierFrequency& earlier)
+void ServerCommand::setEarlierFrequency(const LineTarget::EarlierFrequency& earlier)
 {
-    m_rigctlTarget.setEarlierFrequency(earlier);
-    m_scpiTarget.setEarlierFrequency(earlier);
+    m_target.setEarlierFrequency(earlier);
 }
 
 template <typename Server, typename Target>
@@ -38,10 +37,11 @@ bool ServerCommand::listen(Server& server, Target& target, const RemoteControlTe
 
 std::optional<int> ServerCommand::start()
 {
-    if (m_rigctl && !listen(*m_rigctl, m_rigctlTarget, RemoteControlText::kRigctl)) {
+    if (m_rigctl &&
+        !listen(*m_rigctl, static_cast<RigctlTarget&>(m_target), RemoteControlText::kRigctl)) {
         return SetCommandStatus::kPortFailure;
     }
-    if (m_scpi && !listen(*m_scpi, m_scpiTarget, RemoteControlText::kScpi)) {
+    if (m_scpi && !listen(*m_scpi, static_cast<ScpiTarget&>(m_target), RemoteControlText::kScpi)) {
         if (m_rigctl) {
             m_rigctl->close();
         }

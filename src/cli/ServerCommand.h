@@ -2,8 +2,7 @@
 
 #include "PortCommand.h"
 
-#include "RigctlLineTarget.h"
-#include "ScpiLineTarget.h"
+#include "LineTarget.h"
 
 class QTextStream;
 class NetworkServer;
@@ -26,7 +25,7 @@ public:
                   ScpiControl* scpi, QTextStream& errors);
 
     // What clients read before the first frame of this run.
-    void setEarlierFrequency(const RigctlLineTarget::EarlierFrequency& earlier);
+    void setEarlierFrequency(const LineTarget::EarlierFrequency& earlier);
 
     std::optional<int> start() override;
     void finish() override;
@@ -45,7 +44,6 @@ private:
     RemoteControl* m_rigctl;
     ScpiControl* m_scpi;
     QTextStream& m_errors;
-    RigctlLineTarget m_rigctlTarget{pacer()};
-    ScpiLineTarget m_scpiTarget{pacer()};
+    LineTarget m_target{pacer()};
     bool m_served = false;
 };

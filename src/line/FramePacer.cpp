@@ -5,7 +5,7 @@
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
 
-#include <QScopedValueRollback>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -14,17 +14,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Listeners may submit again from inside their calls: each frame's are
-// taken out of the pacer before any is called.
-void tellDone(std::vector<FramePacer::Listener> listeners, const FrameFate& fate)
-{
-    for (FramePacer::Listener& listener : listeners) {
-        if (listener.done) {
-            listener.done(fate);
-        }
-    }
-}
 
 } // namespace
 
@@ -58,11 +47,8 @@ std::optional<SetOutcome> FramePacer::submit(std::int32_t dialHz, Listener liste
     std::vector<Listener> listeners =
         m_waiting ? std::move(m_waiting->listeners) : std::vector<Listener>{};
     listeners.push_back(std::move(listener));
-    m_waiting = Frame{dialHz, std::move(listeners)};
-    // From a listener's call the step under way writes it, or schedules it.
-    if (!m_stepping) {
-        step();
-    }
+    m_waiting = Frame{dialHz, std::move(listeners), {}};
+    step();
     return std::nullopt;
 }
 
@@ -79,7 +65,6 @@ std::optional<std::int32_t> FramePacer::latestFrequency() const
 
 void FramePacer::step()
 {
-    const QScopedValueRollback stepping(m_stepping, true);
     if (m_leaving) {
         checkLeaving();
     }
@@ -87,6 +72,7 @@ void FramePacer::step()
         writeWaiting();
     }
     scheduleStep();
+    tellNews();
 }
 
 void FramePacer::checkLeaving()
@@ -103,7 +89,9 @@ void FramePacer::checkLeaving()
     }
     if (Clock::now() - m_writtenAt >= LinePacing::kStalledAfter) {
         m_action.dropUnsent();
-        fail({FrameFate::Kind::NotTaken, 0, std::nullopt, ++m_stalls});
+        FrameFate stalled{FrameFate::Kind::NotTaken};
+        stalled.stallNumber = ++m_stalls;
+        fail(std::move(stalled));
     }
 }
 
@@ -112,17 +100,21 @@ void FramePacer::leave()
     Frame frame = std::move(*m_leaving);
     m_leaving.reset();
     m_lastLeft = frame.frequencyHz;
-    tellDone(std::move(frame.listeners), {FrameFate::Kind::Left, frame.frequencyHz});
+    FrameFate left{FrameFate::Kind::Left, frame.frequencyHz};
+    left.device = std::move(frame.device);
+    tell(std::move(frame.listeners), left);
 }
 
 void FramePacer::writeWaiting()
 {
     Frame frame = std::move(*m_waiting);
     m_waiting.reset();
+    frame.device = m_action.device();
     const SetOutcome outcome = m_action.send(frame.frequencyHz);
     const auto* sent = std::get_if<FrameSent>(&outcome);
     if (!sent) {
-        tellDone(std::move(frame.listeners), {FrameFate::Kind::Refused, 0, outcome});
+        tell(std::move(frame.listeners),
+             {FrameFate::Kind::Refused, 0, outcome, 0, std::move(frame.device)});
         return;
     }
     const auto now = Clock::now();
@@ -135,20 +127,57 @@ void FramePacer::writeWaiting()
     m_leaving = std::move(frame);
     for (const Listener& listener : m_leaving->listeners) {
         if (listener.written) {
-            listener.written(*sent);
+            m_news.push_back([written = listener.written, sent = *sent] { written(sent); });
         }
     }
 }
 
-void FramePacer::fail(const FrameFate& fate)
+void FramePacer::fail(FrameFate fate)
 {
     std::optional<Frame> leaving = std::exchange(m_leaving, std::nullopt);
     std::optional<Frame> waiting = std::exchange(m_waiting, std::nullopt);
+    // The frames that waited would have gone to the same device.
+    fate.device = leaving ? std::move(leaving->device) : m_action.device();
     if (leaving) {
-        tellDone(std::move(leaving->listeners), fate);
+        tell(std::move(leaving->listeners), fate);
     }
     if (waiting) {
-        tellDone(std::move(waiting->listeners), fate);
+        tell(std::move(waiting->listeners), fate);
+    }
+}
+
+void FramePacer::tell(std::vector<Listener> listeners, const FrameFate& fate)
+{
+    for (Listener& listener : listeners) {
+        if (listener.done) {
+            m_news.push_back([done = std::move(listener.done), fate] { done(fate); });
+        }
+    }
+}
+
+void FramePacer::tellNews()
+{
+    const QPointer<FramePacer> alive(this);
+    while (!m_news.empty()) {
+        std::function<void()> news = std::move(m_news.front());
+        m_news.pop_front();
+        // A listener that runs an event loop of its own (or never returns to
+        // the pacer before the others should hear) does not keep them
+        // waiting: a later turn of the loop tells them.
+        if (!m_news.empty() && !m_newsPosted) {
+            m_newsPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_newsPosted = false;
+                    tellNews();
+                },
+                Qt::QueuedConnection);
+        }
+        news();
+        if (!alive) {
+            return; // a listener ended the pacer's owner
+        }
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class SetFrequencyAction;
@@ -28,9 +30,12 @@ struct FrameFate
     std::int32_t frequencyHz = 0;
     // Refused: what refused it.
     std::optional<SetOutcome> refusal = std::nullopt;
-    // NotTaken: which stall of the line this was, so that a caller who had
-    // several frames in it tells the user once.
-    std::uint64_t stall = 0;
+    // NotTaken: which stall of the line this was (counted from 1), so that a
+    // caller who had several frames in it tells the user once.
+    std::uint64_t stallNumber = 0;
+    // The device the frame went to (or was refused by): the port in use when
+    // it was written, whatever port is in use when the caller hears of it.
+    std::string device = {};
 };
 
 // Everyone who puts a frame on the synthesizer's line does it here: the Set
@@ -44,6 +49,13 @@ struct FrameFate
 // may go out later, when nobody expects it), with whatever waited behind it.
 // Each caller hears what became of its own frame, or of the newer one that
 // replaced it.
+//
+// Listeners are told after the pacer's own step: the step is over and the
+// next one scheduled before the first of them is called, so a listener may
+// take as long as it likes (submit again, run a nested event loop) and the
+// line goes on meanwhile. Listeners are told in the order their news came;
+// while one of them runs a nested event loop, the others are told from that
+// loop, not after it.
 class FramePacer final : public QObject
 {
     Q_OBJECT
@@ -85,14 +97,18 @@ private:
     {
         std::int32_t frequencyHz;
         std::vector<Listener> listeners;
+        // Once written: the device it went to.
+        std::string device;
     };
 
     void step();
     void checkLeaving();
     void writeWaiting();
     void leave();
-    void fail(const FrameFate& fate);
+    void fail(FrameFate fate);
     void scheduleStep();
+    void tell(std::vector<Listener> listeners, const FrameFate& fate);
+    void tellNews();
 
     SetFrequencyAction& m_action;
     std::chrono::microseconds m_frameTime;
@@ -105,8 +121,10 @@ private:
     std::optional<std::int32_t> m_lastLeft;
     std::uint64_t m_submissions = 0;
     std::uint64_t m_stalls = 0;
-    // Listeners are called from inside a step; what they submit waits for
-    // the step's end.
-    bool m_stepping = false;
+    // What listeners are yet to hear, oldest first.
+    std::deque<std::function<void()>> m_news;
+    // A later turn of the event loop tells what is left, should a listener
+    // not return to the pacer soon.
+    bool m_newsPosted = false;
     QTimer m_timer;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -38,11 +39,15 @@ std::optional<SetOutcome> FrequencySweep::start(const SweepSettings& settings)
     m_index = 0;
     m_pass = 0;
     ++m_run;
-    m_submissionsAfterOurs = m_pacer.submissions();
+    m_submissionsAtOwnFrame = m_pacer.submissions();
     m_nextDue = 0us;
     m_clock.start();
+    // The first frame may be refused on the spot: that is start's answer,
+    // not a sweep that ended.
+    m_starting = true;
     sendNext();
-    return std::nullopt;
+    m_starting = false;
+    return std::exchange(m_refusedAtStart, std::nullopt);
 }
 
 void FrequencySweep::stop()
@@ -62,7 +67,7 @@ void FrequencySweep::sendNext()
     if (!isRunning()) {
         return;
     }
-    if (m_pacer.submissions() != m_submissionsAfterOurs) {
+    if (m_pacer.submissions() != m_submissionsAtOwnFrame) {
         end(Ending::Overtaken);
         return;
     }
@@ -104,7 +109,7 @@ void FrequencySweep::sendNext()
         end(Ending::PortLost, *refusal);
         return;
     }
-    m_submissionsAfterOurs = m_pacer.submissions();
+    m_submissionsAtOwnFrame = m_pacer.submissions();
 }
 
 void FrequencySweep::onFate(const FrameFate& fate, std::int32_t ownHz)
@@ -137,5 +142,9 @@ void FrequencySweep::end(Ending ending, const SetOutcome& outcome)
 {
     m_timer.stop();
     m_plan.reset();
+    if (m_starting && ending == Ending::PortLost) {
+        m_refusedAtStart = outcome;
+        return;
+    }
     emit finished(ending, outcome);
 }

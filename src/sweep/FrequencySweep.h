@@ -36,7 +36,8 @@ public:
     explicit FrequencySweep(FramePacer& pacer, QObject* parent = nullptr);
 
     // Checks both ends (every frequency between them is then settable),
-    // opens the port and sends the first frame; what refused it otherwise.
+    // opens the port and sends the first frame; what refused it otherwise
+    // (finished is then not emitted).
     std::optional<SetOutcome> start(const SweepSettings& settings);
     // Ends it at once; a frame on its way still leaves.
     void stop();
@@ -61,7 +62,11 @@ private:
     int m_pass = 0;
     // Which run a frame's fate belongs to: one of an ended run is ignored.
     std::uint64_t m_run = 0;
-    std::uint64_t m_submissionsAfterOurs = 0;
+    // The pacer's count of submissions right after our latest frame: any
+    // other means another caller asked for a frequency.
+    std::uint64_t m_submissionsAtOwnFrame = 0;
+    bool m_starting = false;
+    std::optional<SetOutcome> m_refusedAtStart;
     QElapsedTimer m_clock;
     std::chrono::microseconds m_nextDue{0};
     QTimer m_timer;

@@ -246,13 +246,18 @@ void Form31::present(const SetOutcome& outcome)
                                                 : SetOutcomeText::withWire(status, sent->wireHz)));
         return;
     }
+    clearStatusIfOffTheLine(outcome);
+    m_messageBox.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::title());
+}
+
+void Form31::clearStatusIfOffTheLine(const SetOutcome& refusal)
+{
     // A frame that could not be put on the line leaves nothing that claims
     // it is being output; a refused input changes nothing on the line.
-    if (std::holds_alternative<PortFailure>(outcome) ||
-        std::holds_alternative<TransmitQueueFull>(outcome)) {
+    if (std::holds_alternative<PortFailure>(refusal) ||
+        std::holds_alternative<TransmitQueueFull>(refusal)) {
         lblOut->clear();
     }
-    m_messageBox.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::title());
 }
 
 void Form31::refuseOverlongInput()
@@ -333,10 +338,10 @@ void Form31::presentFate(const FrameFate& fate)
         return;
     case FrameFate::Kind::NotTaken:
         lblOut->clear();
-        if (fate.stall != m_stallShown) {
-            m_stallShown = fate.stall;
-            m_messageBox.showCritical(SetOutcomeText::lineNotTakingData(m_MSComm1->device()),
-                                      SetOutcomeText::title());
+        if (fate.stallNumber != m_stallShown) {
+            m_stallShown = fate.stallNumber;
+            showCriticalLater(SetOutcomeText::lineNotTakingData(fate.device),
+                              SetOutcomeText::title());
         }
         return;
     case FrameFate::Kind::Lost:
@@ -344,9 +349,22 @@ void Form31::presentFate(const FrameFate& fate)
         lblOut->clear();
         return;
     case FrameFate::Kind::Refused:
-        present(*fate.refusal);
+        clearStatusIfOffTheLine(*fate.refusal);
+        showCriticalLater(SetOutcomeText::refusal(*fate.refusal), SetOutcomeText::title());
         return;
     }
+}
+
+void Form31::showCriticalLater(std::string text, std::string title)
+{
+    // A box is a modal loop of its own: shown from the event loop, never
+    // from inside the call that brought the news.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = std::move(text), title = std::move(title)] {
+            m_messageBox.showCritical(text, title);
+        },
+        Qt::QueuedConnection);
 }
 
 void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)

@@ -119,6 +119,8 @@ private:
     void sendPaced(std::int32_t dialHz);
     void presentFate(const FrameFate& fate);
     void present(const SetOutcome& outcome);
+    void clearStatusIfOffTheLine(const SetOutcome& refusal);
+    void showCriticalLater(std::string text, std::string title);
     void refuseOverlongInput();
     void showContextMenu(const QPoint& globalPosition);
     void choosePort(const QString& device);

@@ -5,7 +5,9 @@
 #include "SetFrequencyAction.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -67,14 +69,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(button.fates.size(), std::size_t(3), 5000);
         for (const FrameFate& fate : button.fates) {
             QCOMPARE(fate.kind, FrameFate::Kind::NotTaken);
-            QCOMPARE(fate.stall, button.fates[0].stall);
+            QCOMPARE(fate.stallNumber, button.fates[0].stallNumber);
         }
         QCOMPARE(line.port.outBufferCount, 0); // nothing of it goes out later
         QCOMPARE(line.pacer.latestFrequency(), std::nullopt);
 
         QVERIFY(!line.pacer.submit(4000, button.listener()));
         QTRY_COMPARE_WITH_TIMEOUT(button.fates.size(), std::size_t(4), 5000);
-        QVERIFY(button.fates[3].stall != button.fates[0].stall);
+        QVERIFY(button.fates[3].stallNumber != button.fates[0].stallNumber);
     }
 
     void theNewestReplacesAWaitingFrameAndItsCallersHearOfIt()
@@ -119,6 +121,73 @@ private slots:
         QCOMPARE(leftFirst, std::vector<std::int32_t>{1000});
         QCOMPARE(later.fates[0].kind, FrameFate::Kind::Left);
         QCOMPARE(later.fates[0].frequencyHz, 2000);
+    }
+
+    // As a modal box does: a listener that runs an event loop of its own
+    // until a person answers. The line and the other callers go on.
+    void aListenerInANestedEventLoopHoldsNeitherTheLineNorTheOtherCallers()
+    {
+        Line line;
+        line.port.holdsOutput = true;
+        Caller first, sameFrame, meanwhile;
+        bool sameFrameToldInTheBox = false;
+        std::size_t bytesWrittenInTheBox = 0;
+        qint64 msUntilWrittenInTheBox = -1;
+        FramePacer::Listener box;
+        box.done = [&](const FrameFate&) {
+            QEventLoop loop;
+            QElapsedTimer clock;
+            QTimer::singleShot(10, &loop, [&] {
+                clock.start();
+                QVERIFY(!line.pacer.submit(3000, meanwhile.listener()));
+            });
+            const auto poll = [&] {
+                sameFrameToldInTheBox = sameFrameToldInTheBox || !sameFrame.fates.empty();
+                if (msUntilWrittenInTheBox < 0 && !meanwhile.written.empty()) {
+                    msUntilWrittenInTheBox = clock.elapsed();
+                }
+                if (!meanwhile.fates.empty()) {
+                    bytesWrittenInTheBox = line.port.output().size();
+                    loop.quit();
+                }
+            };
+            QTimer poller;
+            QObject::connect(&poller, &QTimer::timeout, &loop, poll);
+            poller.start(1);
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        QVERIFY(!line.pacer.submit(1000, first.listener()));
+        QVERIFY(!line.pacer.submit(2000, std::move(box)));       // waits
+        QVERIFY(!line.pacer.submit(2000, sameFrame.listener())); // one frame with it
+        // 1000 leaves; 2000 follows a frame time later, and leaves as written.
+        line.port.holdsOutput = false;
+        line.port.outBufferCount = 0;
+
+        QTRY_VERIFY_WITH_TIMEOUT(!meanwhile.fates.empty(), 6000);
+        QVERIFY(sameFrameToldInTheBox);
+        QCOMPARE(bytesWrittenInTheBox, std::size_t(3 * 8));
+        QVERIFY2(msUntilWrittenInTheBox >= 0 && msUntilWrittenInTheBox <= kFrameTime.count() + 20,
+                 qPrintable(QString::number(msUntilWrittenInTheBox)));
+        QCOMPARE(meanwhile.fates[0].kind, FrameFate::Kind::Left);
+        QCOMPARE(meanwhile.fates[0].frequencyHz, 3000);
+        QCOMPARE(first.fates.size(), std::size_t(1));
+        QCOMPARE(sameFrame.fates.size(), std::size_t(1));
+        QCOMPARE(sameFrame.fates[0].frequencyHz, 2000);
+    }
+
+    void aFateNamesTheDeviceItsFrameWentTo()
+    {
+        Line line;
+        line.port.holdsOutput = true;
+        line.port.lineTakesData = false;
+        line.port.setDevice("/dev/ttyUSB0");
+        Caller caller;
+        QVERIFY(!line.pacer.submit(1000, caller.listener()));
+        line.port.setDevice("/dev/ttyUSB1"); // another port chosen meanwhile
+        QTRY_COMPARE_WITH_TIMEOUT(caller.fates.size(), std::size_t(1), 5000);
+        QCOMPARE(caller.fates[0].kind, FrameFate::Kind::NotTaken);
+        QCOMPARE(caller.fates[0].device, std::string("/dev/ttyUSB0"));
     }
 
     void refusalsComeBackAtOnceAndNothingIsWritten()

@@ -2,7 +2,7 @@
 // that what waits and what goes out can be seen.
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
-#include "RigctlLineTarget.h"
+#include "LineTarget.h"
 #include "SetFrequencyAction.h"
 
 #include <QSignalSpy>
@@ -28,7 +28,7 @@ struct Remote
     FakeSerialPort port;
     SetFrequencyAction action{port};
     FramePacer pacer{action, kFrameTime};
-    RigctlLineTarget setter{pacer};
+    LineTarget setter{pacer};
     // The answers, in the order they came: {hertz asked for, error}.
     std::vector<std::pair<double, int>> answers;
 
@@ -61,7 +61,7 @@ private slots:
     void theLatestWaitsBehindTheFrameOnTheLineAndTheRestAreDropped()
     {
         Remote remote;
-        QSignalSpy sent(&remote.setter, &RigctlLineTarget::frequencySent);
+        QSignalSpy sent(&remote.setter, &LineTarget::frequencySent);
         for (const double hertz : {1000.0, 2000.0, 3000.0, 4000.0}) {
             remote.set(hertz);
         }
@@ -120,7 +120,7 @@ private slots:
     void aSetIsAnsweredOnlyOnceItsFrameHasLeftThePort()
     {
         Remote remote;
-        QSignalSpy sent(&remote.setter, &RigctlLineTarget::frequencySent);
+        QSignalSpy sent(&remote.setter, &LineTarget::frequencySent);
         remote.port.holdsOutput = true;
         remote.set(1000);
         QCOMPARE(remote.frames(), std::vector<std::int32_t>{1000});

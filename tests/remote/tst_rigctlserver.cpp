@@ -2,8 +2,8 @@
 // ones, and a load from another process while the event loop is watched.
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
+#include "LineTarget.h"
 #include "ResidentMemory.h"
-#include "RigctlLineTarget.h"
 #include "RigctlServer.h"
 #include "SetFrequencyAction.h"
 
@@ -23,7 +23,7 @@ struct Server
     FakeSerialPort port;
     SetFrequencyAction action{port};
     FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
-    RigctlLineTarget setter{pacer};
+    LineTarget setter{pacer};
     RigctlServer server{setter};
 
     Server()

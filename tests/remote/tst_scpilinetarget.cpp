@@ -3,7 +3,7 @@
 // naming the port.
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
-#include "ScpiLineTarget.h"
+#include "LineTarget.h"
 #include "SetFrequencyAction.h"
 
 #include <QSignalSpy>
@@ -32,7 +32,7 @@ struct Lab
     FakeSerialPort port;
     SetFrequencyAction action{port};
     FramePacer pacer{action, kFrameTime};
-    ScpiLineTarget target{pacer};
+    LineTarget target{pacer};
     std::vector<std::string> outcomes;
 
     ScpiTarget::Done record()
@@ -76,7 +76,7 @@ private slots:
         QFETCH(bool, lineTakesData);
         QFETCH(std::string, outcome);
         Lab lab;
-        QSignalSpy sent(&lab.target, &ScpiLineTarget::frequencySent);
+        QSignalSpy sent(&lab.target, &LineTarget::frequencySent);
         if (failure >= 0) {
             lab.port.nextOpenFailure =
                 PortFailure{static_cast<PortFailure::Kind>(failure), "/dev/ttyUSB0", "reason"};
@@ -91,7 +91,7 @@ private slots:
     void aSweepIsToldWhenItEndsAndFollowedByTheWindow()
     {
         Lab lab;
-        QSignalSpy sent(&lab.target, &ScpiLineTarget::frequencySent);
+        QSignalSpy sent(&lab.target, &LineTarget::frequencySent);
         lab.target.startSweep({1000, 1003, 1, 0us, 1}, lab.record());
         QVERIFY(lab.target.sweeping());
         QTRY_COMPARE_WITH_TIMEOUT(lab.outcomes, std::vector<std::string>{"reached"}, 5000);

@@ -86,6 +86,18 @@ private slots:
         QCOMPARE(run.port.outBufferCount, 0);
     }
 
+    // The port opens, but its queue has no room for the first frame.
+    void aFirstFrameRefusedByThePortIsTheStartsRefusal()
+    {
+        Sweep run;
+        run.port.holdsOutput = true;
+        run.port.outBufferCount = run.port.OutBufferSize() - 1;
+        const auto refused = run.sweep.start({1000, 2000, 10, 1ms, 1});
+        QVERIFY(refused && std::holds_alternative<TransmitQueueFull>(*refused));
+        QVERIFY(!run.sweep.isRunning());
+        QCOMPARE(run.finished.size(), 0); // told once, by start's answer
+    }
+
     void endsOutsideTheRangeAreRefusedBeforeAnythingIsSent()
     {
         Sweep run;

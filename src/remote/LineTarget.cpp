@@ -1,4 +1,4 @@
-#include "ScpiLineTarget.h"
+#include "LineTarget.h"
 
 #include "FramePacer.h"
 #include "SetFrequencyAction.h"
@@ -6,7 +6,34 @@
 
 namespace {
 
-// What went wrong, in the English of instrument errors, naming the port.
+// rigctl: Hamlib's error numbers.
+int rigErrorOf(const SetOutcome& refusal)
+{
+    if (const auto* failure = std::get_if<PortFailure>(&refusal)) {
+        return failure->kind == PortFailure::Kind::InUse ? RigError::kBusBusy : RigError::kIo;
+    }
+    if (std::holds_alternative<TransmitQueueFull>(refusal)) {
+        return RigError::kIo;
+    }
+    return RigError::kInvalidArgument;
+}
+
+int rigErrorOf(const FrameFate& fate)
+{
+    switch (fate.kind) {
+    case FrameFate::Kind::Left:
+        return RigError::kOk;
+    case FrameFate::Kind::NotTaken:
+        return RigError::kTimeout;
+    case FrameFate::Kind::Lost:
+        return RigError::kIo;
+    case FrameFate::Kind::Refused:
+        break;
+    }
+    return rigErrorOf(*fate.refusal);
+}
+
+// SCPI: what went wrong, in the English of instrument errors, naming the port.
 std::string faultOf(const SetOutcome& refusal, const std::string& device)
 {
     if (const auto* failure = std::get_if<PortFailure>(&refusal)) {
@@ -31,88 +58,107 @@ std::string faultOf(const SetOutcome& refusal, const std::string& device)
     return device + " refused the frame";
 }
 
-ScpiLineOutcome outcomeOf(const FrameFate& fate, const std::string& device)
+std::string notTaking(const std::string& device)
+{
+    return device + " took nothing for a second";
+}
+
+ScpiLineOutcome scpiOutcomeOf(const SetOutcome& refusal, const std::string& device)
+{
+    if (std::holds_alternative<OutOfRange>(refusal)) {
+        return ScpiNotSettable{};
+    }
+    return ScpiLineFault{faultOf(refusal, device)};
+}
+
+ScpiLineOutcome scpiOutcomeOf(const FrameFate& fate)
 {
     switch (fate.kind) {
     case FrameFate::Kind::Left:
         return ScpiReachedLine{};
     case FrameFate::Kind::NotTaken:
-        return ScpiLineFault{device + " took nothing for a second"};
+        return ScpiLineFault{notTaking(fate.device)};
     case FrameFate::Kind::Lost:
-        return ScpiLineFault{device + " is gone"};
+        return ScpiLineFault{fate.device + " is gone"};
     case FrameFate::Kind::Refused:
         break;
     }
-    if (std::holds_alternative<OutOfRange>(*fate.refusal)) {
-        return ScpiNotSettable{};
-    }
-    return ScpiLineFault{faultOf(*fate.refusal, device)};
+    return scpiOutcomeOf(*fate.refusal, fate.device);
 }
 
 } // namespace
 
-ScpiLineTarget::ScpiLineTarget(FramePacer& pacer, QObject* parent)
+LineTarget::LineTarget(FramePacer& pacer, QObject* parent)
     : QObject(parent), m_pacer(pacer), m_sweep(pacer)
 {
     connect(&m_sweep, &FrequencySweep::frameSent, this,
             [this](std::int32_t frequencyHz) { emit frequencySent(frequencyHz); });
-    connect(&m_sweep, &FrequencySweep::finished, this, &ScpiLineTarget::onSweepFinished);
+    connect(&m_sweep, &FrequencySweep::finished, this, &LineTarget::onSweepFinished);
 }
 
-void ScpiLineTarget::setFrequency(std::int64_t hertz, Done done)
+void LineTarget::setFrequency(std::int64_t hertz, SetAnswer answer)
+{
+    put(hertz, [answer = std::move(answer)](const FrameFate& fate) { answer(rigErrorOf(fate)); });
+}
+
+void LineTarget::setFrequency(std::int64_t hertz, Done done)
+{
+    put(hertz, [done = std::move(done)](const FrameFate& fate) { done(scpiOutcomeOf(fate)); });
+}
+
+void LineTarget::put(std::int64_t hertz, std::function<void(const FrameFate&)> told)
 {
     const std::variant<std::int32_t, OutOfRange> dial = m_pacer.action().settableDial(hertz);
-    if (std::holds_alternative<OutOfRange>(dial)) {
-        done(ScpiNotSettable{});
+    if (const auto* outOfRange = std::get_if<OutOfRange>(&dial)) {
+        told({FrameFate::Kind::Refused, 0, *outOfRange, 0, m_pacer.action().device()});
         return;
     }
     const std::int32_t dialHz = std::get<std::int32_t>(dial);
     FramePacer::Listener listener;
-    listener.done = [this, dialHz, done = std::move(done)](const FrameFate& fate) {
-        done(outcomeOf(fate, m_pacer.action().device()));
+    listener.done = [this, dialHz, told](const FrameFate& fate) {
+        told(fate);
         // Told once for the frame that left, not for every set it replaced.
         if (fate.kind == FrameFate::Kind::Left && fate.frequencyHz == dialHz) {
             emit frequencySent(dialHz);
         }
     };
     // A refusal leaves the listener uncalled: it is told here.
-    auto tellRefusal = listener.done;
     if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
-        tellRefusal({FrameFate::Kind::Refused, 0, *refusal});
+        told({FrameFate::Kind::Refused, 0, *refusal, 0, m_pacer.action().device()});
     }
 }
 
-std::int64_t ScpiLineTarget::frequency() const
+std::int64_t LineTarget::frequency() const
 {
     if (const auto latest = m_pacer.latestFrequency()) {
         return *latest;
     }
+    // Never 0 for "nothing yet" where there is something: clients take 0
+    // for a rig that does not answer.
     return m_earlier ? m_earlier().value_or(0) : 0;
 }
 
-std::pair<std::int64_t, std::int64_t> ScpiLineTarget::frequencyRange() const
+std::pair<std::int64_t, std::int64_t> LineTarget::frequencyRange() const
 {
     const DialRange& range = m_pacer.action().dialRange();
     return {range.lowestHz, range.highestHz};
 }
 
-void ScpiLineTarget::startSweep(const SweepSettings& settings, Done done)
+void LineTarget::startSweep(const SweepSettings& settings, Done done)
 {
     if (const auto refusal = m_sweep.start(settings)) {
-        done(std::holds_alternative<OutOfRange>(*refusal)
-                 ? ScpiLineOutcome{ScpiNotSettable{}}
-                 : ScpiLineOutcome{ScpiLineFault{faultOf(*refusal, m_pacer.action().device())}});
+        done(scpiOutcomeOf(*refusal, m_pacer.action().device()));
         return;
     }
     m_sweepDone = std::move(done);
 }
 
-void ScpiLineTarget::stopSweep()
+void LineTarget::stopSweep()
 {
     m_sweep.stop();
 }
 
-void ScpiLineTarget::onSweepFinished(FrequencySweep::Ending ending, const SetOutcome& outcome)
+void LineTarget::onSweepFinished(FrequencySweep::Ending ending, const SetOutcome& outcome)
 {
     Done done = std::exchange(m_sweepDone, {});
     if (!done) {
@@ -126,10 +172,10 @@ void ScpiLineTarget::onSweepFinished(FrequencySweep::Ending ending, const SetOut
         done(ScpiReachedLine{});
         return;
     case FrequencySweep::Ending::LineNotTakingData:
-        done(ScpiLineFault{device + " took nothing for a second"});
+        done(ScpiLineFault{notTaking(device)});
         return;
     case FrequencySweep::Ending::PortLost:
-        done(ScpiLineFault{faultOf(outcome, device)});
+        done(scpiOutcomeOf(outcome, device));
         return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrequencySweep.h"
+#include "RigctlTarget.h"
 #include "ScpiTarget.h"
 
 #include <QObject>
@@ -10,39 +11,51 @@
 #include <optional>
 
 class FramePacer;
+struct FrameFate;
 
-// SCPI's frequencies and sweeps on the line's one road: each told once its
-// frame, or the newer one that replaced it, has left the port, or why it
-// did not reach the line.
-class ScpiLineTarget final : public QObject, public ScpiTarget
+// Remote clients' frequencies and sweeps on the line's one road, for both
+// protocols: each told once its frame, or the newer one that replaced it,
+// has left the port, or why it did not reach the line, in its protocol's
+// own terms (a rigctl error number, an SCPI outcome naming the port).
+class LineTarget final : public QObject, public RigctlTarget, public ScpiTarget
 {
     Q_OBJECT
 
 public:
-    explicit ScpiLineTarget(FramePacer& pacer, QObject* parent = nullptr);
+    explicit LineTarget(FramePacer& pacer, QObject* parent = nullptr);
 
     // What frequency() answers before any frame of this run: the frequency
     // last put on this port's line in an earlier run, or the window's.
+    // Nothing: 0.
     using EarlierFrequency = std::function<std::optional<std::int32_t>()>;
     void setEarlierFrequency(EarlierFrequency earlier) { m_earlier = std::move(earlier); }
 
+    void setFrequency(std::int64_t hertz, SetAnswer answer) override;
     void setFrequency(std::int64_t hertz, Done done) override;
     std::int64_t frequency() const override;
+    // The dial range the synthesizer's setup allows.
     std::pair<std::int64_t, std::int64_t> frequencyRange() const override;
+
+    RigMode mode() const override { return m_mode; }
+    void setMode(const RigMode& mode) override { m_mode = mode; }
+
     void startSweep(const SweepSettings& settings, Done done) override;
     void stopSweep() override;
     bool sweeping() const override { return m_sweep.isRunning(); }
 
 signals:
-    // A client's frequency, or a frame of its sweep, has been put on the
-    // line for the synthesizer.
+    // A client's frequency, or a frame of its sweep, has left the port for
+    // the synthesizer.
     void frequencySent(std::int32_t frequencyHz);
 
 private:
+    // Puts a dial on the line; told exactly once, at once when refused.
+    void put(std::int64_t hertz, std::function<void(const FrameFate&)> told);
     void onSweepFinished(FrequencySweep::Ending ending, const SetOutcome& outcome);
 
     FramePacer& m_pacer;
     FrequencySweep m_sweep;
     Done m_sweepDone;
     EarlierFrequency m_earlier;
+    RigMode m_mode;
 };
