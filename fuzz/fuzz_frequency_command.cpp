@@ -117,8 +117,9 @@ void checkFieldReading(const std::string& text, const std::string& decimalPoint)
     check(read.status == status, "the field reads as the notation says");
     if (status == FieldNumber::Status::Number) {
         // Subnormal fractions are zero hertz either way.
-        const bool bothTiny = std::fabs(expected) < DBL_MIN && std::fabs(read.value) < DBL_MIN;
-        check(bothTiny || read.value == expected, "the field's value is the number written");
+        const double value = std::strtod(read.decimal.c_str(), nullptr);
+        const bool bothTiny = std::fabs(expected) < DBL_MIN && std::fabs(value) < DBL_MIN;
+        check(bothTiny || value == expected, "the field's value is the number written");
     }
 }
 

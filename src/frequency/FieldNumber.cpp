@@ -1,9 +1,8 @@
 #include "FieldNumber.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,23 +104,6 @@ std::optional<std::string> normalise(const std::vector<char32_t>& codePoints, ch
     return ascii;
 }
 
-double parseNormalised(const std::string& ascii)
-{
-    double value = 0.0;
-    const char* first = ascii.data();
-    const char* last = ascii.data() + ascii.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone on overflow and underflow alike.
-        const bool negative = ascii.front() == '-';
-        const auto integerPart = std::string_view(ascii).substr(0, ascii.find('.'));
-        const bool huge = integerPart.find_first_of("123456789") != std::string_view::npos;
-        value = huge ? HUGE_VAL : 0.0;
-        return negative ? -value : value;
-    }
-    return value;
-}
-
 } // namespace
 
 FieldNumber readFieldNumber(std::string_view utf8Text, std::string_view localeDecimalPoint)
@@ -139,11 +121,11 @@ FieldNumber readFieldNumber(std::string_view utf8Text, std::string_view localeDe
     }
     codePoints.erase(codePoints.begin(), codePoints.begin() + static_cast<std::ptrdiff_t>(start));
     if (codePoints.empty()) {
-        return {FieldNumber::Status::Empty, 0.0};
+        return {FieldNumber::Status::Empty, {}};
     }
-    const auto ascii = normalise(codePoints, localeDecimalChar(localeDecimalPoint));
+    auto ascii = normalise(codePoints, localeDecimalChar(localeDecimalPoint));
     if (!ascii) {
-        return {FieldNumber::Status::NotANumber, 0.0};
+        return {FieldNumber::Status::NotANumber, {}};
     }
-    return {FieldNumber::Status::Number, parseNormalised(*ascii)};
+    return {FieldNumber::Status::Number, std::move(*ascii)};
 }

@@ -1,9 +1,39 @@
 #include "FrequencyCommand.h"
 
 #include "FieldNumber.h"
+#include "NumberReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+
+namespace {
+
+// Each field's digits below the hertz are added exactly up to this many;
+// beyond, only which side of its last step a field lies on still counts.
+// Ten digits of hertz and eight below them fit 64 bits with room for three.
+constexpr int kDigitsBelowTheHertz = 8;
+
+int digitsAfterThePoint(const std::string& decimal)
+{
+    const std::size_t point = decimal.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(decimal.size() - point - 1);
+}
+
+// Floor division: the remainder is never negative.
+std::int64_t floorDivide(std::int64_t value, std::int64_t divisor, std::int64_t& remainder)
+{
+    std::int64_t quotient = value / divisor;
+    remainder = value % divisor;
+    if (remainder < 0) {
+        remainder += divisor;
+        --quotient;
+    }
+    return quotient;
+}
+
+} // namespace
 
 FrequencyResult computeFrequency(const FrequencyFields& fields, std::string_view localeDecimalPoint)
 {
@@ -11,37 +41,61 @@ FrequencyResult computeFrequency(const FrequencyFields& fields, std::string_view
     {
         FieldName name;
         const std::string& text;
+        int hertzPowerOfTen;
     };
     // Left to right, so that the user is told of the first bad field they see.
     const Field shown[] = {
-        {FieldName::MHz, fields.txtMHz},
-        {FieldName::KHz, fields.txtKHz},
-        {FieldName::Hz, fields.txtHz},
+        {FieldName::MHz, fields.txtMHz, 6},
+        {FieldName::KHz, fields.txtKHz, 3},
+        {FieldName::Hz, fields.txtHz, 0},
     };
-    double values[3] = {};
+    std::string decimals[std::size(shown)];
+    int digitsBelowTheHertz = 0;
     for (std::size_t i = 0; i < std::size(shown); ++i) {
-        const FieldNumber number = readFieldNumber(shown[i].text, localeDecimalPoint);
+        FieldNumber number = readFieldNumber(shown[i].text, localeDecimalPoint);
         if (number.status != FieldNumber::Status::Number) {
             return FieldNotANumber{shown[i].name, number.status == FieldNumber::Status::Empty,
                                    shown[i].text};
         }
-        values[i] = number.value;
+        digitsBelowTheHertz =
+            std::max(digitsBelowTheHertz,
+                     digitsAfterThePoint(number.decimal) - shown[i].hertzPowerOfTen);
+        decimals[i] = std::move(number.decimal);
     }
-    const double m = values[0];
-    const double k = values[1];
-    const double h = values[2];
+    digitsBelowTheHertz = std::min(digitsBelowTheHertz, kDigitsBelowTheHertz);
 
-    const double a = k * 1000.0;
-    const double b = m * 1000000.0 + a;
-    const double c = h + b;
+    // Every field in steps of 10^-digitsBelowTheHertz Hz, exactly.
+    std::int64_t steps = 0;
+    int beyondTheSteps = 0; // which way the digits past the last step lean
+    for (std::size_t i = 0; i < std::size(shown); ++i) {
+        const NumberNotation inSteps{{}, shown[i].hertzPowerOfTen + digitsBelowTheHertz, false};
+        const ExactNumber number = std::get<ExactNumber>(readNumber(decimals[i], inSteps));
+        if (number.steps >= ExactNumber::kFarOutOfRange) {
+            return TotalOutOfRange{};
+        }
+        steps += number.negative ? -number.steps : number.steps;
+        if (number.below != BelowStep::Nothing) {
+            beyondTheSteps += number.negative ? -1 : 1;
+        }
+    }
 
-    // The default rounding mode rounds ties to even.
-    const double rounded = std::nearbyint(c);
-    if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
-          rounded <= std::numeric_limits<std::int32_t>::max())) {
+    // Rounded once, halves to the even neighbour.
+    std::int64_t stepsPerHertz = 1;
+    for (int i = 0; i < digitsBelowTheHertz; ++i) {
+        stepsPerHertz *= 10;
+    }
+    std::int64_t below = 0;
+    std::int64_t hertz = floorDivide(steps, stepsPerHertz, below);
+    const std::int64_t twiceBelow = 2 * below;
+    const bool up = twiceBelow > stepsPerHertz ||
+                    (twiceBelow == stepsPerHertz &&
+                     (beyondTheSteps > 0 || (beyondTheSteps == 0 && hertz % 2 != 0)));
+    hertz += up ? 1 : 0;
+    if (hertz < std::numeric_limits<std::int32_t>::min() ||
+        hertz > std::numeric_limits<std::int32_t>::max()) {
         return TotalOutOfRange{};
     }
-    return static_cast<std::int32_t>(rounded);
+    return static_cast<std::int32_t>(hertz);
 }
 
 namespace {

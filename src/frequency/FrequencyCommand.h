@@ -37,7 +37,10 @@ struct TotalOutOfRange
 
 using FrequencyResult = std::variant<std::int32_t, FieldNotANumber, TotalOutOfRange>;
 
-// MHz × 1,000,000 + kHz × 1000 + Hz in doubles, rounded half to even.
+// MHz × 1,000,000 + kHz × 1000 + Hz, each field read exactly by the number
+// reader, added exactly and rounded once to whole hertz, halves to even. A
+// field of more than ten digits of hertz is out of range whatever the others
+// say.
 FrequencyResult computeFrequency(const FrequencyFields& fields,
                                  std::string_view localeDecimalPoint);
 

@@ -142,14 +142,7 @@ ScpiNumeric readScpiNumeric(std::string_view text, ScpiQuantity quantity)
     if (std::holds_alternative<NumberMistake>(read)) {
         return ScpiError{ScpiCode::kSyntax};
     }
-    const ExactNumber& number = std::get<ExactNumber>(read);
-    if (quantity == ScpiQuantity::Hertz) {
-        if (const auto whole = number.whole()) {
-            return *whole;
-        }
-        return ScpiError{ScpiCode::kDataOutOfRange, "not a whole number of hertz"};
-    }
-    return number.rounded();
+    return std::get<ExactNumber>(read).rounded();
 }
 
 std::variant<bool, ScpiError> readScpiBoolean(std::string_view text)

@@ -29,9 +29,9 @@ using ScpiNumeric = std::variant<std::int64_t, ScpiKeyword, ScpiError>;
 
 // A numeric parameter, NR1, NR2 or NR3 with its suffix, read exactly:
 // "7.074 MHz", "7074kHz", "7.074E6 HZ", or a keyword (MINimum, MAXimum,
-// DEFault, UP, DOWN; which of them a command takes is its own business). A
-// frequency must be a whole number of hertz; a duration is rounded to the
-// microsecond, a count to the unit.
+// DEFault, UP, DOWN; which of them a command takes is its own business).
+// Rounded to the nearest hertz, microsecond or unit, halves to the even
+// neighbour, as every other reader of frequencies rounds them.
 ScpiNumeric readScpiNumeric(std::string_view text, ScpiQuantity quantity);
 
 // ON, OFF, 1 or 0 (a number rounded to 0 or not): true or false.

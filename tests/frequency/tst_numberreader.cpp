@@ -4,6 +4,8 @@
 #include "SweepPlan.h"
 #include "SynthesizerSetup.h"
 
+#include "NumberTexts.h"
+
 #include <QTest>
 
 namespace {
@@ -182,6 +184,25 @@ private slots:
         QVERIFY(!readSweepFrequencies({typed, typed, "1k"}, sweep));
         QCOMPARE(sweep.startHz, hertz);
         QCOMPARE(sweep.stopHz, hertz);
+    }
+
+    // Where hertz are rounded (--set, a sweep, rigctl), the same text gives
+    // the same hertz as in the window's fields.
+    void roundsAsEveryReaderOfFrequenciesRounds_data()
+    {
+        QTest::addColumn<QString>("megahertz");
+        QTest::addColumn<qint64>("hertz");
+        for (const NumberText& text : kNumberTexts) {
+            QTest::newRow(text.name) << text.megahertz << qint64(text.hertz);
+        }
+    }
+
+    void roundsAsEveryReaderOfFrequenciesRounds()
+    {
+        QFETCH(QString, megahertz);
+        QFETCH(qint64, hertz);
+        const auto read = readNumber(megahertz.toStdString() + "M", notation::kHertz);
+        QCOMPARE(std::get<ExactNumber>(read).rounded(), hertz);
     }
 
     // What falls between hertz is refused where whole hertz are the rule.
