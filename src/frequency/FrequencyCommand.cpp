@@ -57,9 +57,8 @@ FrequencyResult computeFrequency(const FrequencyFields& fields, std::string_view
             return FieldNotANumber{shown[i].name, number.status == FieldNumber::Status::Empty,
                                    shown[i].text};
         }
-        digitsBelowTheHertz =
-            std::max(digitsBelowTheHertz,
-                     digitsAfterThePoint(number.decimal) - shown[i].hertzPowerOfTen);
+        digitsBelowTheHertz = std::max(digitsBelowTheHertz, digitsAfterThePoint(number.decimal) -
+                                                                shown[i].hertzPowerOfTen);
         decimals[i] = std::move(number.decimal);
     }
     digitsBelowTheHertz = std::min(digitsBelowTheHertz, kDigitsBelowTheHertz);

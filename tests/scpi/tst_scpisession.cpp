@@ -112,8 +112,7 @@ private slots:
         row("an exact decimal", "FREQ 16.777215MHZ", "", {16777215}, fine);
         row("pymeasure's %g", "FREQ 3.5e+06", "", {3500000}, fine);
         row("between hertz, to the even neighbour", "FREQ 7074000.5", "", {7074000}, fine);
-        row("what Python prints for 1.001 * 1e6", "FREQ 1000999.9999999999", "", {1001000},
-            fine);
+        row("what Python prints for 1.001 * 1e6", "FREQ 1000999.9999999999", "", {1001000}, fine);
         row("between hertz, above the range", "FREQ 16777215.5", "", none, {-222});
         row("above the range", "FREQ 16777216", "", none, {-222});
         row("below the range", "FREQ -1", "", none, {-222});
@@ -127,8 +126,7 @@ private slots:
         row("MINimum", "FREQ MIN", "", {0}, fine);
         row("MAXimum", "FREQ maximum", "", {16777215}, fine);
         for (const NumberText& text : kNumberTexts) {
-            row(text.name, std::string("FREQ ") + text.megahertz + " MHZ", "", {text.hertz},
-                fine);
+            row(text.name, std::string("FREQ ") + text.megahertz + " MHZ", "", {text.hertz}, fine);
         }
         row("UP by the step", "FREQ:STEP 1 kHz;:FREQ UP", "", {7075000}, fine);
         row("DOWN by the step", "FREQ:STEP 10;:FREQ DOWN", "", {7073990}, fine);
