@@ -15,6 +15,7 @@
 #include "SetOutcomeText.h"
 #include "SweepCommand.h"
 #include "Terminal.h"
+#include "TerminationSignals.h"
 #include "Translations.h"
 #include "WindowMode.h"
 
@@ -152,6 +153,7 @@ loadAsked(const std::optional<QString>& listenText, ServerLoad<Control> (*load)(
 
 int main(int argc, char* argv[])
 {
+    failWritesToClosedPipes();
     findRemoteControlModule();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {

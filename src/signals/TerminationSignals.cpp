@@ -50,3 +50,8 @@ void quitOnTerminationSignals()
         ::sigaction(signalNumber, &action, nullptr);
     }
 }
+
+void failWritesToClosedPipes()
+{
+    ::signal(SIGPIPE, SIG_IGN);
+}

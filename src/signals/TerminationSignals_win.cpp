@@ -29,3 +29,8 @@ void quitOnTerminationSignals()
     AttachConsole(ATTACH_PARENT_PROCESS);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
+
+void failWritesToClosedPipes()
+{
+    // Windows raises no signal for it: the write fails already.
+}

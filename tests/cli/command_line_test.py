@@ -259,6 +259,32 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("標準出力 に書き込めません", result.stderr)
 
+    def test_export_to_a_pipe_whose_reader_leaves_says_so(self):
+        # More than a pipe holds, so that the reader leaves while orlend writes.
+        source = os.path.join(self.home, "many.csv")
+        with open(source, "w", encoding="utf-8") as csv:
+            csv.write("name,hertz\n" + "".join(f"{'m' * 40} {i},{1000000 + i}\n"
+                                                for i in range(5000)))
+        self.assertEqual(self.orlend("--import-memories", source).returncode, 0)
+
+        head = subprocess.run(
+            ["bash", "-c", f"'{BINARY}' --export-memories - | head -c 100 >/dev/null; "
+             "exit ${PIPESTATUS[0]}"],
+            env=self.environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            timeout=60)
+        self.assertEqual(head.returncode, 1, head.stderr)  # not 141, SIGPIPE's
+        self.assertIn("標準出力 に書き込めません", head.stderr)
+
+        fifo = os.path.join(self.home, "fifo")
+        os.mkfifo(fifo)
+        writer = subprocess.Popen([BINARY, "--export-memories", fifo], env=self.environment,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        with open(fifo, "rb") as reader:
+            self.assertEqual(len(reader.read(100)), 100)
+        _, errors = writer.communicate(timeout=60)
+        self.assertEqual(writer.returncode, 1, errors)
+        self.assertIn(f"{fifo} に書き込めません", errors)
+
     def test_an_orlend_started_under_another_name_keeps_its_lock_against_a_second(self):
         link = os.path.join(self.home, "dds")
         os.symlink(BINARY, link)
