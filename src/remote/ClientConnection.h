@@ -3,6 +3,7 @@
 #include "ClientSession.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -10,8 +11,12 @@
 
 class QTcpSocket;
 
-// One client of a server. It reads what has arrived, a line at a time,
-// never waits, and is dropped when it lets its replies pile up unread.
+// One client of a server. It reads what has arrived, a line at a time, and
+// never waits. Its input is read only as fast as its replies are taken: with
+// more than kPendingReplyBytes unsent it reads nothing more until they have
+// gone, so that a batch of any length is answered in order in bounded
+// memory. A client that takes nothing of its replies for kStalledReaderAfter
+// is dropped.
 class ClientConnection final : public QObject
 {
     Q_OBJECT
@@ -20,6 +25,7 @@ public:
     // What the program holds for one client, at most.
     static constexpr qint64 kReadBufferBytes = 16 * 1024;
     static constexpr qint64 kPendingReplyBytes = 64 * 1024;
+    static constexpr std::chrono::seconds kStalledReaderAfter{10};
 
     // The session of a new client, told how to say that an answer that
     // waited is ready.
@@ -29,8 +35,12 @@ public:
     ClientConnection(QTcpSocket* socket, const SessionFactory& makeSession,
                      QObject* parent = nullptr);
 
-    // When the client last sent anything (or connected).
-    std::chrono::steady_clock::time_point lastHeard() const { return m_lastHeard; }
+    // When the client last sent anything, or took any of its replies (or
+    // connected).
+    std::chrono::steady_clock::time_point lastActive() const { return m_lastActive; }
+    // Whether it waits for something: a command for the line, replies not
+    // yet taken, or what it sent not yet read.
+    bool isWaiting() const;
     // Ends the connection at once.
     void drop();
     // Disconnected, and on its way out.
@@ -41,10 +51,16 @@ signals:
 
 private:
     void onReadyRead();
+    void onRepliesTaken();
+    void dropIfStalled();
     bool answer(const QByteArray& received);
+    bool repliesPileUp() const;
 
     QTcpSocket* m_socket;
     std::unique_ptr<ClientSession> m_session;
-    std::chrono::steady_clock::time_point m_lastHeard = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_lastActive = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_lastTaken = m_lastActive;
+    // Armed while replies wait to be taken.
+    QTimer m_stalledReader;
     bool m_finished = false;
 };

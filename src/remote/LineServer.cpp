@@ -46,17 +46,42 @@ QList<ClientConnection*> LineServer::clients() const
 void LineServer::acceptClients()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        const QList<ClientConnection*> connected = clients();
-        if (connected.size() >= kMostClients) {
-            // The one that has been silent longest gives way: connections
-            // that say nothing never lock a working client out.
-            (*std::min_element(connected.begin(), connected.end(),
-                               [](const ClientConnection* a, const ClientConnection* b) {
-                                   return a->lastHeard() < b->lastHeard();
-                               }))
-                ->drop();
+        if (!makeRoom()) {
+            refuse(socket);
+            continue;
         }
         auto* client = new ClientConnection(socket, m_makeSession, this);
         connect(client, &ClientConnection::finished, client, &QObject::deleteLater);
     }
+}
+
+bool LineServer::makeRoom()
+{
+    QList<ClientConnection*> idle = clients();
+    if (idle.size() < kMostClients) {
+        return true;
+    }
+    // Only a client that waits for nothing may give way: one waiting for
+    // its answer never loses it to a newcomer.
+    idle.removeIf([](const ClientConnection* client) { return client->isWaiting(); });
+    if (idle.isEmpty()) {
+        return false;
+    }
+    // The longest idle: connections that say nothing never lock a working
+    // client out.
+    (*std::min_element(idle.begin(), idle.end(),
+                       [](const ClientConnection* a, const ClientConnection* b) {
+                           return a->lastActive() < b->lastActive();
+                       }))
+        ->drop();
+    return true;
+}
+
+void LineServer::refuse(QTcpSocket* socket)
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write("orlend: all " + QByteArray::number(kMostClients) +
+                  " connections are waiting for answers; try again later\n");
+    socket->disconnectFromHost();
 }

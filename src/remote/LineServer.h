@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QTcpSocket;
+
 // A server of a line protocol over TCP, on the window's thread like the rest
 // of the program: each client gets its own session of the protocol.
 class LineServer : public QObject
@@ -16,7 +18,8 @@ class LineServer : public QObject
 
 public:
     // At the limit, a new client takes the place of the one that has been
-    // silent longest.
+    // idle longest with nothing pending; where every client waits for an
+    // answer, the newcomer is refused with a line that says why.
     static constexpr int kMostClients = 16;
 
     explicit LineServer(ClientConnection::SessionFactory makeSession, QObject* parent = nullptr);
@@ -30,6 +33,9 @@ public:
 
 private:
     void acceptClients();
+    // Whether a newcomer may have a place, dropping an idle client if need be.
+    bool makeRoom();
+    void refuse(QTcpSocket* socket);
     // The connected clients, not those on their way out.
     QList<ClientConnection*> clients() const;
 

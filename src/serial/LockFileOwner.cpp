@@ -31,9 +31,9 @@ constexpr long kHighestPid = std::numeric_limits<std::int32_t>::max();
 LockFileOwner fromNumber(long long number, bool fits)
 {
     if (!fits || number <= 0 || number > kHighestPid) {
-        return {LockFileOwner::Kind::NoProcess, 0};
+        return {LockFileOwner::Kind::NoProcess, 0, std::nullopt};
     }
-    return {LockFileOwner::Kind::Process, static_cast<long>(number)};
+    return {LockFileOwner::Kind::Process, static_cast<long>(number), std::nullopt};
 }
 
 LockFileOwner fromText(std::string_view content)
@@ -64,12 +64,41 @@ LockFileOwner fromText(std::string_view content)
     return fromNumber(negative ? -number : number, fits);
 }
 
+constexpr std::string_view kStartTag = "orlend-start ";
+
+// The start an orlend lock gives on a line of its own, if any.
+std::optional<ProcessStart> startOf(std::string_view content)
+{
+    const std::size_t tag = content.find("\n" + std::string(kStartTag));
+    if (tag == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view rest = content.substr(tag + 1 + kStartTag.size());
+    rest = rest.substr(0, rest.find('\n'));
+    const std::size_t blank = rest.find(' ');
+    const std::string_view ticks = rest.substr(0, blank);
+    if (blank == std::string_view::npos || ticks.empty() || ticks.size() > 19 ||
+        !std::all_of(ticks.begin(), ticks.end(), isDigit) || blank + 1 == rest.size()) {
+        return std::nullopt;
+    }
+    ProcessStart start;
+    for (const char digit : ticks) {
+        start.ticksSinceBoot = start.ticksSinceBoot * 10 + static_cast<unsigned>(digit - '0');
+    }
+    start.bootId = std::string(rest.substr(blank + 1));
+    return start;
+}
+
 } // namespace
 
 LockFileOwner lockFileOwner(std::string_view content)
 {
     if (isText(content)) {
-        return fromText(content);
+        LockFileOwner owner = fromText(content);
+        if (owner.kind == LockFileOwner::Kind::Process) {
+            owner.started = startOf(content);
+        }
+        return owner;
     }
     if (content.size() == 4) {
         // Kermit's binary form: the process number as a native int.
@@ -85,4 +114,10 @@ std::string lockFileName(std::string_view devicePath)
     std::string name(devicePath.starts_with("/dev/") ? devicePath.substr(5) : devicePath);
     std::replace(name.begin(), name.end(), '/', '_');
     return "LCK.." + name;
+}
+
+std::string processStartLine(const ProcessStart& start)
+{
+    return std::string(kStartTag) + std::to_string(start.ticksSinceBoot) + " " + start.bootId +
+           "\n";
 }

@@ -1,8 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// When a process started, by the system's clock since boot (which no change
+// of the wall clock moves), and in which boot.
+struct ProcessStart
+{
+    unsigned long long ticksSinceBoot = 0;
+    std::string bootId;
+
+    friend bool operator==(const ProcessStart&, const ProcessStart&) = default;
+};
 
 // Who a serial-port lock file (LCK..ttyS0) says holds the device, read from
 // its content in any of the forms programs write: "%d\n" at any width (HDB
@@ -20,14 +31,21 @@ struct LockFileOwner
     };
     Kind kind = Kind::Unreadable;
     long pid = 0;
+    // orlend's own locks say besides when their process started, so that a
+    // live process with the same number is told apart exactly.
+    std::optional<ProcessStart> started = std::nullopt;
 
     friend bool operator==(const LockFileOwner&, const LockFileOwner&) = default;
 };
 
 // More than any lock file's content; the rest of a larger file is not read.
-inline constexpr std::size_t kLockFileReadLimit = 128;
+inline constexpr std::size_t kLockFileReadLimit = 256;
 
 LockFileOwner lockFileOwner(std::string_view content);
+
+// The line orlend adds to its lock, after the lines other programs read:
+// "orlend-start TICKS BOOT-ID\n".
+std::string processStartLine(const ProcessStart& start);
 
 // The lock file's name for a device: /dev/ttyUSB0 -> LCK..ttyUSB0,
 // /dev/pts/3 -> LCK..pts_3.

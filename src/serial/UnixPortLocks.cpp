@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <variant>
 
 namespace UnixPortLocks {
@@ -91,27 +92,26 @@ std::optional<std::string> procFile(const std::string& path)
     return std::string(content, static_cast<std::size_t>(length));
 }
 
-// When the system booted, in whole seconds since the epoch (rounded down).
-std::optional<long long> bootTime()
+// Which boot this is: a process's start since boot means nothing in another.
+std::optional<std::string> bootId()
 {
-    const std::optional<std::string> stat = procFile("/proc/stat");
-    const std::size_t at = stat ? stat->find("\nbtime ") : std::string::npos;
-    if (at == std::string::npos) {
+    std::optional<std::string> id = procFile("/proc/sys/kernel/random/boot_id");
+    if (!id) {
         return std::nullopt;
     }
-    return std::strtoll(stat->c_str() + at + 7, nullptr, 10);
+    id->erase(id->find_last_not_of(" \n") + 1);
+    return id->empty() ? std::nullopt : id;
 }
 
-// When a process started, in seconds since the epoch; never later than it
-// did, since the boot time is rounded down. Nothing where /proc does not say.
-std::optional<long long> processStartTime(long pid)
+// When a process started, in clock ticks since boot; nothing where /proc
+// does not say.
+std::optional<ProcessStart> processStart(long pid)
 {
     const std::optional<std::string> stat = procFile("/proc/" + std::to_string(pid) + "/stat");
     // "pid (name) state ..."; the name may hold blanks and parentheses.
     const std::size_t nameEnd = stat ? stat->rfind(')') : std::string::npos;
-    const std::optional<long long> booted = bootTime();
-    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    if (nameEnd == std::string::npos || !booted || ticksPerSecond <= 0) {
+    std::optional<std::string> boot = bootId();
+    if (nameEnd == std::string::npos || !boot) {
         return std::nullopt;
     }
     // The start time is the 22nd field, the 20th after the name.
@@ -127,8 +127,7 @@ std::optional<long long> processStartTime(long pid)
     if (end == field) {
         return std::nullopt;
     }
-    return *booted +
-           static_cast<long long>(ticks / static_cast<unsigned long long>(ticksPerSecond));
+    return ProcessStart{ticks, std::move(*boot)};
 }
 
 bool isStale(const FoundLock& lock)
@@ -144,11 +143,16 @@ bool isStale(const FoundLock& lock)
     if (!processIsAlive(lock.owner.pid)) {
         return true;
     }
-    // A process that started after the lock was last written cannot have
-    // written it: its number was the lock's writer's, and has come round
-    // again. Judged by time, not by name: a program may run under any name.
-    const std::optional<long long> started = processStartTime(lock.owner.pid);
-    return started && *started > static_cast<long long>(lock.status.st_mtim.tv_sec);
+    // An orlend lock says when its process started, by the clock since
+    // boot: a live process that started at another time (or in another
+    // boot) has the number of the lock's writer come round again. Any other
+    // lock whose process lives is kept: neither its name nor the wall clock
+    // (which may be stepped at any time) can tell that it is not the writer.
+    if (!lock.owner.started) {
+        return false;
+    }
+    const std::optional<ProcessStart> live = processStart(lock.owner.pid);
+    return live && *live != *lock.owner.started;
 }
 
 std::string ownerOfFile(const struct stat& status)
@@ -277,8 +281,12 @@ std::variant<std::string, PortFailure> createLock(const std::string& shownDevice
     };
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
-    const std::string content =
-        std::to_string(::getpid()) + "\n" + program + "\n" + std::string(host) + "\n";
+    // Qt's three lines, which every reader takes the number from, then when
+    // this process started.
+    const std::optional<ProcessStart> started = processStart(::getpid());
+    const std::string content = std::to_string(::getpid()) + "\n" + program + "\n" +
+                                std::string(host) + "\n" +
+                                (started ? processStartLine(*started) : std::string());
 
     const std::string written = privateName(lockDirectory, "lock");
     const int fd =

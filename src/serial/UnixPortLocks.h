@@ -17,8 +17,9 @@ std::vector<std::string> standardLockDirectories();
 
 // Refuses a device whose lock file names a live process that may have
 // written it, whatever the lock's form, and removes a lock whose process is
-// gone or started after the lock was last written (its number come round
-// again). What is found there is read
+// gone, or an orlend lock whose number has come round to a process that
+// started at another time (judged by the clock since boot, never the wall
+// clock). What is found there is read
 // as untrusted input: only a regular file is a lock, and a removal cannot
 // take a lock that another program created meanwhile. shownDevice is the
 // name the user gave; lockedDevice the device path that programs lock by.
@@ -28,8 +29,8 @@ std::optional<PortFailure> checkLockFiles(const std::string& shownDevice,
 
 // Our lock file for the device, in the form other programs read (Qt's
 // "pid\nprogram\nhost\n", whose first number is what sscanf "%d" readers
-// take): written whole under a private name, then linked into place, so that
-// nobody ever reads half of it and an existing lock is never replaced.
+// take), and a fourth line with when this process started: written whole under a private name, then
+// linked into place, so that nobody ever reads half of it and an existing lock is never replaced.
 // Returns the lock's path, to be given to removeLock at closing; an empty
 // path where this user may not write the lock directory or there is none
 // (the device is then guarded by flock alone); or why the device cannot be

@@ -303,6 +303,15 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(lock_holder(lock), first.pid)
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
 
+        # The wall clock stepped forward an hour (NTP on a board without a
+        # real-time clock): the lock now looks older than its process.
+        an_hour_ago = time.time() - 3600
+        os.utime(lock, (an_hour_ago, an_hour_ago))
+        third = self.orlend("--set", "7M", "--port", self.synthesizer.device)
+        self.assertEqual(third.returncode, 3, third.stderr)
+        self.assertEqual(lock_holder(lock), first.pid)
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+
     @unittest.skipUnless(os.geteuid() == 0, "a private mount namespace needs root")
     def test_without_a_lock_directory_the_port_is_opened_all_the_same(self):
         # /run covered by an empty tmpfs: no /run/lock, and /var/lock points nowhere.

@@ -128,19 +128,31 @@ private slots:
         QVERIFY(flooder->waitForConnected(2000));
         flooder->setReadBufferSize(1); // it takes no more from the system
         flooder->write(QByteArray("\\dump_caps\n").repeated(20) + "q\n");
-        QTRY_COMPARE(server.server.clientCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(server.server.clientCount(), 0, 30000);
     }
 
-    void theOutputHeldForAClientIsBoundedByWhatIsQueued()
+    // Its commands are read only as fast as it takes the replies: one that
+    // reads late gets every reply, in order, however large they are.
+    void aClientThatReadsLateGetsEveryReplyOfWhatItSent()
     {
         Server server;
-        auto deaf = server.connect();
-        QVERIFY(deaf->waitForConnected(2000));
-        deaf->setReadBufferSize(1);
+        auto probe = server.connect();
+        probe->write("\\dump_caps\nv\n");
+        QByteArray one;
+        QTRY_VERIFY((one += probe->readAll()).endsWith("VFOA\n"));
+        one.chop(5);
+
+        auto late = server.connect();
+        QVERIFY(late->waitForConnected(2000));
+        late->setReadBufferSize(1); // it takes no more from the system for now
         // One read's worth of requests whose replies are many times larger.
-        deaf->write(QByteArray("\\dump_caps\n").repeated(1300));
-        QTRY_COMPARE(deaf->state(), QAbstractSocket::UnconnectedState);
-        QTRY_COMPARE(server.server.clientCount(), 0);
+        late->write(QByteArray("\\dump_caps\n").repeated(1300) + "v\n");
+        QTest::qWait(1000);
+        late->setReadBufferSize(0);
+        QByteArray all;
+        QTRY_VERIFY_WITH_TIMEOUT((all += late->readAll()).endsWith("VFOA\n"), 30000);
+        QCOMPARE(all.size(), one.size() * 1300 + 5);
+        QVERIFY(all == one.repeated(1300) + "VFOA\n");
     }
 
     void aClientThatNeverReadsIsDroppedAndTheOthersGoOn()
@@ -154,7 +166,7 @@ private slots:
         const QByteArray burst = QByteArray("\\dump_state\n").repeated(2000);
         QElapsedTimer waited;
         waited.start();
-        while (deaf->state() == QAbstractSocket::ConnectedState && waited.elapsed() < 20000) {
+        while (deaf->state() == QAbstractSocket::ConnectedState && waited.elapsed() < 40000) {
             deaf->write(burst);
             QTest::qWait(5);
         }

@@ -9,10 +9,12 @@ namespace {
 
 using Kind = LockFileOwner::Kind;
 
-LockFileOwner process(long pid)
+LockFileOwner process(long pid, std::optional<ProcessStart> started = std::nullopt)
 {
-    return {Kind::Process, pid};
+    return {Kind::Process, pid, std::move(started)};
 }
+
+constexpr char kBoot[] = "4f0b3c86-9a3e-4d0c-8e55-0c1b2d3e4f50";
 
 std::string binary(std::int32_t pid)
 {
@@ -34,11 +36,17 @@ private slots:
         const auto row = [](const char* name, std::string content, LockFileOwner owner) {
             QTest::newRow(name) << content << owner;
         };
-        const LockFileOwner unreadable{Kind::Unreadable, 0};
-        const LockFileOwner noProcess{Kind::NoProcess, 0};
+        const LockFileOwner unreadable{Kind::Unreadable, 0, std::nullopt};
+        const LockFileOwner noProcess{Kind::NoProcess, 0, std::nullopt};
         row("HDB, ten columns", "      1234\n", process(1234));
         row("minicom, name and user after", "      1234 minicom alice\n", process(1234));
         row("Qt, pid app host", "1234\norlend\nbench\n", process(1234));
+        row("orlend's, with its start",
+            "1234\norlend\nbench\norlend-start 98765 " + std::string(kBoot) + "\n",
+            process(1234, ProcessStart{98765, kBoot}));
+        row("a start that is no number", "1234\norlend\nbench\norlend-start x1 boot\n",
+            process(1234));
+        row("a start without its boot", "1234\norlend\nbench\norlend-start 98765\n", process(1234));
         row("bare number", "1234", process(1234));
         row("old binary form", binary(4321), process(4321));
         // "%d\n", as many programs write it: text, never the binary form,

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <pwd.h>
@@ -72,6 +73,15 @@ long livePid(QProcess& process)
     process.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     process.waitForStarted();
     return static_cast<long>(process.processId());
+}
+
+// Which boot this is, as orlend's locks name it.
+std::string bootId()
+{
+    std::ifstream file("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(file, id);
+    return id;
 }
 
 long deadPid()
@@ -231,21 +241,62 @@ private slots:
         QCOMPARE(line.pty.readFromMaster(8), kTenMegahertz);
     }
 
-    // The lock's number has come round to a process that started after the
-    // lock was written: that process cannot have written it.
-    void aLockWrittenBeforeItsProcessStartedIsStale()
+    // An orlend lock whose number has come round to a process that started
+    // at another time: that process cannot have written it.
+    void anOrlendLockOfAnotherStartIsStale()
     {
         QProcess other;
         const long pid = livePid(other); // "sleep", alive
         PortOnPty line;
-        line.writeLock(std::to_string(pid) + "\norlend\nbench\n");
-        const timespec anHourAgo{::time(nullptr) - 3600, 0};
-        const timespec times[2] = {anHourAgo, anHourAgo};
-        QCOMPARE(::utimensat(AT_FDCWD, line.pty.lockFilePath().c_str(), times, 0), 0);
+        line.writeLock(std::to_string(pid) + "\norlend\nbench\norlend-start 1 " + bootId() + "\n");
         const auto failure = line.port.setPortOpen(true);
         QVERIFY2(!failure, failure ? failure->reason.c_str() : "");
         other.kill();
         other.waitForFinished();
+    }
+
+    // Whatever the wall clock did (stepped forward by NTP on a board without
+    // a real-time clock, a machine resumed), a lock whose process lives is
+    // kept: orlend's own by its start since boot, another's in any case.
+    void aLiveOwnersLockIsKeptWhateverItsTime_data()
+    {
+        QTest::addColumn<bool>("orlends");
+        QTest::newRow("orlend's, with its start") << true;
+        QTest::newRow("another program's") << false;
+    }
+
+    void aLiveOwnersLockIsKeptWhateverItsTime()
+    {
+        QFETCH(bool, orlends);
+        PortOnPty line;
+        QProcess other;
+        if (orlends) {
+            QVERIFY(!line.port.setPortOpen(true)); // this process's lock
+        } else {
+            line.writeLock(std::to_string(livePid(other)) + "\nminicom\nbench\n");
+        }
+        const std::string path = line.pty.lockFilePath();
+        const timespec anHourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {anHourAgo, anHourAgo};
+        QCOMPARE(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+        // Judged by another process, as a second orlend judges it.
+        const std::string device = line.pty.slavePath();
+        const std::string directory = std::filesystem::path(path).parent_path().string();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const auto failure = UnixPortLocks::checkLockFiles(device, device, {directory});
+            ::_exit(failure && failure->kind == PortFailure::Kind::InUse ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(line.lockExists());
+        if (!orlends) {
+            other.kill();
+            other.waitForFinished();
+        }
     }
 
     // A program started under another name (a link, a loader, valgrind)
@@ -327,7 +378,12 @@ private slots:
         const std::string content(std::istreambuf_iterator<char>(lock), {});
         // Readers take the first number of the file (sscanf "%d").
         QCOMPARE(std::atol(content.c_str()), static_cast<long>(::getpid()));
-        QCOMPARE(lockFileOwner(content), (LockFileOwner{LockFileOwner::Kind::Process, ::getpid()}));
+        const LockFileOwner owner = lockFileOwner(content);
+        QCOMPARE(owner.kind, LockFileOwner::Kind::Process);
+        QCOMPARE(owner.pid, static_cast<long>(::getpid()));
+        // And when this process started, by the clock since boot.
+        QVERIFY(owner.started);
+        QCOMPARE(owner.started->bootId, bootId());
         QVERIFY(content.starts_with(std::to_string(::getpid()) + "\ntst_portsharing\n"));
         line.port.setPortOpen(false);
         QVERIFY(!line.lockExists());

@@ -1,0 +1,142 @@
+// What every client of a server may count on, whatever the others do: a
+// client waiting for its answer keeps its place and gets the answer, and a
+// long batch is answered in order however much of it comes at once.
+#include "FakeSerialPort.h"
+#include "FramePacer.h"
+#include "LineTarget.h"
+#include "ResidentMemory.h"
+#include "RigctlServer.h"
+#include "ScpiServer.h"
+#include "SetFrequencyAction.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Servers
+{
+    FakeSerialPort port;
+    SetFrequencyAction action{port};
+    FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
+    LineTarget target{pacer};
+    RigctlServer rigctl{target};
+    ScpiServer scpi{target, "orlend,test,0,0"};
+
+    Servers()
+    {
+        ListenAddress address;
+        address.port = 0; // any free one
+        if (rigctl.listen(address) || scpi.listen(address)) {
+            qFatal("cannot listen on loopback");
+        }
+    }
+
+    static std::unique_ptr<QTcpSocket> connectTo(const LineServer& server)
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        if (!socket->waitForConnected(5000)) {
+            qFatal("cannot connect on loopback");
+        }
+        return socket;
+    }
+};
+
+// A sweep of about two seconds: *OPC? waits for its end.
+constexpr char kLongSweep[] =
+    "FREQ:STAR 1MHZ;STOP 1.2MHZ;:SWE:STEP 1KHZ;DWEL 10MS;:FREQ:MODE SWE;:INIT;*OPC?\n";
+
+} // namespace
+
+class LineServerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aClientWaitingForItsAnswerKeepsItWhileMoreClientsArrive()
+    {
+        Servers servers;
+        auto waiting = Servers::connectTo(servers.scpi);
+        waiting->write(kLongSweep);
+        QTRY_VERIFY(servers.target.sweeping());
+        std::vector<std::unique_ptr<QTcpSocket>> newcomers;
+        for (int i = 0; i < 20; ++i) {
+            newcomers.push_back(Servers::connectTo(servers.scpi));
+        }
+        // Those that gave way were the idle ones, never the one waiting.
+        QTRY_COMPARE(servers.scpi.clientCount(), LineServer::kMostClients);
+        QTRY_VERIFY_WITH_TIMEOUT(waiting->canReadLine(), 20000);
+        QCOMPARE(waiting->readLine(), QByteArray("1\n"));
+        QCOMPARE(waiting->state(), QAbstractSocket::ConnectedState);
+    }
+
+    void whereEveryClientWaitsTheNewcomerIsToldWhyAndNobodyLosesAnAnswer()
+    {
+        Servers servers;
+        std::vector<std::unique_ptr<QTcpSocket>> waiting;
+        for (int i = 0; i < LineServer::kMostClients; ++i) {
+            waiting.push_back(Servers::connectTo(servers.scpi));
+            waiting.back()->write(i == 0 ? kLongSweep : "*OPC?\n");
+        }
+        QTRY_VERIFY(servers.target.sweeping());
+        QTest::qWait(100); // every *OPC? read, and waiting
+        auto newcomer = Servers::connectTo(servers.scpi);
+        QTRY_VERIFY_WITH_TIMEOUT(newcomer->state() == QAbstractSocket::UnconnectedState ||
+                                     newcomer->canReadLine(),
+                                 5000);
+        QVERIFY(newcomer->readAll().contains("waiting for answers"));
+        QTRY_COMPARE_WITH_TIMEOUT(newcomer->state(), QAbstractSocket::UnconnectedState, 5000);
+        for (auto& client : waiting) {
+            QTRY_VERIFY_WITH_TIMEOUT(client->canReadLine(), 20000);
+            QCOMPARE(client->readLine(), QByteArray("1\n"));
+        }
+    }
+
+    // As a script that writes its whole batch, then reads: rigctld answers
+    // every line in order, and so must orlend, holding no more of it than a
+    // bounded amount.
+    void aLongBatchWrittenAtOnceIsAnsweredInOrder()
+    {
+        Servers servers;
+        constexpr int kLines = 100'000;
+        QByteArray batch;
+        QByteArray expected;
+        QByteArray current = "0";
+        for (int i = 0; i < kLines; ++i) {
+            if (i % 10'000 == 0) {
+                current = QByteArray::number(1'000'000 + i);
+                batch += "F " + current + "\n";
+                expected += "RPRT 0\n";
+            } else {
+                batch += "f\n";
+                expected += current + "\n";
+            }
+        }
+        const long before = residentKiB();
+        auto client = Servers::connectTo(servers.rigctl);
+        client->write(batch);
+        QByteArray replies;
+        QElapsedTimer waited;
+        waited.start();
+        while (replies.size() < expected.size() && waited.elapsed() < 60000 &&
+               client->state() == QAbstractSocket::ConnectedState) {
+            QTest::qWait(1);
+            replies += client->readAll();
+        }
+        QCOMPARE(replies.size(), expected.size());
+        QVERIFY(replies == expected);
+        if (kResidentMemoryIsMeaningful) {
+            // The batch and its replies in the test's own buffers, and not
+            // much more.
+            const long growth = residentKiB() - before;
+            QVERIFY2(growth < 16 * 1024, qPrintable(QString::number(growth)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(LineServerTest)
+#include "tst_lineserver.moc"
