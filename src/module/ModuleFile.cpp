@@ -5,8 +5,10 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 // This machine's own class of ELF file (ElfW: 64 or 32 bits).
 using FileHeader = ElfW(Ehdr);
 using SegmentHeader = ElfW(Phdr);
+using DynamicEntry = ElfW(Dyn);
 constexpr unsigned char kOurClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 
 class OpenFile
@@ -63,6 +66,110 @@ bool within(std::uint64_t offset, std::uint64_t size, std::uint64_t fileSize)
     return offset <= fileSize && size <= fileSize - offset;
 }
 
+// Where the loader finds what a dynamic entry points to: an address inside
+// the file's part of a loaded segment, or nothing.
+std::optional<std::uint64_t> fileOffsetOf(const std::vector<SegmentHeader>& segments,
+                                          std::uint64_t address, std::uint64_t size)
+{
+    for (const SegmentHeader& segment : segments) {
+        if (segment.p_type == PT_LOAD && address >= segment.p_vaddr &&
+            within(address - segment.p_vaddr, size, segment.p_filesz)) {
+            return segment.p_offset + (address - segment.p_vaddr);
+        }
+    }
+    return std::nullopt;
+}
+
+// The dynamic entries whose value is an address the loader reads from, and
+// the entry that gives the size of what lies there (0: a table whose size
+// another entry gives, or one the loader reads by its own rules).
+struct AddressEntry
+{
+    ElfW(Sxword) tag;
+    ElfW(Sxword) sizeTag;
+};
+constexpr AddressEntry kAddressEntries[] = {
+    {DT_STRTAB, DT_STRSZ},
+    {DT_SYMTAB, 0},
+    {DT_HASH, 0},
+    {DT_GNU_HASH, 0},
+    {DT_RELA, DT_RELASZ},
+    {DT_REL, DT_RELSZ},
+    {DT_JMPREL, DT_PLTRELSZ},
+    {DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
+    {DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
+    {DT_VERSYM, 0},
+    {DT_VERDEF, 0},
+    {DT_VERNEED, 0},
+};
+
+// The dynamic entries whose value is an offset into the string table.
+constexpr ElfW(Sxword) kStringEntries[] = {DT_NEEDED, DT_SONAME, DT_RPATH, DT_RUNPATH};
+
+// The loader reads the dynamic section before anything of the module runs:
+// a spoilt one (bit rot, a bad copy) points it anywhere, and it crashes.
+std::optional<std::string> dynamicSectionProblem(const OpenFile& file,
+                                                 const std::vector<SegmentHeader>& segments,
+                                                 std::uint64_t fileSize)
+{
+    const SegmentHeader* dynamic = nullptr;
+    for (const SegmentHeader& segment : segments) {
+        if (segment.p_type == PT_DYNAMIC) {
+            dynamic = &segment;
+        }
+    }
+    if (!dynamic) {
+        return "no dynamic section";
+    }
+    const auto mapped = fileOffsetOf(segments, dynamic->p_vaddr, dynamic->p_filesz);
+    if (!mapped || *mapped != dynamic->p_offset ||
+        !within(dynamic->p_offset, dynamic->p_filesz, fileSize)) {
+        return "its dynamic section lies outside what is loaded";
+    }
+    std::vector<DynamicEntry> entries(dynamic->p_filesz / sizeof(DynamicEntry));
+    if (entries.empty() || !file.readAt(entries.data(), entries.size() * sizeof(DynamicEntry),
+                                        static_cast<off_t>(dynamic->p_offset))) {
+        return "its dynamic section cannot be read";
+    }
+    std::vector<std::pair<ElfW(Sxword), std::uint64_t>> found;
+    bool ended = false;
+    for (const DynamicEntry& entry : entries) {
+        if (entry.d_tag == DT_NULL) {
+            ended = true;
+            break;
+        }
+        found.emplace_back(entry.d_tag, entry.d_un.d_val);
+    }
+    const auto valueOf = [&](ElfW(Sxword) tag) -> std::optional<std::uint64_t> {
+        for (const auto& [foundTag, value] : found) {
+            if (foundTag == tag) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    };
+    if (!ended || !valueOf(DT_STRTAB) || !valueOf(DT_SYMTAB) || !valueOf(DT_STRSZ) ||
+        (!valueOf(DT_HASH) && !valueOf(DT_GNU_HASH))) {
+        return "its dynamic section is spoilt";
+    }
+    for (const AddressEntry& table : kAddressEntries) {
+        const auto address = valueOf(table.tag);
+        const std::uint64_t size = table.sizeTag != 0 ? valueOf(table.sizeTag).value_or(0) : 1;
+        if (address && !fileOffsetOf(segments, *address, size)) {
+            return "its dynamic section is spoilt (an entry points outside the module)";
+        }
+    }
+    const std::uint64_t stringsSize = *valueOf(DT_STRSZ);
+    for (const auto& [tag, value] : found) {
+        for (const ElfW(Sxword) stringTag : kStringEntries) {
+            if (tag == stringTag && value >= stringsSize) {
+                return "its dynamic section is spoilt (a name lies outside its string table)";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> moduleFileProblem(const std::string& path)
@@ -106,6 +213,9 @@ std::optional<std::string> moduleFileProblem(const std::string& path)
                    " bytes; a segment ends at " +
                    std::to_string(segment.p_offset + segment.p_filesz) + ")";
         }
+    }
+    if (auto problem = dynamicSectionProblem(file, segments, fileSize)) {
+        return path + ": " + *problem;
     }
     return std::nullopt;
 }

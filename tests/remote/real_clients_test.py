@@ -10,6 +10,7 @@ import select
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import termios
@@ -52,6 +53,17 @@ def rigctl(port, *commands):
     result = subprocess.run(["rigctl", "-m", "2", "-r", f"127.0.0.1:{port}", *commands],
                             capture_output=True, text=True, timeout=30)
     return result.stdout + result.stderr
+
+
+def dynamic_segment(elf):
+    """Where a 64-bit ELF file's dynamic segment lies: (file offset, size)."""
+    table, = struct.unpack_from("<Q", elf, 32)
+    entry_size, count = struct.unpack_from("<HH", elf, 54)
+    for index in range(count):
+        kind, _, offset, _, _, size = struct.unpack_from("<IIQQQQ", elf, table + index * entry_size)
+        if kind == 2:  # PT_DYNAMIC
+            return offset, size
+    raise AssertionError("no dynamic segment")
 
 
 class RealClientsTest(DesktopTest):
@@ -136,9 +148,9 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(rigctl(self.port, "F", "7074000", "f").split(), ["7074000"])
         self.assertEqual(self.synthesizer.frames(), [7074000])
 
-    def program_beside(self, module):
+    def program_beside(self, module, folder="installed"):
         """A copy of the program with the given bytes as its module beside it."""
-        folder = os.path.join(self.home.name, "installed")
+        folder = os.path.join(self.home.name, folder)
         os.mkdir(folder)
         program = os.path.join(folder, "orlend")
         shutil.copy(BINARY, program)
@@ -146,30 +158,41 @@ class RealClientsTest(DesktopTest):
             copy.write(module)
         return program
 
-    def test_a_module_cut_short_costs_remote_control_only(self):
+    def test_a_module_cut_short_or_spoilt_costs_remote_control_only(self):
         with open(MODULE, "rb") as whole:
-            program = self.program_beside(whole.read()[:20000])
+            module = whole.read()
+        offset, size = dynamic_segment(module)
+        spoilt = module[:offset] + b"\xff" * size + module[offset + size:]
+        for name, broken, said in (("cut-short", module[:20000], "cut short"),
+                                   ("spoilt", spoilt, "dynamic section")):
+            with self.subTest(name):
+                self.check_broken_module_costs_remote_control_only(
+                    self.program_beside(broken, name), said)
+
+    def check_broken_module_costs_remote_control_only(self, program, said):
         served = subprocess.run([program, "--port", self.synthesizer.device, "--listen",
                                  f"127.0.0.1:{self.port}", "--no-window"],
                                 capture_output=True, text=True, timeout=60)
         self.assertIn(served.returncode, range(1, 128), served.stderr)  # not a signal
-        self.assertIn("cut short", served.stderr)
+        self.assertIn(said, served.stderr)
 
         # Remembered as on: the window starts and says why there is no remote control.
         settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
-        os.makedirs(os.path.dirname(settings))
+        os.makedirs(os.path.dirname(settings), exist_ok=True)
         with open(settings, "w") as remembered:
             remembered.write("[remote]\nenabled=true\n")
         window = subprocess.Popen([program, "--port", self.synthesizer.device],
                                   stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                   env={**os.environ, **PROGRAM_ENVIRONMENT})
-        self.addCleanup(window.wait, 10)
-        self.addCleanup(window.kill)
-        box = wait_for(lambda: next(iter(self.reader.boxes(window.pid)), None), what="a box")
-        self.assertIn("リモート制御（rigctld）の部品を読み込めません", box[1])
-        self.assertIsNone(window.poll())
-        with open(settings) as remembered:
-            self.assertIn("enabled=true", remembered.read())
+        try:
+            box = wait_for(lambda: next(iter(self.reader.boxes(window.pid)), None), what="a box")
+            self.assertIn("リモート制御（rigctld）の部品を読み込めません", box[1])
+            self.assertIsNone(window.poll())
+            with open(settings) as remembered:
+                self.assertIn("enabled=true", remembered.read())
+        finally:
+            window.kill()
+            window.wait(10)
 
     def test_a_module_of_another_version_is_refused(self):
         version = subprocess.run([BINARY, "--version"], capture_output=True,
