@@ -211,6 +211,30 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
         <source>--dwell と --repeat は --sweep とともに使います。</source>
         <translation>--dwell and --repeat go with --sweep.</translation>
     </message>
+    <message>
+        <source>不明なオプションです: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>%1 の後に値がありません。</source>
+        <translation>Missing value after %1.</translation>
+    </message>
+    <message>
+        <source>%1 は値をとりません。</source>
+        <translation>%1 takes no value.</translation>
+    </message>
+    <message>
+        <source>使い方: </source>
+        <translation>Usage: </translation>
+    </message>
+    <message>
+        <source>オプション:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>引数:</source>
+        <translation>Arguments:</translation>
+    </message>
 </context>
 <context>
     <name>DeviceDialog</name>

@@ -160,9 +160,17 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     // Every text of the run in its language, a usage error's included.
-    useLanguage(chooseLanguage(languageAsked(arguments), Preferences::rememberedLanguage(),
-                               QLocale::system().uiLanguages()),
-                translationFolders());
+    const Language language =
+        chooseLanguage(languageAsked(arguments), Preferences::rememberedLanguage(),
+                       QLocale::system().uiLanguages());
+    if (!useLanguage(language, translationFolders())) {
+        // Said in English: whoever asked for a translation reads no Japanese.
+        std::fprintf(stderr,
+                     "orlend: the translation for \"%s\" (orlend_%s.qm) is not installed; "
+                     "going on in Japanese.\n",
+                     qUtf8Printable(languageCode(language)),
+                     qUtf8Printable(languageCode(language)));
+    }
     const auto parsed = parseCommandLine(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         return usageError(usage->message.toStdString());

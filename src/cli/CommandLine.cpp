@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ParserText.h"
 #include "SynthesizerSetup.h"
 #include "Translations.h"
 
@@ -168,7 +169,7 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
     QCommandLineParser parser;
     options.addTo(parser);
     if (!parser.parse(withServerDefaults(arguments))) {
-        return UsageError{parser.errorText()};
+        return UsageError{parserComplaint(parser)};
     }
     if (!parser.positionalArguments().isEmpty() && !parser.isSet(options.sweep)) {
         return UsageError{translate("CommandLine", "余分な引数があります: %1")
@@ -314,7 +315,7 @@ QString commandLineHelp()
     Options options;
     QCommandLineParser parser;
     options.addTo(parser);
-    return parser.helpText();
+    return localisedHelp(parser.helpText());
 }
 
 QString versionText(const QString& version)

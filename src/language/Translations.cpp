@@ -25,10 +25,12 @@ bool useLanguage(Language language, const QStringList& folders)
     for (const QString& folder : folders) {
         loaded = loaded || translator->load(name, folder);
     }
-    if (loaded) {
-        g_translator = std::move(translator);
+    if (!loaded) {
+        g_language = Language::Japanese; // what the texts are written in
+        return false;
     }
-    return loaded;
+    g_translator = std::move(translator);
+    return true;
 }
 
 Language currentLanguage()

@@ -13,7 +13,8 @@ class QCoreApplication;
 // or in the folders given.
 //
 // Loads the translation of language for this run: true when there is none
-// to load (Japanese) or it was loaded.
+// to load (Japanese) or it was loaded; false when it could not be found, and
+// the run then speaks Japanese.
 bool useLanguage(Language language, const QStringList& folders);
 // Which language this run speaks.
 Language currentLanguage();

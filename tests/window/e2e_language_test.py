@@ -7,8 +7,10 @@ virtual synthesizer's pseudo-terminal.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from e2e_support import (PROGRAM_ENVIRONMENT, SET_BUTTON, TXT_MHZ, WINDOW_NAME, DesktopTest,
@@ -119,6 +121,42 @@ class CommandLineLanguageTest(unittest.TestCase):
                 self.assertEqual(refused.returncode, 1)
                 self.assertIn(refusal, refused.stderr)
         self.assertEqual(synthesizer.frames(timeout=0.5), [])
+
+    def test_the_parsers_own_complaints_and_headings_in_either_language(self):
+        for desktop, unknown, missing, heading in (
+                ({"LANG": "C.UTF-8"}, "不明なオプションです: --bogus",
+                 "--set の後に値がありません。", "オプション:"),
+                (ENGLISH_DESKTOP, "Unknown option: --bogus", "Missing value after --set.",
+                 "Options:")):
+            with self.subTest(desktop=desktop):
+                refused = self.run_orlend("--bogus", desktop=desktop)
+                self.assertEqual(refused.returncode, 2)
+                self.assertIn(unknown, refused.stderr)
+                refused = self.run_orlend("--set", desktop=desktop)
+                self.assertEqual(refused.returncode, 2)
+                self.assertIn(missing, refused.stderr)
+                shown = self.run_orlend("--help", desktop=desktop)
+                self.assertIn("\n" + heading + "\n", shown.stdout)
+                if heading != "Options:":
+                    self.assertNotIn("\nOptions:\n", shown.stdout)
+
+    def test_a_missing_translation_is_said_once_in_english_then_japanese(self):
+        # A copy of the program with no translation beside it or installed.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        program = os.path.join(folder, "orlend")
+        shutil.copy(BINARY, program)
+        environment = {**os.environ, **PROGRAM_ENVIRONMENT, **ENGLISH_DESKTOP}
+        environment.pop("DISPLAY", None)
+        synthesizer = Simulator()
+        self.addCleanup(synthesizer.close)
+        refused = subprocess.run([program, "--language", "en", "--set", "17M", "--port",
+                                  synthesizer.device], capture_output=True, text=True,
+                                 env=environment, timeout=30)
+        self.assertEqual(refused.stderr.count("orlend_en.qm"), 1, refused.stderr)
+        self.assertIn("is not installed; going on in Japanese.", refused.stderr)
+        self.assertIn("16.777216Hz以上は設定できません！", refused.stderr)
+        self.assertEqual(refused.returncode, 1)
 
     def test_language_for_one_run_and_a_wrong_one(self):
         english = self.run_orlend("--language", "en", "--help", desktop={"LANG": "C.UTF-8"})
