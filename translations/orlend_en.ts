@@ -644,6 +644,10 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
         <source>この補正・オフセット・逓倍では、0Hz からのどのダイヤル周波数も出力できません。オフセットか逓倍を小さくしてください。</source>
         <translation>With this correction, offset and multiplier, no dial frequency from 0 Hz can be output. Make the offset or the multiplier smaller.</translation>
     </message>
+    <message>
+        <source>%1Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
 </context>
 <context>
     <name>SweepCommand</name>

@@ -41,7 +41,9 @@ std::string status(std::int32_t frequencyHz, std::string_view localeGroupSeparat
 
 std::string groupedHertz(std::int64_t hertz)
 {
-    return groupedDigits(hertz, ",") + "Hz";
+    // Japanese writes the unit close up, English with a blank, as the
+    // status line does.
+    return filled(translate("SetOutcomeText", "%1Hz"), groupedDigits(hertz, ","));
 }
 
 std::string outOfRangeThrough(std::int64_t dialHz, std::int64_t wireHz)

@@ -57,7 +57,7 @@ private slots:
                  std::string("The serial port /dev/%2 is not taking data.\nThe frequency did not "
                              "reach the DDS. Check the cable and the DDS's power."));
         QCOMPARE(SetOutcomeText::outOfRangeThrough(7074000, 16074000 + 16777216),
-                 std::string("The dial 7,074,000Hz would be 32,851,216Hz at the DDS and cannot "
+                 std::string("The dial 7,074,000 Hz would be 32,851,216 Hz at the DDS and cannot "
                              "be set.\nThe DDS can be set from 0 Hz to 16,777,215 Hz."));
     }
 
@@ -68,8 +68,12 @@ private slots:
         }
         QVERIFY(!useLanguage(Language::English, {QStringLiteral("/nonexistent")}));
         QCOMPARE(SetOutcomeText::title(), std::string("DDS周波数設定エラー"));
+        QCOMPARE(currentLanguage(), Language::Japanese); // all of it, not half
+        QCOMPARE(SetOutcomeText::groupedHertz(1130000), std::string("1,130,000Hz"));
         QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
         QCOMPARE(SetOutcomeText::title(), std::string("DDS frequency setting error"));
+        // A frequency in a dialog as on the status line.
+        QCOMPARE(SetOutcomeText::groupedHertz(1130000), std::string("1,130,000 Hz"));
     }
 
     void theLanguageIsChosenAsTheUserExpects_data()
