@@ -180,6 +180,10 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
                      [&](bool on) { tell(preferences.setLiveTuning(on)); });
 
     form.show();
+    // Closing the window ends the program at once, not only once Qt finds
+    // no window of it left: nothing else the event loop may still have (an
+    // accessibility call in flight, a timer) keeps it, and its port, alive.
+    QObject::connect(&form, &Form31::closed, &form, &QCoreApplication::quit);
     wireServer(
         ServerSwitch<RemoteControl, RigctlTarget>{
             rigctl, invocation.listen.value_or(QString()), remote, RemoteControlText::kRigctl,

@@ -272,6 +272,7 @@ void Form31::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
     event->accept();
+    emit closed();
 }
 
 void Form31::setPortLister(PortLister lister)

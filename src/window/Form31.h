@@ -101,6 +101,8 @@ signals:
     void liveTuningToggled(bool on);
     // The user stored, renamed or deleted memories; the caller keeps them.
     void memoriesChanged(const FrequencyMemories& memories);
+    // The window was closed, its port closed with it.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
