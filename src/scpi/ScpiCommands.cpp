@@ -182,8 +182,8 @@ void ScpiSession::operationCompleteQuery(const ScpiUnit& unit)
     waitUntilIdle();
     if (!m_waiting) {
         // The truth of the line, not just the end of the wait.
-        const bool failed = m_instrument.failures() != m_failuresSeen;
-        m_failuresSeen = m_instrument.failures();
+        const bool failed = *m_failures != m_failuresSeen;
+        m_failuresSeen = *m_failures;
         answer(failed ? "0" : "1");
     }
 }
@@ -245,7 +245,7 @@ std::optional<std::int64_t> ScpiSession::frequencyParameter(const std::string& t
 void ScpiSession::setFrequency(std::int64_t hertz)
 {
     if (inRange(hertz)) {
-        m_target.setFrequency(hertz, m_instrument.pendingOperation());
+        m_target.setFrequency(hertz, m_instrument.pendingOperation(m_failures));
     }
 }
 
@@ -460,8 +460,8 @@ void ScpiSession::startSweep(int repeat)
     settings.repeat = repeat;
     // A continuous sweep never completes by itself: *OPC? does not wait
     // for it, or a client could never be answered again.
-    m_target.startSweep(settings, repeat == 0 ? m_instrument.backgroundOperation()
-                                              : m_instrument.pendingOperation());
+    m_target.startSweep(settings, repeat == 0 ? m_instrument.backgroundOperation(m_failures)
+                                              : m_instrument.pendingOperation(m_failures));
 }
 
 void ScpiSession::initiate(const ScpiUnit& unit)

@@ -10,21 +10,23 @@ ScpiInstrument::~ScpiInstrument()
     *m_alive = false;
 }
 
-ScpiTarget::Done ScpiInstrument::pendingOperation()
+ScpiTarget::Done ScpiInstrument::pendingOperation(FailureCount clientFailures)
 {
     ++m_pending;
-    return [this, alive = std::weak_ptr<bool>(m_alive)](const ScpiLineOutcome& outcome) {
+    return [this, alive = std::weak_ptr<bool>(m_alive),
+            clientFailures = std::move(clientFailures)](const ScpiLineOutcome& outcome) {
         if (const auto living = alive.lock(); living && *living) {
-            operationDone(outcome);
+            operationDone(outcome, clientFailures);
         }
     };
 }
 
-ScpiTarget::Done ScpiInstrument::backgroundOperation()
+ScpiTarget::Done ScpiInstrument::backgroundOperation(FailureCount clientFailures)
 {
-    return [this, alive = std::weak_ptr<bool>(m_alive)](const ScpiLineOutcome& outcome) {
+    return [this, alive = std::weak_ptr<bool>(m_alive),
+            clientFailures = std::move(clientFailures)](const ScpiLineOutcome& outcome) {
         if (const auto living = alive.lock(); living && *living) {
-            reportFailure(outcome);
+            reportFailure(outcome, clientFailures);
         }
     };
 }
@@ -43,10 +45,14 @@ void ScpiInstrument::whenIdle(std::weak_ptr<bool> owner, std::function<void()> t
     m_waiting.emplace_back(std::move(owner), std::move(then));
 }
 
-void ScpiInstrument::reportFailure(const ScpiLineOutcome& outcome)
+void ScpiInstrument::reportFailure(const ScpiLineOutcome& outcome,
+                                   const FailureCount& clientFailures)
 {
-    if (!std::holds_alternative<ScpiReachedLine>(outcome)) {
-        ++m_failures;
+    if (std::holds_alternative<ScpiReachedLine>(outcome)) {
+        return;
+    }
+    if (const auto count = clientFailures.lock()) {
+        ++*count;
     }
     if (const auto* fault = std::get_if<ScpiLineFault>(&outcome)) {
         m_status.reportLineFault(fault->what);
@@ -55,10 +61,11 @@ void ScpiInstrument::reportFailure(const ScpiLineOutcome& outcome)
     }
 }
 
-void ScpiInstrument::operationDone(const ScpiLineOutcome& outcome)
+void ScpiInstrument::operationDone(const ScpiLineOutcome& outcome,
+                                   const FailureCount& clientFailures)
 {
     --m_pending;
-    reportFailure(outcome);
+    reportFailure(outcome, clientFailures);
     if (!idle()) {
         return;
     }

@@ -37,15 +37,17 @@ public:
     ScpiStatus& status() { return m_status; }
     Settings& settings() { return m_settings; }
 
-    // An operation handed to the line: pending until what is returned is
-    // called with its outcome. A failure goes to the queue.
-    ScpiTarget::Done pendingOperation();
+    // A client's count of its own operations that failed to reach the line.
+    using FailureCount = std::weak_ptr<std::uint64_t>;
+    // An operation a client handed to the line: pending until what is
+    // returned is called with its outcome. A failure goes to the
+    // instrument's queue, and counts in the client's own count while the
+    // client is there.
+    ScpiTarget::Done pendingOperation(FailureCount clientFailures);
     // One that never completes by itself (a continuous sweep): its failure
-    // goes to the queue, but nothing waits for it.
-    ScpiTarget::Done backgroundOperation();
+    // is told the same way, but nothing waits for it.
+    ScpiTarget::Done backgroundOperation(FailureCount clientFailures);
     bool idle() const { return m_pending == 0; }
-    // How many operations have failed to reach the line, ever.
-    std::uint64_t failures() const { return m_failures; }
     // *OPC: the operation-complete event once nothing is pending.
     void armOperationComplete();
     void disarmOperationComplete() { m_opcArmed = false; }
@@ -53,15 +55,14 @@ public:
     void whenIdle(std::weak_ptr<bool> owner, std::function<void()> then);
 
 private:
-    void operationDone(const ScpiLineOutcome& outcome);
-    void reportFailure(const ScpiLineOutcome& outcome);
+    void operationDone(const ScpiLineOutcome& outcome, const FailureCount& clientFailures);
+    void reportFailure(const ScpiLineOutcome& outcome, const FailureCount& clientFailures);
 
     ScpiTarget& m_target;
     std::string m_identity;
     ScpiStatus m_status;
     Settings m_settings;
     int m_pending = 0;
-    std::uint64_t m_failures = 0;
     bool m_opcArmed = false;
     std::vector<std::pair<std::weak_ptr<bool>, std::function<void()>>> m_waiting;
     // Outcomes that come after the instrument is gone are dropped.

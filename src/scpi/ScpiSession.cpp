@@ -3,8 +3,7 @@
 #include "ScpiTarget.h"
 
 ScpiSession::ScpiSession(ScpiInstrument& instrument, std::function<void()> answerReady)
-    : m_instrument(instrument), m_target(instrument.target()),
-      m_answerReady(std::move(answerReady)), m_failuresSeen(instrument.failures())
+    : m_instrument(instrument), m_target(instrument.target()), m_answerReady(std::move(answerReady))
 {
 }
 

@@ -20,8 +20,10 @@
 // line at all). Errors never answer: they go to the queue SYSTem:ERRor?
 // reads. Frequencies go to the line at once; *OPC? and *WAI hold the rest
 // of the conversation until every frame and sweep before them has reached
-// the line or failed to; *OPC? then answers 1, or 0 when any of them, or
-// any since the client last asked, failed (the error queue says why).
+// the line or failed to (every client's: they share one instrument); *OPC?
+// then answers 1, or 0 when one of this client's own frames or sweeps since
+// it last asked failed (the instrument's error queue says why). Another
+// client's failure is that client's to hear.
 class ScpiSession
 {
 public:
@@ -136,8 +138,10 @@ private:
     std::vector<std::string> m_path;
     std::string m_replies;
     bool m_waiting = false; // *OPC? or *WAI holds the conversation
-    // The instrument's failures as of this client's last *OPC?.
-    std::uint64_t m_failuresSeen;
+    // This client's operations that failed to reach the line, and how many
+    // of them its last *OPC? had seen.
+    std::shared_ptr<std::uint64_t> m_failures = std::make_shared<std::uint64_t>(0);
+    std::uint64_t m_failuresSeen = 0;
     bool m_processing = false;
     // The instrument's call once idle is dropped when the session is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

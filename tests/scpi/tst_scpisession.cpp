@@ -232,6 +232,23 @@ private slots:
         QCOMPARE(instrument.send("*OPC?"), std::string("1\n"));
     }
 
+    // *OPC? is a sync many drivers send expecting 1: it speaks for its own
+    // connection; the queue and the status stay the instrument's.
+    void opcSpeaksForItsOwnConnection()
+    {
+        Instrument a;
+        a.target.answerLater = true;
+        int readyB = 0;
+        ScpiSession b{a.shared, [&] { ++readyB; }};
+        a.send("FREQ 1000");
+        a.target.unanswered.front()(ScpiLineFault{"/dev/ttyUSB0 took nothing for a second"});
+        QCOMPARE(b.feed("*OPC?\n"), std::string("1\n"));
+        QCOMPARE(a.send("*OPC?"), std::string("0\n"));
+        QCOMPARE(b.feed("SYST:ERR?\n"),
+                 std::string("-240,\"Hardware error; /dev/ttyUSB0 took nothing for a second\"\n"));
+        QCOMPARE(a.send("*OPC?"), std::string("1\n"));
+    }
+
     void aSweepRunsFromItsSettingsAndOpcWaitsForItsEnd()
     {
         Instrument instrument;
