@@ -460,7 +460,7 @@ void ScpiSession::startSweep(int repeat)
     settings.repeat = repeat;
     // A continuous sweep never completes by itself: *OPC? does not wait
     // for it, or a client could never be answered again.
-    m_target.startSweep(settings, repeat == 0 ? m_instrument.backgroundOperation(m_failures)
+    m_target.startSweep(settings, repeat == 0 ? m_instrument.continuousSweep(m_failures)
                                               : m_instrument.pendingOperation(m_failures));
 }
 

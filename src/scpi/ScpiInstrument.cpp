@@ -21,11 +21,12 @@ ScpiTarget::Done ScpiInstrument::pendingOperation(FailureCount clientFailures)
     };
 }
 
-ScpiTarget::Done ScpiInstrument::backgroundOperation(FailureCount clientFailures)
+ScpiTarget::Done ScpiInstrument::continuousSweep(FailureCount clientFailures)
 {
     return [this, alive = std::weak_ptr<bool>(m_alive),
             clientFailures = std::move(clientFailures)](const ScpiLineOutcome& outcome) {
         if (const auto living = alive.lock(); living && *living) {
+            m_settings.continuous = false;
             reportFailure(outcome, clientFailures);
         }
     };

@@ -44,9 +44,10 @@ public:
     // instrument's queue, and counts in the client's own count while the
     // client is there.
     ScpiTarget::Done pendingOperation(FailureCount clientFailures);
-    // One that never completes by itself (a continuous sweep): its failure
-    // is told the same way, but nothing waits for it.
-    ScpiTarget::Done backgroundOperation(FailureCount clientFailures);
+    // A continuous sweep, which never completes by itself: its failure is
+    // told the same way, but nothing waits for it; once it ends (ABORt, *RST,
+    // another caller's frequency, a failure) nothing sweeps continuously.
+    ScpiTarget::Done continuousSweep(FailureCount clientFailures);
     bool idle() const { return m_pending == 0; }
     // *OPC: the operation-complete event once nothing is pending.
     void armOperationComplete();

@@ -272,11 +272,18 @@ private slots:
         QCOMPARE(instrument.target.sweeps.back().repeat, 0);
         QVERIFY(instrument.target.sweeping());
         QCOMPARE(instrument.send("*OPC?"), std::string("1\n"));
-        // ABORt ends it.
+        QCOMPARE(instrument.send("INIT:CONT?"), std::string("1\n"));
+        // ABORt ends it, and INIT:CONT? says so.
         instrument.send("INIT");
         instrument.send("ABOR");
         QVERIFY(!instrument.target.sweeping());
         QCOMPARE(instrument.errors(), std::vector<int>{-213});
+        QCOMPARE(instrument.send("INIT:CONT?"), std::string("0\n"));
+        // So does another caller's frequency, which ends it on the line.
+        instrument.send("INIT:CONT ON");
+        QVERIFY(instrument.target.sweeping());
+        std::exchange(instrument.target.sweepDone, {})(ScpiReachedLine{});
+        QCOMPARE(instrument.send("INIT:CONT?"), std::string("0\n"));
     }
 
     void clientsShareOneInstrument()
