@@ -6,13 +6,14 @@
 namespace {
 
 // The standard texts, in English as every instrument gives them.
-constexpr std::array<std::pair<int, const char*>, 17> kTexts{{
+constexpr std::array<std::pair<int, const char*>, 18> kTexts{{
     {ScpiCode::kNoError, "No error"},
     {ScpiCode::kSyntax, "Syntax error"},
     {ScpiCode::kDataType, "Data type error"},
     {ScpiCode::kParameterNotAllowed, "Parameter not allowed"},
     {ScpiCode::kMissingParameter, "Missing parameter"},
     {ScpiCode::kUndefinedHeader, "Undefined header"},
+    {ScpiCode::kHeaderSuffixOutOfRange, "Header suffix out of range"},
     {ScpiCode::kInvalidSuffix, "Invalid suffix"},
     {ScpiCode::kSuffixNotAllowed, "Suffix not allowed"},
     {ScpiCode::kIllegalCharacterData, "Invalid character data"},

@@ -18,6 +18,7 @@ inline constexpr int kDataType = -104;
 inline constexpr int kParameterNotAllowed = -108;
 inline constexpr int kMissingParameter = -109;
 inline constexpr int kUndefinedHeader = -113;
+inline constexpr int kHeaderSuffixOutOfRange = -114;
 inline constexpr int kInvalidSuffix = -131;
 inline constexpr int kSuffixNotAllowed = -138;
 inline constexpr int kIllegalCharacterData = -141;

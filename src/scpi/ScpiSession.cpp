@@ -89,11 +89,29 @@ bool ScpiSession::execute(const ScpiUnitReading& reading)
     const ScpiUnit& unit = std::get<ScpiUnit>(reading);
     const Command* command = find(unit);
     if (!command) {
-        report({ScpiCode::kUndefinedHeader});
+        report({suffixOutOfRange(unit) ? ScpiCode::kHeaderSuffixOutOfRange
+                                       : ScpiCode::kUndefinedHeader});
         return true;
     }
     (this->*command->run)(unit);
     return !m_waiting;
+}
+
+bool ScpiSession::suffixOutOfRange(const ScpiUnit& unit)
+{
+    // A header that is one of the instrument's but for its numeric suffixes
+    // ("SOUR2:FREQ": this instrument has one source).
+    ScpiUnit withoutSuffixes = unit;
+    bool hadSuffix = false;
+    for (std::string& mnemonic : withoutSuffixes.mnemonics) {
+        const std::size_t nameEnd = mnemonic.find_last_not_of("0123456789") + 1;
+        hadSuffix = hadSuffix || nameEnd < mnemonic.size();
+        mnemonic.erase(nameEnd);
+    }
+    const std::vector<std::string> path = m_path;
+    const bool known = hadSuffix && find(withoutSuffixes) != nullptr;
+    m_path = path;
+    return known;
 }
 
 const ScpiSession::Command* ScpiSession::find(const ScpiUnit& unit)

@@ -56,6 +56,9 @@ private:
     void process();
     // Whether the unit could run (it may wait for the line instead).
     bool execute(const ScpiUnitReading& reading);
+    // Whether the header is one of the instrument's but for a numeric
+    // suffix it lacks.
+    bool suffixOutOfRange(const ScpiUnit& unit);
     const Command* find(const ScpiUnit& unit);
     void endMessage();
 

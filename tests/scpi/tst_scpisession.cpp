@@ -96,7 +96,9 @@ private slots:
         row("mixed case", "FrEq:Cw 7074000", "", {7074000}, fine);
         row("every optional node", ":SOURce1:FREQuency:FIXed 7074000", "", {7074000}, fine);
         row("SOUR without suffix", "SOUR:FREQ 1000", "", {1000}, fine);
-        row("a suffix other than 1", "SOUR2:FREQ 1000", "", none, {-113});
+        row("a suffix other than 1", "SOUR2:FREQ 1000", "", none, {-114});
+        row("a suffix a node does not take", "FREQ2 1000", "", none, {-114});
+        row("a suffix on a header that is not one", "POW2 -10", "", none, {-113});
         row("a form between short and long", "FREQU 1000", "", none, {-113});
         row("amplitude, which this synthesizer lacks", "POW -10", "", none, {-113});
         row("modulation", "AM:STAT ON", "", none, {-113});
