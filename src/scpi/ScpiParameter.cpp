@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -47,6 +48,44 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// IEEE 488.2 allows white space before and after the exponent's E
+// ("7.074 E6", "7.074E 6"): the text with it closed up, for the one number
+// reader; any other text as it is.
+std::string withExponentClosedUp(std::string_view text)
+{
+    std::size_t mantissaEnd = 0;
+    if (mantissaEnd < text.size() && (text[mantissaEnd] == '+' || text[mantissaEnd] == '-')) {
+        ++mantissaEnd;
+    }
+    while (mantissaEnd < text.size() && (isDigit(text[mantissaEnd]) || text[mantissaEnd] == '.')) {
+        ++mantissaEnd;
+    }
+    std::size_t marker = mantissaEnd;
+    while (marker < text.size() && isBlank(text[marker])) {
+        ++marker;
+    }
+    if (marker == text.size() || (text[marker] != 'e' && text[marker] != 'E')) {
+        return std::string(text);
+    }
+    std::size_t exponent = marker + 1;
+    while (exponent < text.size() && isBlank(text[exponent])) {
+        ++exponent;
+    }
+    std::size_t digit = exponent;
+    if (digit < text.size() && (text[digit] == '+' || text[digit] == '-')) {
+        ++digit;
+    }
+    if (digit == text.size() || !isDigit(text[digit])) {
+        return std::string(text); // an E that begins a suffix, not an exponent
+    }
+    return std::string(text.substr(0, mantissaEnd)) + 'E' + std::string(text.substr(exponent));
 }
 
 // Where the number ends and its suffix begins: after a sign, digits with at
@@ -106,8 +145,10 @@ bool isScpiMnemonic(std::string_view text, std::string_view notation)
     return ScpiPattern(notation).matches({std::string(text)});
 }
 
-ScpiNumeric readScpiNumeric(std::string_view text, ScpiQuantity quantity)
+ScpiNumeric readScpiNumeric(std::string_view written, ScpiQuantity quantity)
 {
+    const std::string closedUp = withExponentClosedUp(written);
+    const std::string_view text = closedUp;
     const std::optional<std::size_t> end = numberEnd(text);
     if (!end) {
         for (const auto& [notation, keyword] : kKeywords) {

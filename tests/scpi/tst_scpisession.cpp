@@ -113,6 +113,10 @@ private slots:
         row("MAHZ", "FREQ 1.5MAHZ", "", {1500000}, fine);
         row("an exact decimal", "FREQ 16.777215MHZ", "", {16777215}, fine);
         row("pymeasure's %g", "FREQ 3.5e+06", "", {3500000}, fine);
+        row("white space before the exponent", "FREQ 7.074 E6", "", {7074000}, fine);
+        row("white space around the exponent", "FREQ 7.074 E +6 HZ", "", {7074000}, fine);
+        row("white space after the exponent", "FREQ 7074e 3", "", {7074000}, fine);
+        row("an E with no exponent after it", "FREQ 7 E", "", none, {-131});
         row("between hertz, to the even neighbour", "FREQ 7074000.5", "", {7074000}, fine);
         row("what Python prints for 1.001 * 1e6", "FREQ 1000999.9999999999", "", {1001000}, fine);
         row("between hertz, above the range", "FREQ 16777215.5", "", none, {-222});
