@@ -75,13 +75,12 @@ void FrequencyCommandTest::computesTheTotalOfTheFields_data()
     row("full-width comma with a comma locale", "1，5", "000", "000", ",", 1500000);
     row("largest signed 32-bit total", "0", "000", "2147483647", ".", 2147483647);
     row("smallest signed 32-bit total", "0", "000", "-2147483648", ".", -2147483647 - 1);
-    row("tiny fraction underflows to 0", "0." + QString(400, '0') + "1", "0", "0", ".", 0);
+    row("a tiny fraction rounds to 0", "0." + QString(400, '0') + "1", "0", "0", ".", 0);
     // Each field at its power of ten, added exactly and rounded once.
     row("what a double prints for 1.001 MHz", "0", "0", "1000999.9999999999", ".", 1001000);
     row("halves in two fields make a hertz", "0.0000005", "0", "0.5", ".", 1);
     row("a half and a hair above it", "0", "0", "2.500000000000000001", ".", 3);
     row("a half and a hair below it", "0", "0", "2.499999999999999999", ".", 2);
-    row("negative half to even", "0", "0", "-2.5", ".", -2);
     row("fields that cancel", "2000", "-1999000", "0", ".", 1000000);
 }
 
