@@ -2,7 +2,9 @@
 // that writes frames.
 //
 // Checked: a message without a query is never answered, and one with
-// queries gets at most one line, with no more answers than it has queries;
+// queries gets at most one line, with no more answers than it has queries
+// (a '?' inside block data counted too, since it is no query, the bound
+// stays true);
 // a frame is written only for a frequency in 0 … 16,777,215 Hz, and then it
 // is exactly that frequency's frame; the error queue stays bounded.
 #include "FrequencyCommand.h"
@@ -84,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScpiSession session(instrument);
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
+        // Messages as IEEE 488.2 ends them: a newline inside block data is
+        // the block's.
+        const std::size_t end = scpiMessageEnd(rest);
         const std::string_view message = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
 

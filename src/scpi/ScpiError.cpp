@@ -6,7 +6,7 @@
 namespace {
 
 // The standard texts, in English as every instrument gives them.
-constexpr std::array<std::pair<int, const char*>, 18> kTexts{{
+constexpr std::array<std::pair<int, const char*>, 19> kTexts{{
     {ScpiCode::kNoError, "No error"},
     {ScpiCode::kSyntax, "Syntax error"},
     {ScpiCode::kDataType, "Data type error"},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<int, const char*>, 18> kTexts{{
     {ScpiCode::kHeaderSuffixOutOfRange, "Header suffix out of range"},
     {ScpiCode::kInvalidSuffix, "Invalid suffix"},
     {ScpiCode::kSuffixNotAllowed, "Suffix not allowed"},
+    {ScpiCode::kBlockDataNotAllowed, "Block data not allowed"},
     {ScpiCode::kIllegalCharacterData, "Invalid character data"},
     {ScpiCode::kInitIgnored, "Init ignored"},
     {ScpiCode::kSettingsConflict, "Settings conflict"},

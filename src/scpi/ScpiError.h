@@ -21,6 +21,7 @@ inline constexpr int kUndefinedHeader = -113;
 inline constexpr int kHeaderSuffixOutOfRange = -114;
 inline constexpr int kInvalidSuffix = -131;
 inline constexpr int kSuffixNotAllowed = -138;
+inline constexpr int kBlockDataNotAllowed = -168;
 inline constexpr int kIllegalCharacterData = -141;
 inline constexpr int kInitIgnored = -213;
 inline constexpr int kSettingsConflict = -221;

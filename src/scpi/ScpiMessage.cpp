@@ -1,5 +1,6 @@
 #include "ScpiMessage.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -21,7 +22,8 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Cuts text at each separator that stands outside a quoted string.
+// Cuts text at each separator that stands outside a quoted string and
+// outside block data.
 std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char separator)
 {
     std::vector<std::string_view> parts;
@@ -33,6 +35,10 @@ std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char sep
             quote = c == quote ? 0 : quote;
         } else if (c == '"' || c == '\'') {
             quote = c;
+        } else if (const auto block = scpiBlockLength(text.substr(i))) {
+            // What the block holds is data: the indefinite form runs to
+            // the end of the message.
+            i += std::min(*block, text.size() - i) - 1;
         } else if (c == separator) {
             parts.push_back(text.substr(start, i - start));
             start = i + 1;
@@ -99,6 +105,52 @@ ScpiUnitReading readUnit(std::string_view text)
 }
 
 } // namespace
+
+std::optional<std::size_t> scpiBlockLength(std::string_view text)
+{
+    if (text.size() < 2 || text[0] != '#' || !std::isdigit(static_cast<unsigned char>(text[1]))) {
+        return std::nullopt;
+    }
+    const std::size_t digits = static_cast<std::size_t>(text[1] - '0');
+    if (digits == 0) {
+        return std::string_view::npos; // #0: to the end of the message
+    }
+    if (text.size() < 2 + digits) {
+        return std::nullopt; // not all of its length yet: not a block so far
+    }
+    std::size_t length = 0;
+    for (std::size_t i = 2; i < 2 + digits; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            return std::nullopt;
+        }
+        length = length * 10 + static_cast<std::size_t>(text[i] - '0');
+    }
+    return 2 + digits + length;
+}
+
+std::size_t scpiMessageEnd(std::string_view input)
+{
+    char quote = 0;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const char c = input[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (const auto block = scpiBlockLength(input.substr(i))) {
+            if (*block == std::string_view::npos) {
+                return input.find('\n', i); // #0: its bytes end with the message
+            }
+            if (*block > input.size() - i) {
+                return std::string_view::npos; // the rest of the block is yet to come
+            }
+            i += *block - 1;
+        } else if (c == '\n') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
 
 std::vector<ScpiUnitReading> readScpiMessage(std::string_view message)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,6 +24,16 @@ struct ScpiSyntaxError
 
 using ScpiUnitReading = std::variant<ScpiUnit, ScpiSyntaxError>;
 
-// A message (a line, its terminator gone) cut at the semicolons outside
-// quotes into its units, each read; blank units are left out.
+// Where the message that input begins with ends: its newline, outside
+// quoted strings and block data (a block may hold newlines); npos while it
+// has not all come.
+std::size_t scpiMessageEnd(std::string_view input);
+
+// Block data, as IEEE 488.2 writes it: "#<n><length><bytes>", n digits of
+// length, or "#0<bytes>" to the end of the message (npos). How long it is,
+// header included, where text begins with one.
+std::optional<std::size_t> scpiBlockLength(std::string_view text);
+
+// A message (its terminator gone) cut at the semicolons outside quotes and
+// block data into its units, each read; blank units are left out.
 std::vector<ScpiUnitReading> readScpiMessage(std::string_view message);

@@ -37,7 +37,7 @@ void ScpiSession::process()
             }
             continue;
         }
-        const std::size_t end = m_input.find('\n');
+        const std::size_t end = scpiMessageEnd(m_input);
         if (end == std::string::npos) {
             if (m_input.size() > kLongestMessage) {
                 m_input.clear();
@@ -92,6 +92,14 @@ bool ScpiSession::execute(const ScpiUnitReading& reading)
         report({suffixOutOfRange(unit) ? ScpiCode::kHeaderSuffixOutOfRange
                                        : ScpiCode::kUndefinedHeader});
         return true;
+    }
+    // No command of this instrument takes block data: one error for the
+    // whole block, whatever it holds.
+    for (const std::string& parameter : unit.parameters) {
+        if (scpiBlockLength(parameter)) {
+            report({ScpiCode::kBlockDataNotAllowed});
+            return true;
+        }
     }
     (this->*command->run)(unit);
     return !m_waiting;

@@ -124,6 +124,14 @@ private slots:
         row("below the range", "FREQ -1", "", none, {-222});
         row("far out of range", "FREQ 1E300", "", none, {-222});
         row("an unknown suffix", "FREQ 7 MV", "", none, {-131});
+        // Block data is one parameter, newlines and semicolons inside it
+        // included; no command takes one.
+        row("a block with a newline and a semicolon inside", "FREQ #15a\nb;c;:FREQ 4MHZ", "",
+            {4000000}, {-168});
+        row("a block of binary bytes", std::string("FREQ #14\0\n;\xff;FREQ?", 18),
+            "+7.07400000E+06\n", none, {-168});
+        row("a block to the end of the message", "FREQ #0ab;c\"d", "", none, {-168});
+        row("a block among parameters", "FREQ 1,#12ab", "", none, {-168});
         row("a suffix a count does not take", "SWE:POIN 10 HZ", "", none, {-138});
         row("not a number", "FREQ abc", "", none, {-104});
         row("a number with junk", "FREQ 1.2.3", "", none, {-102});
@@ -240,6 +248,19 @@ private slots:
 
     // *OPC? is a sync many drivers send expecting 1: it speaks for its own
     // connection; the queue and the status stay the instrument's.
+    // A block whose length runs past the message takes what follows as its
+    // bytes, newlines included, as IEEE 488.2 counts them.
+    void aBlockLongerThanItsMessageTakesWhatFollows()
+    {
+        Instrument instrument;
+        QCOMPARE(instrument.send("FREQ #19ab"), std::string()); // 3 of its 9 bytes
+        QCOMPARE(instrument.send("FREQ?"), std::string());      // 9 of 9: still the block
+        QCOMPARE(instrument.send(""), std::string());           // the message ends
+        QCOMPARE(instrument.errors(), std::vector<int>{-168});
+        QCOMPARE(instrument.send("FREQ?"), std::string("+7.07400000E+06\n"));
+        QVERIFY(instrument.target.sets.empty());
+    }
+
     void opcSpeaksForItsOwnConnection()
     {
         Instrument a;
