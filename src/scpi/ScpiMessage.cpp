@@ -130,9 +130,14 @@ std::optional<std::size_t> scpiBlockLength(std::string_view text)
 
 std::size_t scpiMessageEnd(std::string_view input)
 {
+    // Quotes are followed only so that a '#' inside a string is no block:
+    // a newline ends the message even inside an unfinished string.
     char quote = 0;
     for (std::size_t i = 0; i < input.size(); ++i) {
         const char c = input[i];
+        if (c == '\n') {
+            return i;
+        }
         if (quote) {
             quote = c == quote ? 0 : quote;
         } else if (c == '"' || c == '\'') {
@@ -145,8 +150,6 @@ std::size_t scpiMessageEnd(std::string_view input)
                 return std::string_view::npos; // the rest of the block is yet to come
             }
             i += *block - 1;
-        } else if (c == '\n') {
-            return i;
         }
     }
     return std::string_view::npos;

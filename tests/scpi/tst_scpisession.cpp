@@ -132,6 +132,8 @@ private slots:
             "+7.07400000E+06\n", none, {-168});
         row("a block to the end of the message", "FREQ #0ab;c\"d", "", none, {-168});
         row("a block among parameters", "FREQ 1,#12ab", "", none, {-168});
+        row("a newline ends an unfinished string", "FREQ 'ab\nFREQ?", "+7.07400000E+06\n", none,
+            {-104});
         row("a suffix a count does not take", "SWE:POIN 10 HZ", "", none, {-138});
         row("not a number", "FREQ abc", "", none, {-104});
         row("a number with junk", "FREQ 1.2.3", "", none, {-102});
