@@ -27,8 +27,12 @@ class CloseTest(DesktopTest):
         super().setUp()
         self.synthesizer = Simulator()
         self.addCleanup(self.synthesizer.close)
-        # Both cores kept busy, bounded by the test.
-        self.busy = [subprocess.Popen(["timeout", "300", "sh", "-c", "while :; do :; done"])
+        # Both cores kept busy: one process each, which ends by itself after
+        # five minutes at the most, holds none of the test's output open, and
+        # goes at once when killed.
+        spin = "import time\nend = time.monotonic() + 300\nwhile time.monotonic() < end:\n    pass\n"
+        self.busy = [subprocess.Popen([sys.executable, "-c", spin], stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                      for _ in range(2)]
         for loop in self.busy:
             self.addCleanup(loop.wait)
