@@ -37,11 +37,10 @@ bool ServerCommand::listen(Server& server, Target& target, const RemoteControlTe
 
 std::optional<int> ServerCommand::start()
 {
-    if (m_rigctl &&
-        !listen(*m_rigctl, static_cast<RigctlTarget&>(m_target), RemoteControlText::kRigctl)) {
+    if (m_rigctl && !listen(*m_rigctl, m_target, RemoteControlText::kRigctl)) {
         return SetCommandStatus::kPortFailure;
     }
-    if (m_scpi && !listen(*m_scpi, static_cast<ScpiTarget&>(m_target), RemoteControlText::kScpi)) {
+    if (m_scpi && !listen(*m_scpi, m_target, RemoteControlText::kScpi)) {
         if (m_rigctl) {
             m_rigctl->close();
         }

@@ -4,7 +4,6 @@
 #include "NumberReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 

@@ -134,13 +134,12 @@ void FramePacer::writeWaiting()
 
 void FramePacer::fail(FrameFate fate)
 {
-    std::optional<Frame> leaving = std::exchange(m_leaving, std::nullopt);
+    // Only a frame on its way fails; those waiting behind it would have gone
+    // to the same device.
+    Frame leaving = std::move(*std::exchange(m_leaving, std::nullopt));
     std::optional<Frame> waiting = std::exchange(m_waiting, std::nullopt);
-    // The frames that waited would have gone to the same device.
-    fate.device = leaving ? std::move(leaving->device) : m_action.device();
-    if (leaving) {
-        tell(std::move(leaving->listeners), fate);
-    }
+    fate.device = std::move(leaving.device);
+    tell(std::move(leaving.listeners), fate);
     if (waiting) {
         tell(std::move(waiting->listeners), fate);
     }

@@ -159,7 +159,7 @@ ScpiNumeric readScpiNumeric(std::string_view written, ScpiQuantity quantity)
         return ScpiError{ScpiCode::kDataType};
     }
     std::string_view suffix = text.substr(*end);
-    while (!suffix.empty() && static_cast<unsigned char>(suffix.front()) <= ' ') {
+    while (!suffix.empty() && isBlank(suffix.front())) {
         suffix.remove_prefix(1);
     }
     if (!suffix.empty()) {
