@@ -101,7 +101,7 @@ bool ScpiSession::execute(const ScpiUnitReading& reading)
             return true;
         }
     }
-    (this->*command->run)(unit);
+    command->run(*this, unit);
     return !m_waiting;
 }
 

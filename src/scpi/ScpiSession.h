@@ -2,6 +2,7 @@
 
 #include "ScpiInstrument.h"
 #include "ScpiMessage.h"
+#include "ScpiParameter.h"
 #include "ScpiPattern.h"
 
 #include <cstddef>
@@ -46,12 +47,33 @@ public:
 private:
     struct Command
     {
-        const char* pattern; // SCPI's notation
         bool query;
-        void (ScpiSession::*run)(const ScpiUnit&);
+        std::function<void(ScpiSession&, const ScpiUnit&)> run;
     };
     // The instrument's commands, one row each (ScpiCommands.cpp).
     static const std::vector<std::pair<ScpiPattern, Command>>& commands();
+
+    // A setting of one number, in both forms: "<header> <n>|MIN|MAX|DEF"
+    // and "<header>? [MIN|MAX|DEF]".
+    struct Limits
+    {
+        std::int64_t lowest;
+        std::int64_t highest;
+        std::int64_t byDefault; // what *RST gives it
+    };
+    struct Setting
+    {
+        const char* pattern;
+        ScpiQuantity quantity;
+        Limits (*limits)(ScpiSession&);
+        std::int64_t (*value)(ScpiSession&);
+        void (*change)(ScpiSession&, std::int64_t);
+        bool stepsUpAndDown = false; // UP and DOWN move it by FREQuency:STEP
+    };
+    static const std::vector<Setting>& settings();
+    void changeSetting(const Setting& setting, const ScpiUnit& unit);
+    void querySetting(const Setting& setting, const ScpiUnit& unit);
+    std::optional<std::int64_t> settingParameter(const Setting& setting, const std::string& text);
 
     void process();
     // Whether the unit could run (it may wait for the line instead).
@@ -68,65 +90,22 @@ private:
     // *OPC? and *WAI: holds the conversation until nothing is pending.
     void waitUntilIdle();
     bool parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most);
-    void setFrequency(std::int64_t hertz);
+    bool setMask(const ScpiUnit& unit, std::uint8_t& mask);
     void startSweep(int repeat);
 
-    // The commands.
-    void identify(const ScpiUnit&);
+    // The commands that are more than a setting or a plain query.
     void reset(const ScpiUnit&);
     void clearStatus(const ScpiUnit&);
     void setEventEnable(const ScpiUnit&);
-    void eventEnable(const ScpiUnit&);
-    void eventStatus(const ScpiUnit&);
+    void setServiceEnable(const ScpiUnit&);
     void operationComplete(const ScpiUnit&);
     void operationCompleteQuery(const ScpiUnit&);
-    void setServiceEnable(const ScpiUnit&);
-    void serviceEnable(const ScpiUnit&);
-    void statusByte(const ScpiUnit&);
-    void selfTest(const ScpiUnit&);
     void waitToContinue(const ScpiUnit&);
-    void frequencyCommand(const ScpiUnit&);
-    void frequencyQuery(const ScpiUnit&);
-    void stepCommand(const ScpiUnit&);
-    void stepQuery(const ScpiUnit&);
-    void startCommand(const ScpiUnit&);
-    void startQuery(const ScpiUnit&);
-    void stopCommand(const ScpiUnit&);
-    void stopQuery(const ScpiUnit&);
     void modeCommand(const ScpiUnit&);
-    void modeQuery(const ScpiUnit&);
-    void sweepStepCommand(const ScpiUnit&);
-    void sweepStepQuery(const ScpiUnit&);
-    void pointsCommand(const ScpiUnit&);
-    void pointsQuery(const ScpiUnit&);
-    void dwellCommand(const ScpiUnit&);
-    void dwellQuery(const ScpiUnit&);
     void initiate(const ScpiUnit&);
     void continuousCommand(const ScpiUnit&);
-    void continuousQuery(const ScpiUnit&);
     void abort(const ScpiUnit&);
     void outputCommand(const ScpiUnit&);
-    void outputQuery(const ScpiUnit&);
-    void nextError(const ScpiUnit&);
-    void errorCount(const ScpiUnit&);
-    void version(const ScpiUnit&);
-
-    // A frequency parameter with its keywords: MINimum, MAXimum, DEFault
-    // (the value given), UP and DOWN (from the value given, when allowed).
-    std::optional<std::int64_t> frequencyParameter(const std::string& text, std::int64_t defaultHz,
-                                                   std::optional<std::int64_t> upDownFrom);
-    bool inRange(std::int64_t hertz);
-    // A frequency setting of one parameter with its keywords: a dial in the
-    // setup's range, or a step from 1 Hz to the range's width.
-    enum class HertzKind
-    {
-        Dial,
-        Step,
-    };
-    void setHertz(const ScpiUnit& unit, std::int64_t defaultHz, HertzKind kind,
-                  std::int64_t& setting);
-    void answerHertz(const ScpiUnit& unit, std::int64_t hertz);
-    bool setMask(const ScpiUnit& unit, std::uint8_t& mask);
 
     ScpiInstrument& m_instrument;
     ScpiTarget& m_target;

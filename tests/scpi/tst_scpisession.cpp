@@ -187,6 +187,75 @@ private slots:
         QCOMPARE(instrument.errors(), errors);
     }
 
+    // Every setting's MINimum, MAXimum and DEFault (its *RST value), on a
+    // dial from 0.5 to 30.5 MHz: asked for, and set then read back.
+    void everySettingKnowsItsLimitsAndDefault_data()
+    {
+        QTest::addColumn<std::string>("header");
+        QTest::addColumn<std::string>("keyword");
+        QTest::addColumn<std::string>("value");
+        const auto row = [](std::string header, std::string keyword, std::string value) {
+            QTest::addRow("%s %s", header.c_str(), keyword.c_str()) << header << keyword << value;
+        };
+        row("FREQ", "MIN", "+5.00000000E+05");
+        row("FREQ", "MAX", "+3.05000000E+07");
+        row("FREQ", "DEF", "+5.00000000E+05");
+        row("FREQ:STEP", "MIN", "+1.00000000E+00");
+        row("FREQ:STEP", "MAX", "+3.00000000E+07"); // the dial's width, not its top
+        row("FREQ:STEP", "DEF", "+1.00000000E+03");
+        row("FREQ:STAR", "MIN", "+5.00000000E+05");
+        row("FREQ:STAR", "MAX", "+3.05000000E+07");
+        row("FREQ:STAR", "DEF", "+1.00000000E+06");
+        row("FREQ:STOP", "MIN", "+5.00000000E+05");
+        row("FREQ:STOP", "MAX", "+3.05000000E+07");
+        row("FREQ:STOP", "DEF", "+2.00000000E+06");
+        row("SWE:STEP", "MIN", "+1.00000000E+00");
+        row("SWE:STEP", "MAX", "+3.00000000E+07");
+        row("SWE:STEP", "DEF", "+1.00000000E+04");
+        row("SWE:POIN", "MIN", "2");
+        row("SWE:POIN", "MAX", "1000001"); // one a hertz from 1 MHz to 2 MHz
+        row("SWE:POIN", "DEF", "101");
+        row("SWE:DWEL", "MIN", "+0.00000000E+00");
+        row("SWE:DWEL", "MAX", "+3.600000000E+03");
+        row("SWE:DWEL", "DEF", "+1.00000000E-01");
+    }
+
+    void everySettingKnowsItsLimitsAndDefault()
+    {
+        QFETCH(std::string, header);
+        QFETCH(std::string, keyword);
+        QFETCH(std::string, value);
+        Instrument instrument;
+        instrument.target.range = {500'000, 30'500'000};
+        QCOMPARE(instrument.send(header + "? " + keyword), value + "\n");
+        QCOMPARE(instrument.send(header + " " + keyword + ";" + header + "?"), value + "\n");
+        QCOMPARE(instrument.errors(), std::vector<int>{});
+    }
+
+    void whatTheLimitsRefuse_data()
+    {
+        QTest::addColumn<std::string>("message");
+        QTest::addColumn<int>("error");
+        QTest::newRow("a number asks nothing") << std::string("FREQ? 5") << -224;
+        QTest::newRow("UP asks nothing") << std::string("FREQ:STEP? UP") << -224;
+        QTest::newRow("only the frequency steps UP") << std::string("SWE:STEP UP") << -224;
+        QTest::newRow("a step wider than the dial") << std::string("FREQ:STEP 29000001") << -222;
+        QTest::newRow("a *RST value off the dial") << std::string("FREQ:STAR DEF") << -222;
+        QTest::newRow("no points between equal ends")
+            << std::string("FREQ:STAR 2 MHZ;STOP 2 MHZ;:SWE:POIN MIN") << -222;
+        QTest::newRow("a dwell past an hour") << std::string("SWE:DWEL 3601") << -222;
+    }
+
+    void whatTheLimitsRefuse()
+    {
+        QFETCH(std::string, message);
+        QFETCH(int, error);
+        Instrument instrument;
+        instrument.target.range = {1'500'000, 30'500'000}; // 1 MHz is off the dial
+        instrument.send(message);
+        QCOMPARE(instrument.errors(), std::vector<int>{error});
+    }
+
     void theErrorQueueAnswersOldestFirstAndOverflows()
     {
         Instrument instrument;
@@ -248,8 +317,6 @@ private slots:
         QCOMPARE(instrument.send("*OPC?"), std::string("1\n"));
     }
 
-    // *OPC? is a sync many drivers send expecting 1: it speaks for its own
-    // connection; the queue and the status stay the instrument's.
     // A block whose length runs past the message takes what follows as its
     // bytes, newlines included, as IEEE 488.2 counts them.
     void aBlockLongerThanItsMessageTakesWhatFollows()
@@ -263,6 +330,8 @@ private slots:
         QVERIFY(instrument.target.sets.empty());
     }
 
+    // *OPC? is a sync many drivers send expecting 1: it speaks for its own
+    // connection; the queue and the status stay the instrument's.
     void opcSpeaksForItsOwnConnection()
     {
         Instrument a;

@@ -1,0 +1,186 @@
+// The instrument's settings of one number: each one's range and *RST value
+// in one row, read by both "<header> MIN|MAX|DEF" and "<header>? MIN|MAX|DEF".
+#include "ScpiSession.h"
+#include "ScpiTarget.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::int64_t kLongestDwellUs = std::chrono::microseconds(std::chrono::hours(1)).count();
+
+std::int64_t dialWidth(const ScpiTarget& target)
+{
+    const auto [lowest, highest] = target.frequencyRange();
+    return highest - lowest;
+}
+
+std::int64_t sweepSpan(const SweepSettings& sweep)
+{
+    return std::abs(sweep.stopHz - sweep.startHz);
+}
+
+std::int64_t pointsOf(const SweepSettings& sweep)
+{
+    return SweepPlan(sweep.startHz, sweep.stopHz, sweep.stepHz).count();
+}
+
+std::string formatted(std::int64_t value, ScpiQuantity quantity)
+{
+    switch (quantity) {
+    case ScpiQuantity::Hertz:
+        return formatNr3(value);
+    case ScpiQuantity::Microseconds:
+        return formatNr3(value, -6);
+    case ScpiQuantity::Count:
+        break;
+    }
+    return std::to_string(value);
+}
+
+} // namespace
+
+const std::vector<ScpiSession::Setting>& ScpiSession::settings()
+{
+    using Session = ScpiSession;
+    static const ScpiInstrument::Settings reset{};
+    static const std::vector<Setting> table = {
+        {"[SOURce[1]:]FREQuency[:CW|:FIXed]", ScpiQuantity::Hertz,
+         // *RST sends nothing to the synthesizer: the frequency has no
+         // value of its own there, and DEFault is the dial's lowest.
+         [](Session& s) -> Limits {
+             const auto [lowest, highest] = s.m_target.frequencyRange();
+             return {lowest, highest, lowest};
+         },
+         [](Session& s) { return s.m_target.frequency(); },
+         [](Session& s, std::int64_t hertz) {
+             s.m_target.setFrequency(hertz, s.m_instrument.pendingOperation(s.m_failures));
+         },
+         true},
+        {"[SOURce[1]:]FREQuency:STEP[:INCRement]", ScpiQuantity::Hertz,
+         [](Session& s) -> Limits {
+             return {1, dialWidth(s.m_target), reset.stepHz};
+         },
+         [](Session& s) { return s.m_instrument.settings().stepHz; },
+         [](Session& s, std::int64_t hertz) { s.m_instrument.settings().stepHz = hertz; }},
+        {"[SOURce[1]:]FREQuency:STARt", ScpiQuantity::Hertz,
+         [](Session& s) -> Limits {
+             const auto [lowest, highest] = s.m_target.frequencyRange();
+             return {lowest, highest, reset.sweep.startHz};
+         },
+         [](Session& s) { return s.m_instrument.settings().sweep.startHz; },
+         [](Session& s, std::int64_t hertz) { s.m_instrument.settings().sweep.startHz = hertz; }},
+        {"[SOURce[1]:]FREQuency:STOP", ScpiQuantity::Hertz,
+         [](Session& s) -> Limits {
+             const auto [lowest, highest] = s.m_target.frequencyRange();
+             return {lowest, highest, reset.sweep.stopHz};
+         },
+         [](Session& s) { return s.m_instrument.settings().sweep.stopHz; },
+         [](Session& s, std::int64_t hertz) { s.m_instrument.settings().sweep.stopHz = hertz; }},
+        {"[SOURce[1]:]SWEep[:FREQuency]:STEP", ScpiQuantity::Hertz,
+         [](Session& s) -> Limits {
+             return {1, dialWidth(s.m_target), reset.sweep.stepHz};
+         },
+         [](Session& s) { return s.m_instrument.settings().sweep.stepHz; },
+         [](Session& s, std::int64_t hertz) { s.m_instrument.settings().sweep.stepHz = hertz; }},
+        {"[SOURce[1]:]SWEep:POINts", ScpiQuantity::Count,
+         // Two points at least, one a hertz at most; none fit a sweep whose
+         // ends are one.
+         [](Session& s) -> Limits {
+             return {2, sweepSpan(s.m_instrument.settings().sweep) + 1, pointsOf(reset.sweep)};
+         },
+         [](Session& s) { return pointsOf(s.m_instrument.settings().sweep); },
+         // The points set the step that spreads them evenly from start to
+         // stop, to the nearest hertz.
+         [](Session& s, std::int64_t points) {
+             SweepSettings& sweep = s.m_instrument.settings().sweep;
+             sweep.stepHz =
+                 std::max<std::int64_t>(1, (sweepSpan(sweep) + (points - 1) / 2) / (points - 1));
+         }},
+        {"[SOURce[1]:]SWEep:DWELl", ScpiQuantity::Microseconds,
+         [](Session&) -> Limits {
+             return {0, kLongestDwellUs, reset.sweep.dwell.count()};
+         },
+         [](Session& s) { return s.m_instrument.settings().sweep.dwell.count(); },
+         [](Session& s, std::int64_t microseconds) {
+             s.m_instrument.settings().sweep.dwell = std::chrono::microseconds(microseconds);
+         }},
+    };
+    return table;
+}
+
+std::optional<std::int64_t> ScpiSession::settingParameter(const Setting& setting,
+                                                          const std::string& text)
+{
+    const ScpiNumeric value = readScpiNumeric(text, setting.quantity);
+    if (const auto* error = std::get_if<ScpiError>(&value)) {
+        report(*error);
+        return std::nullopt;
+    }
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        return *number;
+    }
+    const Limits limits = setting.limits(*this);
+    switch (std::get<ScpiKeyword>(value)) {
+    case ScpiKeyword::Minimum:
+        return limits.lowest;
+    case ScpiKeyword::Maximum:
+        return limits.highest;
+    case ScpiKeyword::Default:
+        return limits.byDefault;
+    case ScpiKeyword::Up:
+    case ScpiKeyword::Down:
+        if (setting.stepsUpAndDown) {
+            const std::int64_t step = m_instrument.settings().stepHz;
+            return setting.value(*this) +
+                   (std::get<ScpiKeyword>(value) == ScpiKeyword::Up ? step : -step);
+        }
+        break;
+    }
+    report({ScpiCode::kIllegalParameterValue});
+    return std::nullopt;
+}
+
+void ScpiSession::changeSetting(const Setting& setting, const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 1, 1)) {
+        return;
+    }
+    const auto value = settingParameter(setting, unit.parameters[0]);
+    if (!value) {
+        return;
+    }
+    const Limits limits = setting.limits(*this);
+    if (*value < limits.lowest || *value > limits.highest) {
+        report({ScpiCode::kDataOutOfRange});
+        return;
+    }
+    setting.change(*this, *value);
+}
+
+void ScpiSession::querySetting(const Setting& setting, const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 0, 1)) {
+        return;
+    }
+    if (unit.parameters.empty()) {
+        answer(formatted(setting.value(*this), setting.quantity));
+        return;
+    }
+    // Only MIN, MAX and DEF ask for a value: "FREQ? 5" or "FREQ? UP" asks
+    // nothing.
+    const ScpiNumeric asked = readScpiNumeric(unit.parameters[0], setting.quantity);
+    const auto* keyword = std::get_if<ScpiKeyword>(&asked);
+    if (const auto* error = std::get_if<ScpiError>(&asked)) {
+        report(*error);
+    } else if (!keyword || *keyword == ScpiKeyword::Up || *keyword == ScpiKeyword::Down) {
+        report({ScpiCode::kIllegalParameterValue});
+    } else {
+        const Limits limits = setting.limits(*this);
+        const std::int64_t value = *keyword == ScpiKeyword::Minimum   ? limits.lowest
+                                   : *keyword == ScpiKeyword::Maximum ? limits.highest
+                                                                      : limits.byDefault;
+        answer(formatted(value, setting.quantity));
+    }
+}
