@@ -191,6 +191,12 @@ int main(int argc, char* argv[])
     if (invocation.mode == Invocation::Mode::Window && invocation.window) {
         return runWindow(argc, argv, invocation, std::move(rigctl), std::move(scpi));
     }
+    // Without a window nothing needs GLib's main loop, which wakes itself
+    // through a file descriptor whenever a socket's notifier changes: three
+    // system calls more for every request a server answers.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlend"));
     installTranslations(application);

@@ -1,5 +1,6 @@
 #include "ClientConnection.h"
 
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 
 namespace {
@@ -8,6 +9,11 @@ using Clock = std::chrono::steady_clock;
 
 // Read at a time: the sessions take bytes split anywhere.
 constexpr qint64 kReadChunk = 1024;
+
+std::string_view toView(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
 
 } // namespace
 
@@ -23,6 +29,9 @@ ClientConnection::ClientConnection(QTcpSocket* socket, const SessionFactory& mak
     m_socket->setParent(this);
     // Past this Qt leaves the bytes with the system, which slows the sender.
     m_socket->setReadBufferSize(kReadBufferBytes);
+    // A reply goes out as it is written: Nagle's algorithm would hold it
+    // until the client's acknowledgement of the one before.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_stalledReader.setSingleShot(true);
     connect(&m_stalledReader, &QTimer::timeout, this, &ClientConnection::dropIfStalled);
     connect(m_socket, &QTcpSocket::readyRead, this, &ClientConnection::onReadyRead);
@@ -45,34 +54,45 @@ void ClientConnection::drop()
     m_socket->abort();
 }
 
-bool ClientConnection::repliesPileUp() const
-{
-    return m_socket->bytesToWrite() > kPendingReplyBytes;
-}
-
 void ClientConnection::onReadyRead()
 {
+    // Sending a pass's replies can tell of replies taken at once; the pass
+    // under way reads on by itself.
+    if (m_reading) {
+        return;
+    }
+    const QScopedValueRollback reading(m_reading, true);
     if (m_socket->bytesAvailable() > 0) {
         m_lastActive = Clock::now();
     }
     // A line at a time, so that what is queued for the client is checked
     // after every reply; while a command waits for the line, or the replies
     // pile up, what the client sends stays with Qt (and past its buffer,
-    // with the system, which slows the sender).
+    // with the system, which slows the sender). The replies of one pass go
+    // out together.
+    bool closing = false;
     do {
-        if (repliesPileUp()) {
-            return; // read on once they have gone
-        }
-        if (!answer(m_session->wantsInput() ? m_socket->readLine(kReadChunk) : QByteArray())) {
-            return;
-        }
-    } while (m_session->wantsInput() && m_socket->bytesAvailable() > 0);
+        std::string replies;
+        do {
+            if (m_socket->bytesToWrite() + static_cast<qint64>(replies.size()) >
+                kPendingReplyBytes) {
+                break; // read on once they have gone
+            }
+            const QByteArray line =
+                m_session->wantsInput() ? m_socket->readLine(kReadChunk) : QByteArray();
+            const ClientSession::Output output = m_session->feed(toView(line));
+            replies += output.replies;
+            closing = output.close;
+        } while (!closing && m_session->wantsInput() && m_socket->bytesAvailable() > 0);
+        send(replies, closing);
+    } while (!closing && m_session->wantsInput() && m_socket->bytesAvailable() > 0 &&
+             m_socket->bytesToWrite() <= kPendingReplyBytes);
 }
 
 void ClientConnection::onRepliesTaken()
 {
     m_lastTaken = m_lastActive = Clock::now();
-    if (!repliesPileUp() && m_socket->bytesAvailable() > 0) {
+    if (m_socket->bytesToWrite() <= kPendingReplyBytes && m_socket->bytesAvailable() > 0) {
         onReadyRead();
     }
 }
@@ -91,24 +111,24 @@ void ClientConnection::dropIfStalled()
         std::chrono::ceil<std::chrono::milliseconds>(kStalledReaderAfter - stalledFor));
 }
 
-bool ClientConnection::answer(const QByteArray& received)
+void ClientConnection::send(const std::string& replies, bool closing)
 {
-    const ClientSession::Output output = m_session->feed(
-        std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
-    if (!output.replies.empty()) {
+    if (!replies.empty()) {
         if (m_socket->bytesToWrite() == 0) {
             m_lastTaken = Clock::now(); // the clock of taking starts now
         }
-        m_socket->write(output.replies.data(), static_cast<qint64>(output.replies.size()));
+        m_socket->write(replies.data(), static_cast<qint64>(replies.size()));
         if (!m_stalledReader.isActive()) {
             m_stalledReader.start(kStalledReaderAfter);
         }
     }
-    if (output.close) {
+    if (closing) {
         // Every answer before the end goes out first, then the connection
         // closes.
         m_socket->disconnectFromHost();
-        return false;
+    } else if (!replies.empty()) {
+        // Now, not on the event loop's next turn: the client may be waiting
+        // for this answer before it sends anything more.
+        m_socket->flush();
     }
-    return true;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QTcpSocket;
 
@@ -53,8 +54,7 @@ private:
     void onReadyRead();
     void onRepliesTaken();
     void dropIfStalled();
-    bool answer(const QByteArray& received);
-    bool repliesPileUp() const;
+    void send(const std::string& replies, bool closing);
 
     QTcpSocket* m_socket;
     std::unique_ptr<ClientSession> m_session;
@@ -63,4 +63,5 @@ private:
     // Armed while replies wait to be taken.
     QTimer m_stalledReader;
     bool m_finished = false;
+    bool m_reading = false;
 };
