@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,15 +53,50 @@ public:
     // command that acts on a VFO names it.
     bool vfoMode() const { return m_vfoMode; }
 
+    // How a command ends its reply: RPRT only where the protocol asks for
+    // it (values), or always (sets, and rigctld's exceptions).
+    enum class Answer
+    {
+        Values,
+        Report,
+    };
+
 private:
+    // One command being answered (RigctlCall.h).
+    struct Call;
+    // What a command does: the code to answer with, or nothing when it
+    // answers by itself.
+    using Handler = std::optional<int> (*)(RigctlSession&, Call&);
+    struct Command
+    {
+        std::string_view shortNames; // letters; empty: the long name only
+        std::string_view longName;
+        std::size_t arguments; // besides the VFO
+        bool takesVfo;         // in VFO mode, names the VFO first
+        Answer answer;
+        Handler run;
+    };
+    // The commands, one row each (RigctlCommands.cpp).
+    static std::span<const Command> commands();
+    static const Command* findCommand(std::string_view name);
+
     void process();
     // Whether the next command of the line is a set (or nothing at all).
-    bool nextIsSet() const;
+    bool nextIsSet();
     void executeNext();
-    // A set's reply in its place: replies go out in the order of commands.
-    void fill(std::uint64_t slot, std::string reply);
+    // The next command's prefix: its separator ('\0' for the plain
+    // protocol), or nothing at the line's end or a comment.
+    std::optional<char> readPrefix();
+    // The next command's name: a letter, or a long name with its backslash.
+    std::string_view readName();
     // The next word of the line (blanks skipped); empty at its end.
     std::string_view nextWord();
+    // A set's reply in its place: replies go out in the order of commands.
+    void fill(std::uint64_t slot, std::string reply);
+
+    std::optional<int> setFrequency(Call& call);
+    std::optional<int> setMode(Call& call);
+    std::optional<int> checkVfoMode(Call& call);
 
     RigctlTarget& m_target;
     std::function<void()> m_answerReady;

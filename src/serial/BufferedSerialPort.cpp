@@ -73,7 +73,7 @@ std::optional<PortFailure> BufferedSerialPort::open()
     }
     m_inBuffer.clear();
     m_inBufferOverflowed = false;
-    m_neverLeft = 0;
+    m_unsentAtClose = 0;
     return std::nullopt;
 }
 
@@ -84,7 +84,7 @@ void BufferedSerialPort::close()
     }
     m_closing = true;
     const int queued = queuedOutput();
-    m_neverLeft = drainOutput() ? 0 : queued;
+    m_unsentAtClose = drainOutput() ? 0 : queued;
     closeDevice();
     // Nothing of this opening is reported after it has ended.
     m_events.clear();
@@ -98,7 +98,7 @@ int BufferedSerialPort::OutBufferSize() const
 
 int BufferedSerialPort::OutBufferCount() const
 {
-    return PortOpen() ? queuedOutput() : m_neverLeft;
+    return PortOpen() ? queuedOutput() : m_unsentAtClose;
 }
 
 void BufferedSerialPort::setOutput(std::string_view bytes)
@@ -186,7 +186,7 @@ void BufferedSerialPort::loseDevice()
     }
     // Nothing can be handed to a device that is gone.
     m_closing = true;
-    m_neverLeft = queuedOutput();
+    m_unsentAtClose = queuedOutput();
     closeDevice();
     m_closing = false;
     raise(CommEvents::deviceLost);

@@ -89,7 +89,7 @@ private:
 
     bool m_closing = false;
     // What of the last opening had not left when it ended.
-    int m_neverLeft = 0;
+    int m_unsentAtClose = 0;
     std::string m_inBuffer;
     bool m_inBufferOverflowed = false;
     CommEventQueue m_events;
