@@ -1,0 +1,238 @@
+// The command line's options, one row each: names, value, help, when it is
+// read and how.
+#include "CommandLineOptions.h"
+
+#include "SynthesizerSetup.h"
+#include "Translations.h"
+
+#include <QCommandLineParser>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+using Mode = Invocation::Mode;
+using Problem = std::optional<QString>;
+
+// An action of a run without a window, with what it keeps of its value.
+template <Mode mode>
+Problem action(const QCommandLineParser&, const QString&, Invocation& invocation)
+{
+    invocation.mode = mode;
+    return std::nullopt;
+}
+
+template <Mode mode, QString Invocation::*field>
+Problem actionOn(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    invocation.mode = mode;
+    invocation.*field = value;
+    return std::nullopt;
+}
+
+// Read with the sweep's positional START STOP STEP.
+Problem nothingMore(const QCommandLineParser&, const QString&, Invocation&)
+{
+    return std::nullopt;
+}
+
+Problem readSweep(const QCommandLineParser& parser, const QString&, Invocation& invocation)
+{
+    invocation.mode = Mode::Sweep;
+    SweepSettings& sweep = invocation.sweep;
+    const QStringList ends = parser.positionalArguments();
+    if (ends.size() != 3) {
+        return translate("CommandLine", "--sweep には START STOP STEP の3つの周波数が必要です"
+                                        "（例: --sweep 1M 1.01M 1k）。");
+    }
+    const std::string texts[] = {ends[0].toStdString(), ends[1].toStdString(),
+                                 ends[2].toStdString()};
+    if (const auto bad = readSweepFrequencies({texts[0], texts[1], texts[2]}, sweep)) {
+        return translate("CommandLine",
+                         "--sweep の「%1」は周波数（STEP は 1Hz 以上）ではありません。")
+            .arg(ends[static_cast<qsizetype>(*bad)]);
+    }
+    if (parser.isSet(QStringLiteral("dwell"))) {
+        const QString text = parser.value(QStringLiteral("dwell"));
+        const auto dwell = readDwell(text.toStdString());
+        if (!dwell) {
+            return translate("CommandLine",
+                             "--dwell の「%1」は時間（例: 10ms、0.5s、1 時間まで）ではありません。")
+                .arg(text);
+        }
+        sweep.dwell = *dwell;
+    }
+    if (parser.isSet(QStringLiteral("repeat"))) {
+        const QString text = parser.value(QStringLiteral("repeat"));
+        bool isNumber = false;
+        sweep.repeat = text.toInt(&isNumber);
+        if (!isNumber || sweep.repeat < 0) {
+            return translate("CommandLine", "--repeat の「%1」は 0 以上の整数ではありません。")
+                .arg(text);
+        }
+    }
+    return std::nullopt;
+}
+
+Problem readPort(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    if (value.isEmpty()) {
+        return translate("CommandLine", "--port に装置が指定されていません。");
+    }
+    invocation.port = value;
+    return std::nullopt;
+}
+
+template <std::optional<QString> Invocation::*server>
+Problem readServer(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    invocation.*server = value;
+    return std::nullopt;
+}
+
+Problem readNoWindow(const QCommandLineParser&, const QString&, Invocation& invocation)
+{
+    invocation.window = false;
+    return std::nullopt;
+}
+
+Problem readPpmOption(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    invocation.ppmThousandths = readPpm(value.toStdString());
+    if (!invocation.ppmThousandths ||
+        std::llabs(*invocation.ppmThousandths) > kLargestPpmThousandths) {
+        return translate("CommandLine",
+                         "--ppm の「%1」は、-1000 から 1000 までの数値（小数点以下3桁まで）"
+                         "ではありません。")
+            .arg(value);
+    }
+    return std::nullopt;
+}
+
+Problem readOffset(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    invocation.offsetHz = readOffsetHertz(value.toStdString());
+    if (!invocation.offsetHz) {
+        return translate("CommandLine",
+                         "--offset の「%1」は、-16.777215M から 16.777215M までの周波数"
+                         "（Hz 単位の整数）ではありません。")
+            .arg(value);
+    }
+    return std::nullopt;
+}
+
+Problem readMultiplier(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    bool isNumber = false;
+    const int multiplier = value.toInt(&isNumber);
+    if (!isNumber || multiplier < 1 || multiplier > kLargestMultiplier) {
+        return translate("CommandLine",
+                         "--multiplier の「%1」は、1 から 64 までの整数ではありません。")
+            .arg(value);
+    }
+    invocation.multiplier = multiplier;
+    return std::nullopt;
+}
+
+Problem readLanguage(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    invocation.language = languageNamed(value);
+    if (!invocation.language) {
+        return translate("CommandLine", "--language の「%1」は ja か en ではありません。")
+            .arg(value);
+    }
+    return std::nullopt;
+}
+
+constexpr CommandLineOption kOptions[] = {
+    {"p", "port", "DEVICE",
+     QT_TRANSLATE_NOOP("CommandLine", "この実行で使うシリアルポート（例: /dev/ttyUSB0、COM3）。"
+                                      "記憶したポートは変えません。"),
+     OptionPhase::Setup, readPort},
+    {nullptr, "list-ports", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine", "システムのシリアルポートを表示して終了します。"),
+     OptionPhase::Action, action<Mode::ListPorts>},
+    {nullptr, "set", "FREQUENCY",
+     QT_TRANSLATE_NOOP("CommandLine", "ウィンドウを開かずに周波数を1回設定して終了します"
+                                      "（例: 7074000、7.074M、7074k）。"),
+     OptionPhase::Action, actionOn<Mode::Set, &Invocation::frequency>},
+    {nullptr, "memory", "NAME",
+     QT_TRANSLATE_NOOP("CommandLine", "記憶した周波数を名前で選んで1回設定し、終了します。"),
+     OptionPhase::Action, actionOn<Mode::Memory, &Invocation::memoryName>},
+    {nullptr, "list-memories", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine", "記憶した周波数を表示して終了します。"), OptionPhase::Action,
+     action<Mode::ListMemories>},
+    {nullptr, "import-memories", "FILE",
+     QT_TRANSLATE_NOOP(
+         "CommandLine",
+         "CSV（見出し行 name,hertz）から周波数を記憶します。同じ名前は置き換えます。"),
+     OptionPhase::Action, actionOn<Mode::ImportMemories, &Invocation::memoryFile>},
+    {nullptr, "export-memories", "FILE",
+     QT_TRANSLATE_NOOP("CommandLine", "記憶した周波数を CSV に書き出します（- で標準出力）。"),
+     OptionPhase::Action, actionOn<Mode::ExportMemories, &Invocation::memoryFile>},
+    {nullptr, "sweep", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "START STOP STEP: 周波数を START から STOP まで STEP ずつ送って終了します"
+                       "（例: --sweep 1M 1.01M 1k）。STOP が START より低ければ下へ進みます。"),
+     OptionPhase::Action, readSweep},
+    {nullptr, "dwell", "TIME",
+     QT_TRANSLATE_NOOP("CommandLine", "--sweep で各周波数にとどまる時間（既定 100ms。"
+                                      "ms または s、例: 10ms、0.5s）。"),
+     OptionPhase::Sweep, nothingMore},
+    {nullptr, "repeat", "N",
+     QT_TRANSLATE_NOOP("CommandLine", "--sweep を繰り返す回数（既定 1。0 で Ctrl+C まで）。"),
+     OptionPhase::Sweep, nothingMore},
+    {nullptr, "listen", "ADDR:PORT",
+     QT_TRANSLATE_NOOP("CommandLine", "rigctld プロトコルのリモート制御を受け付けます"
+                                      "（既定 127.0.0.1:4532。ADDR:PORT または PORT で変更）。"),
+     OptionPhase::Setup, readServer<&Invocation::listen>},
+    {nullptr, "scpi", "ADDR:PORT",
+     QT_TRANSLATE_NOOP("CommandLine", "SCPI（計測器の制御）を生のソケットで受け付けます"
+                                      "（既定 127.0.0.1:5025。ADDR:PORT または PORT で変更）。"),
+     OptionPhase::Setup, readServer<&Invocation::scpi>},
+    {nullptr, "no-window", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine", "--listen や --scpi とともに、ウィンドウなしで動きます。"),
+     OptionPhase::Setup, readNoWindow},
+    {nullptr, "ppm", "PPM",
+     QT_TRANSLATE_NOOP("CommandLine", "この実行での基準周波数の補正（ppm、例: 20、-3.5）。"),
+     OptionPhase::Setup, readPpmOption},
+    {nullptr, "offset", "HZ",
+     QT_TRANSLATE_NOOP("CommandLine", "この実行でのオフセット（IF、例: 9M、-9M、-455k）。"),
+     OptionPhase::Setup, readOffset},
+    {nullptr, "multiplier", "N",
+     QT_TRANSLATE_NOOP("CommandLine", "この実行での逓倍（1〜64、例: 4）。"), OptionPhase::Setup,
+     readMultiplier},
+    {nullptr, "language", "ja|en",
+     QT_TRANSLATE_NOOP("CommandLine", "この実行の表示言語（ja: 日本語、en: 英語）。"),
+     OptionPhase::First, readLanguage},
+    {"h", "help", nullptr, QT_TRANSLATE_NOOP("CommandLine", "このヘルプを表示します。"),
+     OptionPhase::Run, action<Mode::Help>},
+    {"v", "version", nullptr, QT_TRANSLATE_NOOP("CommandLine", "バージョンを表示します。"),
+     OptionPhase::Run, action<Mode::Version>},
+};
+
+// Whether no two options answer to one name.
+constexpr bool eachNameOnce()
+{
+    const auto names = [](const CommandLineOption& option, std::string_view name) {
+        return (option.letter && name == option.letter) || name == option.name;
+    };
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+        for (std::size_t j = i + 1; j < std::size(kOptions); ++j) {
+            if ((kOptions[i].letter && names(kOptions[j], kOptions[i].letter)) ||
+                names(kOptions[j], kOptions[i].name)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(eachNameOnce(), "two options claim one name");
+
+} // namespace
+
+std::span<const CommandLineOption> commandLineOptions()
+{
+    return kOptions;
+}
