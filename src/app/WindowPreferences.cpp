@@ -1,0 +1,66 @@
+#include "WindowPreferences.h"
+
+#include "CommandLine.h"
+#include "Form31.h"
+#include "LineTarget.h"
+#include "PortChoice.h"
+#include "PortListing.h"
+#include "Preferences.h"
+#include "SetOutcomeText.h"
+#include "Translations.h"
+
+void wireToPreferences(Form31& form, Preferences& preferences, const Invocation& invocation)
+{
+    form.setPortLister(availablePorts);
+    form.setMemories(preferences.memories());
+    if (const auto device = chosenDevice(invocation, preferences)) {
+        form.useDevice(*device);
+    }
+    const auto tell = [&form](const std::optional<QString>& problem) {
+        if (problem) {
+            form.showProblem(*problem);
+        }
+    };
+    // Each port has its synthesizer, and so its setup. The command line's
+    // part of it may leave no dial with a port's own: the port's alone then.
+    const auto useSetupOf = [&form, &preferences, &invocation, tell](const QString& device) {
+        if (!form.setFrequencyAction().setSetup(setupFor(device, invocation, preferences))) {
+            form.setFrequencyAction().setSetup(preferences.setup(device));
+            tell(QString::fromStdString(SetOutcomeText::noSettableDial()));
+        }
+    };
+    form.setLanguage(currentLanguage());
+    QObject::connect(
+        &form, &Form31::languageChosen, &form, [&form, &preferences, tell](Language language) {
+            tell(preferences.setLanguage(language));
+            // In both languages: the user may read only the one just picked.
+            form.showNotice(QStringLiteral("表示言語は次に起動したときから変わります。\n"
+                                           "The language changes the next time orlend starts."));
+        });
+    useSetupOf(form.device());
+    QObject::connect(&form, &Form31::portChosen, &form,
+                     [&preferences, useSetupOf, tell](const QString& device) {
+                         useSetupOf(device);
+                         tell(preferences.setPort(device));
+                     });
+    QObject::connect(&form, &Form31::setupChosen, &form,
+                     [&form, &preferences, tell](const SynthesizerSetup& setup) {
+                         tell(preferences.setSetup(form.device(), setup));
+                     });
+    QObject::connect(&form, &Form31::memoriesChanged, &form,
+                     [&preferences, tell](const FrequencyMemories& memories) {
+                         tell(preferences.setMemories(memories));
+                     });
+    form.setLiveTuning(preferences.liveTuning());
+    QObject::connect(&form, &Form31::liveTuningToggled, &form,
+                     [&preferences, tell](bool on) { tell(preferences.setLiveTuning(on)); });
+}
+
+void wireRemoteTarget(LineTarget& target, Form31& form, Preferences& preferences)
+{
+    target.setEarlierFrequency([&form, &preferences] {
+        const auto remembered = preferences.lastFrequency(form.device());
+        return remembered ? remembered : form.fieldsFrequency();
+    });
+    QObject::connect(&target, &LineTarget::frequencySent, &form, &Form31::showRemoteFrequency);
+}

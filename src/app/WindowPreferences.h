@@ -1,0 +1,16 @@
+#pragma once
+
+class Form31;
+class LineTarget;
+class Preferences;
+struct Invocation;
+
+// The window and what the user chose before: the port (the command line's,
+// else the remembered one), each port's synthesizer setup, the memories, the
+// language and live tuning, each remembered when the user changes it.
+void wireToPreferences(Form31& form, Preferences& preferences, const Invocation& invocation);
+
+// Remote clients read a frequency from the start: the one this port's line
+// had when the program last ended, or what the window's fields say; and the
+// window shows what they send.
+void wireRemoteTarget(LineTarget& target, Form31& form, Preferences& preferences);
