@@ -1,10 +1,15 @@
 # A Debian package of the installed program: cpack -G DEB in the build tree.
 set(CPACK_PACKAGE_NAME orlend)
 set(CPACK_PACKAGE_VENDOR "orlend developers")
-set(CPACK_PACKAGE_CONTACT "orlend developers")
+set(CPACK_PACKAGE_CONTACT "orlend developers <developers@orlend.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "orlend developers <developers@orlend.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Set the output frequency of a DDS synthesizer on the serial port")
-set(CPACK_PACKAGE_DESCRIPTION
-    "orlend sets the output frequency of a direct digital synthesizer (DDS) wired to the first serial port, sending its eight-byte frequency command at 9600 bit/s, 8N1. The user interface is in Japanese.")
+# Below the summary, in Debian's lines of at most 80 characters.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "orlend sets the output frequency of a direct digital synthesizer (DDS)
+wired to a serial port, sending its eight-byte frequency command at
+9600 bit/s, 8N1: from a window in Japanese or English, from the command
+line, or as a headless server for rigctl (Hamlib) and SCPI clients.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

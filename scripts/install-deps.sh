@@ -22,6 +22,10 @@ packages=(
     python3-pymeasure lxi-tools        # ... pymeasure and lxi
     desktop-file-utils appstream       # validating the menu entry and metainfo
     dpkg-dev                           # the Debian package's library dependencies
+    lintian                            # ... and Debian's judge of it
+    scdoc man-db groff-base            # the manual pages: written, and read as man reads them
+    bash-completion                    # completion, driven as bash drives it
+    systemd                            # the service: systemd-analyze verify and security
 )
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"

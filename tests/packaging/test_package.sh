@@ -26,7 +26,9 @@ sys.exit(root.tag != "{http://www.w3.org/2000/svg}svg")' \
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB >/dev/null)
 package=$(ls "$scratch"/*.deb)
 dpkg-deb -x "$package" "$scratch/root"
-for file in usr/bin/orlend usr/bin/orlend-dds-sim \
+for file in usr/bin/orlend usr/bin/orlend-dds-sim usr/share/doc/orlend/changelog.gz \
+            usr/share/bash-completion/completions/orlend \
+            usr/share/bash-completion/completions/orlend-dds-sim \
             "usr/share/applications/$id.desktop" \
             "usr/share/icons/hicolor/scalable/apps/$id.svg" \
             "usr/share/metainfo/$id.metainfo.xml" usr/share/doc/orlend/copyright \
@@ -55,6 +57,63 @@ check "installed program speaks English on an English desktop" sh -c "
         grep -qF 'Shows this help.'"
 check "program loads nothing from the build tree" \
     sh -c "! readelf -d '$scratch/root/usr/bin/orlend' | grep -E 'R(UN)?PATH' | grep -qF '$build'"
+
+# Debian's own judge of a package: no error and no warning.
+check "lintian finds no error or warning" sh -c "
+    lintian --tag-display-limit 0 --fail-on error,warning '$package' 2>/dev/null"
+
+# The manual pages, in both languages: rendered without a warning, and
+# holding every option --help lists.
+root="$scratch/root"
+options_of() { # program: the options its --help lists
+    LANG=C.UTF-8 "$1" --help | sed -n 's/^  *\(-[^ ].*\)/\1/p' | sed 's/   .*//' |
+        grep -oE -- '--?[a-zA-Z][a-zA-Z-]*'
+}
+for page in orlend orlend-dds-sim; do
+    for folder in man1 ja/man1; do
+        file="$root/usr/share/man/$folder/$page.1.gz"
+        check "manual page $folder/$page renders without warnings" sh -c "
+            test -f '$file' && ! LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l '$file' 2>&1 >/dev/null | grep -q ."
+        for option in $(options_of "$root/usr/bin/$page"); do
+            check "manual page $folder/$page names $option" sh -c \
+                "zcat '$file' | sed 's/\\\\f[BIRP]//g; s/\\\\//g' | grep -qe '$option\\b'"
+        done
+    done
+done
+
+# The service: what systemd would load, and its ExecStart as systemd would
+# run it, with a virtual synthesizer for the port, answering Hamlib's rigctl.
+unit="$root/usr/lib/systemd/system/orlend.service"
+sed "s#/usr/bin/orlend#$root/usr/bin/orlend#" "$unit" >"$scratch/orlend.service"
+check "systemd-analyze verifies the service" sh -c "
+    MANPATH='$root/usr/share/man' systemd-analyze verify '$scratch/orlend.service'"
+echo "hardening: $(systemd-analyze security --offline=true "$scratch/orlend.service" 2>/dev/null | tail -n 1)"
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+"$root/usr/bin/orlend-dds-sim" >"$scratch/synthesizer" &
+synthesizer=$!
+for _ in $(seq 50); do [ -s "$scratch/synthesizer" ] && break; sleep 0.1; done
+rigctl_port=$(free_port)
+scpi_port=$(free_port)
+(
+    export ORLEND_PORT=$(head -n 1 "$scratch/synthesizer") ORLEND_LISTEN=127.0.0.1:$rigctl_port
+    export ORLEND_OPTIONS="--scpi 127.0.0.1:$scpi_port" XDG_CONFIG_HOME="$scratch/service"
+    mkdir -m 700 "$scratch/runtime" && export XDG_RUNTIME_DIR="$scratch/runtime"
+    # systemd's expansion: ${NAME} one word, $NAME split at blanks.
+    eval "exec $(sed -n 's/^ExecStart=//p' "$scratch/orlend.service")" 2>/dev/null
+) &
+service=$!
+for _ in $(seq 100); do
+    rigctl -m 2 -r "127.0.0.1:$rigctl_port" f >/dev/null 2>&1 && break
+    sleep 0.1
+done
+rigctl -m 2 -r "127.0.0.1:$rigctl_port" F 7074000 >/dev/null 2>&1 || true
+check "the service's command answers rigctl" sh -c "
+    rigctl -m 2 -r 127.0.0.1:$rigctl_port f 2>/dev/null | grep -qx 7074000"
+check "... and its frame reached the synthesizer" grep -qx "7,074,000 Hz" "$scratch/synthesizer"
+check "... and SCPI where configured" sh -c "
+    lxi scpi -a 127.0.0.1 -p $scpi_port -r 'FREQ?' 2>/dev/null | grep -q 7.07400000E+06"
+kill "$service" "$synthesizer" 2>/dev/null || true
+wait "$service" "$synthesizer" 2>/dev/null || true
 
 # The menu entry's command, from the unpacked package, stays up until closed.
 # Its remembered port is one that does not exist, so that it could never
