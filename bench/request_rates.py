@@ -9,7 +9,8 @@ one run on one machine (loopback; a pseudo-terminal stands for the port):
   lines, against `orlend --listen` and Hamlib's `rigctld -m 1`.
 
 Each figure is the median of ROUNDS rounds, the servers taking turns within
-a round so that a busy machine slows them alike.
+a round so that a busy machine slows them alike; a ratio is the median of
+each round's ratio to the baseline measured beside it.
 
     bench/request_rates.py BUILD_DIR [ROUNDS]
 """
@@ -149,14 +150,14 @@ def main():
                     figures.setdefault(("rigctl f pipelined", name), []).append(rigctl_stream(port))
         finally:
             servers.close()
-    print(f"requests a second, median of {ROUNDS} rounds (min-max)")
+    print(f"requests a second, median of {ROUNDS} rounds (min-max); beside the baseline of the"
+          " same round, the median of the rounds' ratios")
     baselines = {"SCPI *IDN? round trips (lxi benchmark -r)": "plain C server",
                  "rigctl f round trips": "rigctld -m 1", "rigctl f pipelined": "rigctld -m 1"}
     for (what, name), rates in figures.items():
-        median = statistics.median(rates)
-        base = statistics.median(figures[(what, baselines[what])])
-        print(f"{what:45} {name:22} {median:9.0f} ({min(rates):.0f}-{max(rates):.0f})"
-              f"  {median / base:5.2f} x {baselines[what]}")
-
+        base = figures[(what, baselines[what])]
+        ratio = statistics.median(rate / baseline for rate, baseline in zip(rates, base))
+        print(f"{what:45} {name:22} {statistics.median(rates):9.0f}"
+              f" ({min(rates):.0f}-{max(rates):.0f})  {ratio:5.2f} x {baselines[what]}")
 
 main()

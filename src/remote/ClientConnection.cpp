@@ -1,23 +1,22 @@
 #include "ClientConnection.h"
 
+#include "StreamSocket.h"
+
 #include <QScopedValueRollback>
-#include <QTcpSocket>
+
+#include <algorithm>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Read at a time: the sessions take bytes split anywhere.
-constexpr qint64 kReadChunk = 1024;
-
-std::string_view toView(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
+// Fed at a time when no newline comes: the sessions take bytes split
+// anywhere.
+constexpr std::size_t kLongestFeed = 1024;
 
 } // namespace
 
-ClientConnection::ClientConnection(QTcpSocket* socket, const SessionFactory& makeSession,
+ClientConnection::ClientConnection(StreamSocket* socket, const SessionFactory& makeSession,
                                    QObject* parent)
     : QObject(parent), m_socket(socket),
       // An answer that waited on the line comes from the pacing; what
@@ -27,26 +26,16 @@ ClientConnection::ClientConnection(QTcpSocket* socket, const SessionFactory& mak
       }))
 {
     m_socket->setParent(this);
-    // Past this Qt leaves the bytes with the system, which slows the sender.
-    m_socket->setReadBufferSize(kReadBufferBytes);
-    // A reply goes out as it is written: Nagle's algorithm would hold it
-    // until the client's acknowledgement of the one before.
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_stalledReader.setSingleShot(true);
     connect(&m_stalledReader, &QTimer::timeout, this, &ClientConnection::dropIfStalled);
-    connect(m_socket, &QTcpSocket::readyRead, this, &ClientConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &ClientConnection::onRepliesTaken);
-    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        m_finished = true;
-        m_stalledReader.stop();
-        emit finished();
-    });
+    connect(m_socket, &StreamSocket::readyRead, this, &ClientConnection::onReadyRead);
+    connect(m_socket, &StreamSocket::bytesWritten, this, &ClientConnection::onRepliesTaken);
+    connect(m_socket, &StreamSocket::disconnected, this, &ClientConnection::finish);
 }
 
 bool ClientConnection::isWaiting() const
 {
-    return !m_session->wantsInput() || m_socket->bytesToWrite() > 0 ||
-           m_socket->bytesAvailable() > 0;
+    return !m_session->wantsInput() || m_socket->bytesToWrite() > 0 || hasReceived();
 }
 
 void ClientConnection::drop()
@@ -58,41 +47,71 @@ void ClientConnection::onReadyRead()
 {
     // Sending a pass's replies can tell of replies taken at once; the pass
     // under way reads on by itself.
-    if (m_reading) {
+    if (m_reading || m_finished) {
         return;
     }
     const QScopedValueRollback reading(m_reading, true);
-    if (m_socket->bytesAvailable() > 0) {
-        m_lastActive = Clock::now();
-    }
+    const auto pileUp = [this](std::size_t more) {
+        return m_socket->bytesToWrite() + static_cast<qint64>(more) > kPendingReplyBytes;
+    };
     // A line at a time, so that what is queued for the client is checked
     // after every reply; while a command waits for the line, or the replies
-    // pile up, what the client sends stays with Qt (and past its buffer,
-    // with the system, which slows the sender). The replies of one pass go
-    // out together.
+    // pile up, what the client sends stays with the system, which slows the
+    // sender. The replies of one pass go out together.
     bool closing = false;
+    if (m_session->wantsInput() && !pileUp(0)) {
+        receive();
+    }
     do {
         std::string replies;
         do {
-            if (m_socket->bytesToWrite() + static_cast<qint64>(replies.size()) >
-                kPendingReplyBytes) {
+            if (pileUp(replies.size())) {
                 break; // read on once they have gone
             }
-            const QByteArray line =
-                m_session->wantsInput() ? m_socket->readLine(kReadChunk) : QByteArray();
-            const ClientSession::Output output = m_session->feed(toView(line));
+            const ClientSession::Output output =
+                m_session->feed(m_session->wantsInput() ? takeLine() : std::string_view());
             replies += output.replies;
             closing = output.close;
-        } while (!closing && m_session->wantsInput() && m_socket->bytesAvailable() > 0);
+        } while (!closing && m_session->wantsInput() && hasReceived());
         send(replies, closing);
-    } while (!closing && m_session->wantsInput() && m_socket->bytesAvailable() > 0 &&
-             m_socket->bytesToWrite() <= kPendingReplyBytes);
+    } while (!closing && !m_finished && m_session->wantsInput() && hasReceived() && !pileUp(0));
+    if (!closing && !m_finished) {
+        m_socket->setReading(m_session->wantsInput() && !pileUp(0));
+    }
+}
+
+void ClientConnection::receive()
+{
+    // What the session has been fed makes room at the front.
+    std::copy(m_received.begin() + static_cast<std::ptrdiff_t>(m_consumed),
+              m_received.begin() + static_cast<std::ptrdiff_t>(m_receivedEnd), m_received.begin());
+    m_receivedEnd -= m_consumed;
+    m_consumed = 0;
+    const std::size_t room = m_received.size() - m_receivedEnd;
+    if (room == 0) {
+        return;
+    }
+    const qint64 got = m_socket->read(m_received.data() + m_receivedEnd, static_cast<qint64>(room));
+    if (got > 0) {
+        m_receivedEnd += static_cast<std::size_t>(got);
+        m_lastActive = Clock::now();
+    }
+}
+
+std::string_view ClientConnection::takeLine()
+{
+    const std::string_view rest(m_received.data() + m_consumed, m_receivedEnd - m_consumed);
+    const std::size_t newline = rest.find('\n');
+    const std::size_t length =
+        std::min(newline == std::string_view::npos ? rest.size() : newline + 1, kLongestFeed);
+    m_consumed += length;
+    return rest.substr(0, length);
 }
 
 void ClientConnection::onRepliesTaken()
 {
     m_lastTaken = m_lastActive = Clock::now();
-    if (m_socket->bytesToWrite() <= kPendingReplyBytes && m_socket->bytesAvailable() > 0) {
+    if (m_socket->bytesToWrite() <= kPendingReplyBytes) {
         onReadyRead();
     }
 }
@@ -117,8 +136,8 @@ void ClientConnection::send(const std::string& replies, bool closing)
         if (m_socket->bytesToWrite() == 0) {
             m_lastTaken = Clock::now(); // the clock of taking starts now
         }
-        m_socket->write(replies.data(), static_cast<qint64>(replies.size()));
-        if (!m_stalledReader.isActive()) {
+        m_socket->write(replies);
+        if (m_socket->bytesToWrite() > 0 && !m_stalledReader.isActive()) {
             m_stalledReader.start(kStalledReaderAfter);
         }
     }
@@ -126,9 +145,14 @@ void ClientConnection::send(const std::string& replies, bool closing)
         // Every answer before the end goes out first, then the connection
         // closes.
         m_socket->disconnectFromHost();
-    } else if (!replies.empty()) {
-        // Now, not on the event loop's next turn: the client may be waiting
-        // for this answer before it sends anything more.
-        m_socket->flush();
     }
+}
+
+void ClientConnection::finish()
+{
+    if (std::exchange(m_finished, true)) {
+        return;
+    }
+    m_stalledReader.stop();
+    emit finished();
 }

@@ -9,8 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-class QTcpSocket;
+class StreamSocket;
 
 // One client of a server. It reads what has arrived, a line at a time, and
 // never waits. Its input is read only as fast as its replies are taken: with
@@ -24,7 +25,7 @@ class ClientConnection final : public QObject
 
 public:
     // What the program holds for one client, at most.
-    static constexpr qint64 kReadBufferBytes = 16 * 1024;
+    static constexpr std::size_t kReadBufferBytes = 16 * 1024;
     static constexpr qint64 kPendingReplyBytes = 64 * 1024;
     static constexpr std::chrono::seconds kStalledReaderAfter{10};
 
@@ -33,7 +34,7 @@ public:
     using SessionFactory =
         std::function<std::unique_ptr<ClientSession>(std::function<void()> answerReady)>;
 
-    ClientConnection(QTcpSocket* socket, const SessionFactory& makeSession,
+    ClientConnection(StreamSocket* socket, const SessionFactory& makeSession,
                      QObject* parent = nullptr);
 
     // When the client last sent anything, or took any of its replies (or
@@ -55,8 +56,14 @@ private:
     void onRepliesTaken();
     void dropIfStalled();
     void send(const std::string& replies, bool closing);
+    // Reads what the client sent, as far as there is room.
+    void receive();
+    bool hasReceived() const { return m_consumed < m_receivedEnd; }
+    // The next line the client sent, or as much of it as has come.
+    std::string_view takeLine();
+    void finish();
 
-    QTcpSocket* m_socket;
+    StreamSocket* m_socket;
     std::unique_ptr<ClientSession> m_session;
     std::chrono::steady_clock::time_point m_lastActive = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_lastTaken = m_lastActive;
@@ -64,4 +71,8 @@ private:
     QTimer m_stalledReader;
     bool m_finished = false;
     bool m_reading = false;
+    // What the client sent, and how much of it the session has been fed.
+    std::vector<char> m_received = std::vector<char>(kReadBufferBytes);
+    std::size_t m_receivedEnd = 0;
+    std::size_t m_consumed = 0;
 };

@@ -1,13 +1,13 @@
 #include "LineServer.h"
 
-#include <QTcpSocket>
+#include "StreamSocket.h"
 
 #include <algorithm>
 
 LineServer::LineServer(ClientConnection::SessionFactory makeSession, QObject* parent)
     : QObject(parent), m_makeSession(std::move(makeSession))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &LineServer::acceptClients);
+    connect(&m_server, &StreamServer::connectionArrived, this, &LineServer::accept);
 }
 
 std::optional<QString> LineServer::listen(const ListenAddress& address)
@@ -43,16 +43,15 @@ QList<ClientConnection*> LineServer::clients() const
     return found;
 }
 
-void LineServer::acceptClients()
+void LineServer::accept(qintptr descriptor)
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (!makeRoom()) {
-            refuse(socket);
-            continue;
-        }
-        auto* client = new ClientConnection(socket, m_makeSession, this);
-        connect(client, &ClientConnection::finished, client, &QObject::deleteLater);
+    auto* socket = new StreamSocket(descriptor);
+    if (!makeRoom()) {
+        refuse(socket);
+        return;
     }
+    auto* client = new ClientConnection(socket, m_makeSession, this);
+    connect(client, &ClientConnection::finished, client, &QObject::deleteLater);
 }
 
 bool LineServer::makeRoom()
@@ -77,11 +76,12 @@ bool LineServer::makeRoom()
     return true;
 }
 
-void LineServer::refuse(QTcpSocket* socket)
+void LineServer::refuse(StreamSocket* socket)
 {
     socket->setParent(this);
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    socket->write("orlend: all " + QByteArray::number(kMostClients) +
+    socket->setReading(false);
+    connect(socket, &StreamSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write("orlend: all " + std::to_string(kMostClients) +
                   " connections are waiting for answers; try again later\n");
     socket->disconnectFromHost();
 }

@@ -3,12 +3,12 @@
 #include "ClientConnection.h"
 #include "ListenAddress.h"
 
+#include "StreamServer.h"
 #include <QObject>
-#include <QTcpServer>
 
 #include <optional>
 
-class QTcpSocket;
+class StreamSocket;
 
 // A server of a line protocol over TCP, on the window's thread like the rest
 // of the program: each client gets its own session of the protocol.
@@ -32,13 +32,13 @@ public:
     int clientCount() const;
 
 private:
-    void acceptClients();
+    void accept(qintptr descriptor);
     // Whether a newcomer may have a place, dropping an idle client if need be.
     bool makeRoom();
-    void refuse(QTcpSocket* socket);
+    void refuse(StreamSocket* socket);
     // The connected clients, not those on their way out.
     QList<ClientConnection*> clients() const;
 
     ClientConnection::SessionFactory m_makeSession;
-    QTcpServer m_server;
+    StreamServer m_server;
 };
