@@ -63,10 +63,27 @@ run_wine() {
     return "$status"
 }
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# The prefix is made once, by one caller at a time, and made again if wine
+# left it without its system (a wine server that went away while a busy
+# machine was making it), which no later start would mend.
+made() { [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; }
+make_prefix() {
+    rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    in_namespace "$wine" wineboot --init >"$log" 2>&1
-    in_namespace /usr/lib/wine/wineserver -w
+    in_namespace "$wine" wineboot --init >"$log" 2>&1 || true
+    in_namespace /usr/lib/wine/wineserver -w || true
+    made
+}
+if ! made; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 8>"$WINEPREFIX.lock"
+    flock 8
+    if ! made && ! make_prefix && ! make_prefix; then
+        echo "wine-run.sh: wine could not make its prefix $WINEPREFIX:" >&2
+        tail -n 5 "$log" >&2
+        exit 1
+    fi
+    exec 8>&-
 fi
 : >>"$log"
 
