@@ -93,7 +93,6 @@ std::span<const RigctlSession::Command> RigctlSession::commands()
 {
     using Session = RigctlSession;
     using Result = std::optional<int>;
-    constexpr auto kOk = RigError::kOk;
     // What the program answers; Hamlib's other commands get RPRT -11.
     static constexpr Command table[] = {
         {"F", "set_freq", 1, true, Answer::Report,
@@ -101,7 +100,7 @@ std::span<const RigctlSession::Command> RigctlSession::commands()
         {"f", "get_freq", 0, true, Answer::Values,
          [](Session& s, Call& call) -> Result {
              call.reply.value("Frequency", std::to_string(s.m_target.frequency()));
-             return kOk;
+             return RigError::kOk;
          }},
         {"M", "set_mode", 2, true, Answer::Report,
          [](Session& s, Call& call) { return s.setMode(call); }},
@@ -110,12 +109,12 @@ std::span<const RigctlSession::Command> RigctlSession::commands()
              const RigMode mode = s.m_target.mode();
              call.reply.value("Mode", mode.name);
              call.reply.value("Passband", std::to_string(mode.passband));
-             return kOk;
+             return RigError::kOk;
          }},
         {"v", "get_vfo", 0, false, Answer::Values,
          [](Session&, Call& call) -> Result {
              call.reply.value("VFO", "VFOA");
-             return kOk;
+             return RigError::kOk;
          }},
         {"V", "set_vfo", 1, false, Answer::Report,
          [](Session&, Call& call) -> Result { return checkVfo(call.words[0]); }},
@@ -123,19 +122,19 @@ std::span<const RigctlSession::Command> RigctlSession::commands()
          [](Session&, Call& call) -> Result {
              call.reply.value("Split", "0");
              call.reply.value("TX VFO", "VFOA");
-             return kOk;
+             return RigError::kOk;
          }},
         // Split off, transmitting on the one output, is how things are.
         {"S", "set_split_vfo", 2, true, Answer::Report,
          [](Session&, Call& call) -> Result {
-             return call.words[0] == "0" && checkVfo(call.words[1]) == kOk
-                        ? kOk
+             return call.words[0] == "0" && checkVfo(call.words[1]) == RigError::kOk
+                        ? RigError::kOk
                         : RigError::kNotAvailable;
          }},
         {"t", "get_ptt", 0, true, Answer::Values,
          [](Session&, Call& call) -> Result {
              call.reply.value("PTT", "0");
-             return kOk;
+             return RigError::kOk;
          }},
         // No transmitter to key.
         {"T", "set_ptt", 1, true, Answer::Report,
@@ -143,7 +142,7 @@ std::span<const RigctlSession::Command> RigctlSession::commands()
         {"", "get_powerstat", 0, false, Answer::Values,
          [](Session&, Call& call) -> Result {
              call.reply.value("Power Status", "1");
-             return kOk;
+             return RigError::kOk;
          }},
         {"", "chk_vfo", 0, false, Answer::Values,
          [](Session& s, Call& call) { return s.checkVfoMode(call); }},
@@ -153,31 +152,31 @@ std::span<const RigctlSession::Command> RigctlSession::commands()
                  return RigError::kInvalidArgument;
              }
              s.m_vfoMode = call.words[0] == "1";
-             return kOk;
+             return RigError::kOk;
          }},
         // rigctld's own form: the value, then RPRT even in the plain protocol.
         {"", "get_lock_mode", 0, false, Answer::Report,
          [](Session&, Call& call) -> Result {
              call.reply.value("Locked", "0");
-             return kOk;
+             return RigError::kOk;
          }},
         {"", "set_lock_mode", 1, false, Answer::Report,
-         [](Session&, Call&) -> Result { return kOk; }},
+         [](Session&, Call&) -> Result { return RigError::kOk; }},
         {"", "dump_state", 0, false, Answer::Values,
          [](Session& s, Call& call) -> Result {
              const auto [lowest, highest] = s.m_target.frequencyRange();
              call.reply.raw(rigctlDumpState(lowest, highest));
-             return kOk;
+             return RigError::kOk;
          }},
         {"", "dump_caps", 0, false, Answer::Report,
          [](Session&, Call& call) -> Result {
              call.reply.raw(kRigctlDumpCaps);
-             return kOk;
+             return RigError::kOk;
          }},
         {"qQ", "quit", 0, false, Answer::Report,
          [](Session& s, Call&) -> Result {
              s.m_close = true;
-             return kOk;
+             return RigError::kOk;
          }},
     };
     static_assert(eachNameOnce(table), "two rows claim one command");
