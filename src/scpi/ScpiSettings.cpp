@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::int64_t kLongestDwellUs = std::chrono::microseconds(std::chrono::hours(1)).count();
 
-std::int64_t dialWidth(const ScpiTarget& target)
-{
-    const auto [lowest, highest] = target.frequencyRange();
-    return highest - lowest;
-}
-
 std::int64_t sweepSpan(const SweepSettings& sweep)
 {
     return std::abs(sweep.stopHz - sweep.startHz);
@@ -45,43 +39,40 @@ const std::vector<ScpiSession::Setting>& ScpiSession::settings()
 {
     using Session = ScpiSession;
     static const ScpiInstrument::Settings reset{};
+    // A frequency anywhere on the dial the setup allows, and a step from
+    // 1 Hz to the dial's width.
+    static constexpr auto onTheDial = [](Session& s, std::int64_t byDefault) -> Limits {
+        const auto [lowest, highest] = s.m_target.frequencyRange();
+        return {lowest, highest, byDefault};
+    };
+    static constexpr auto stepOnTheDial = [](Session& s, std::int64_t byDefault) -> Limits {
+        const auto [lowest, highest] = s.m_target.frequencyRange();
+        return {1, highest - lowest, byDefault};
+    };
     static const std::vector<Setting> table = {
         {"[SOURce[1]:]FREQuency[:CW|:FIXed]", ScpiQuantity::Hertz,
          // *RST sends nothing to the synthesizer: the frequency has no
          // value of its own there, and DEFault is the dial's lowest.
-         [](Session& s) -> Limits {
-             const auto [lowest, highest] = s.m_target.frequencyRange();
-             return {lowest, highest, lowest};
-         },
+         [](Session& s) { return onTheDial(s, s.m_target.frequencyRange().first); },
          [](Session& s) { return s.m_target.frequency(); },
          [](Session& s, std::int64_t hertz) {
              s.m_target.setFrequency(hertz, s.m_instrument.pendingOperation(s.m_failures));
          },
          true},
         {"[SOURce[1]:]FREQuency:STEP[:INCRement]", ScpiQuantity::Hertz,
-         [](Session& s) -> Limits {
-             return {1, dialWidth(s.m_target), reset.stepHz};
-         },
+         [](Session& s) { return stepOnTheDial(s, reset.stepHz); },
          [](Session& s) { return s.m_instrument.settings().stepHz; },
          [](Session& s, std::int64_t hertz) { s.m_instrument.settings().stepHz = hertz; }},
         {"[SOURce[1]:]FREQuency:STARt", ScpiQuantity::Hertz,
-         [](Session& s) -> Limits {
-             const auto [lowest, highest] = s.m_target.frequencyRange();
-             return {lowest, highest, reset.sweep.startHz};
-         },
+         [](Session& s) { return onTheDial(s, reset.sweep.startHz); },
          [](Session& s) { return s.m_instrument.settings().sweep.startHz; },
          [](Session& s, std::int64_t hertz) { s.m_instrument.settings().sweep.startHz = hertz; }},
         {"[SOURce[1]:]FREQuency:STOP", ScpiQuantity::Hertz,
-         [](Session& s) -> Limits {
-             const auto [lowest, highest] = s.m_target.frequencyRange();
-             return {lowest, highest, reset.sweep.stopHz};
-         },
+         [](Session& s) { return onTheDial(s, reset.sweep.stopHz); },
          [](Session& s) { return s.m_instrument.settings().sweep.stopHz; },
          [](Session& s, std::int64_t hertz) { s.m_instrument.settings().sweep.stopHz = hertz; }},
         {"[SOURce[1]:]SWEep[:FREQuency]:STEP", ScpiQuantity::Hertz,
-         [](Session& s) -> Limits {
-             return {1, dialWidth(s.m_target), reset.sweep.stepHz};
-         },
+         [](Session& s) { return stepOnTheDial(s, reset.sweep.stepHz); },
          [](Session& s) { return s.m_instrument.settings().sweep.stepHz; },
          [](Session& s, std::int64_t hertz) { s.m_instrument.settings().sweep.stepHz = hertz; }},
         {"[SOURce[1]:]SWEep:POINts", ScpiQuantity::Count,
