@@ -143,8 +143,10 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
     if (auto problem = combinationProblem(parser, invocation)) {
         return UsageError{*problem};
     }
-    if (auto problem = parser.read(OptionPhase::Action, invocation)) {
-        return UsageError{*problem};
+    for (const OptionPhase phase : {OptionPhase::Action, OptionPhase::Sweep}) {
+        if (auto problem = parser.read(phase, invocation)) {
+            return UsageError{*problem};
+        }
     }
     return invocation;
 }

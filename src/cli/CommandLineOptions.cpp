@@ -31,16 +31,9 @@ Problem actionOn(const QCommandLineParser&, const QString& value, Invocation& in
     return std::nullopt;
 }
 
-// Read with the sweep's positional START STOP STEP.
-Problem nothingMore(const QCommandLineParser&, const QString&, Invocation&)
-{
-    return std::nullopt;
-}
-
 Problem readSweep(const QCommandLineParser& parser, const QString&, Invocation& invocation)
 {
     invocation.mode = Mode::Sweep;
-    SweepSettings& sweep = invocation.sweep;
     const QStringList ends = parser.positionalArguments();
     if (ends.size() != 3) {
         return translate("CommandLine", "--sweep には START STOP STEP の3つの周波数が必要です"
@@ -48,29 +41,33 @@ Problem readSweep(const QCommandLineParser& parser, const QString&, Invocation& 
     }
     const std::string texts[] = {ends[0].toStdString(), ends[1].toStdString(),
                                  ends[2].toStdString()};
-    if (const auto bad = readSweepFrequencies({texts[0], texts[1], texts[2]}, sweep)) {
+    if (const auto bad = readSweepFrequencies({texts[0], texts[1], texts[2]}, invocation.sweep)) {
         return translate("CommandLine",
                          "--sweep の「%1」は周波数（STEP は 1Hz 以上）ではありません。")
             .arg(ends[static_cast<qsizetype>(*bad)]);
     }
-    if (parser.isSet(QStringLiteral("dwell"))) {
-        const QString text = parser.value(QStringLiteral("dwell"));
-        const auto dwell = readDwell(text.toStdString());
-        if (!dwell) {
-            return translate("CommandLine",
-                             "--dwell の「%1」は時間（例: 10ms、0.5s、1 時間まで）ではありません。")
-                .arg(text);
-        }
-        sweep.dwell = *dwell;
+    return std::nullopt;
+}
+
+Problem readDwellOption(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    const auto dwell = readDwell(value.toStdString());
+    if (!dwell) {
+        return translate("CommandLine",
+                         "--dwell の「%1」は時間（例: 10ms、0.5s、1 時間まで）ではありません。")
+            .arg(value);
     }
-    if (parser.isSet(QStringLiteral("repeat"))) {
-        const QString text = parser.value(QStringLiteral("repeat"));
-        bool isNumber = false;
-        sweep.repeat = text.toInt(&isNumber);
-        if (!isNumber || sweep.repeat < 0) {
-            return translate("CommandLine", "--repeat の「%1」は 0 以上の整数ではありません。")
-                .arg(text);
-        }
+    invocation.sweep.dwell = *dwell;
+    return std::nullopt;
+}
+
+Problem readRepeat(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    bool isNumber = false;
+    invocation.sweep.repeat = value.toInt(&isNumber);
+    if (!isNumber || invocation.sweep.repeat < 0) {
+        return translate("CommandLine", "--repeat の「%1」は 0 以上の整数ではありません。")
+            .arg(value);
     }
     return std::nullopt;
 }
@@ -179,10 +176,10 @@ constexpr CommandLineOption kOptions[] = {
     {nullptr, "dwell", "TIME",
      QT_TRANSLATE_NOOP("CommandLine", "--sweep で各周波数にとどまる時間（既定 100ms。"
                                       "ms または s、例: 10ms、0.5s）。"),
-     OptionPhase::Sweep, nothingMore},
+     OptionPhase::Sweep, readDwellOption},
     {nullptr, "repeat", "N",
      QT_TRANSLATE_NOOP("CommandLine", "--sweep を繰り返す回数（既定 1。0 で Ctrl+C まで）。"),
-     OptionPhase::Sweep, nothingMore},
+     OptionPhase::Sweep, readRepeat},
     {nullptr, "listen", "ADDR:PORT",
      QT_TRANSLATE_NOOP("CommandLine", "rigctld プロトコルのリモート制御を受け付けます"
                                       "（既定 127.0.0.1:4532。ADDR:PORT または PORT で変更）。"),
