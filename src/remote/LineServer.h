@@ -2,8 +2,8 @@
 
 #include "ClientConnection.h"
 #include "ListenAddress.h"
-
 #include "StreamServer.h"
+
 #include <QObject>
 
 #include <optional>

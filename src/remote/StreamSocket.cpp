@@ -14,11 +14,7 @@ StreamSocket::StreamSocket(qintptr descriptor, QObject* parent)
 
 StreamSocket::~StreamSocket()
 {
-    if (m_descriptor >= 0) {
-        m_readable.setEnabled(false);
-        m_writable.setEnabled(false);
-        SocketCalls::close(m_descriptor);
-    }
+    closeDescriptor();
 }
 
 qint64 StreamSocket::read(char* data, qint64 size)
@@ -99,10 +95,18 @@ void StreamSocket::end()
     if (m_descriptor < 0) {
         return;
     }
+    closeDescriptor();
+    m_unsent.clear();
+    emit disconnected();
+}
+
+void StreamSocket::closeDescriptor()
+{
+    if (m_descriptor < 0) {
+        return;
+    }
     m_readable.setEnabled(false);
     m_writable.setEnabled(false);
     SocketCalls::close(m_descriptor);
     m_descriptor = -1;
-    m_unsent.clear();
-    emit disconnected();
 }

@@ -42,7 +42,9 @@ signals:
 
 private:
     void sendKept();
+    // Closes the stream and tells of it.
     void end();
+    void closeDescriptor();
 
     qintptr m_descriptor;
     QSocketNotifier m_readable;
