@@ -87,12 +87,13 @@ bool ScpiSession::execute(const ScpiUnitReading& reading)
         return true;
     }
     const ScpiUnit& unit = std::get<ScpiUnit>(reading);
-    const Command* command = find(unit);
-    if (!command) {
+    Found found = find(unit);
+    if (!found.command) {
         report({suffixOutOfRange(unit) ? ScpiCode::kHeaderSuffixOutOfRange
                                        : ScpiCode::kUndefinedHeader});
         return true;
     }
+    m_path = std::move(found.path);
     // No command of this instrument takes block data: one error for the
     // whole block, whatever it holds.
     for (const std::string& parameter : unit.parameters) {
@@ -101,11 +102,11 @@ bool ScpiSession::execute(const ScpiUnitReading& reading)
             return true;
         }
     }
-    command->run(*this, unit);
+    found.command->run(*this, unit);
     return !m_waiting;
 }
 
-bool ScpiSession::suffixOutOfRange(const ScpiUnit& unit)
+bool ScpiSession::suffixOutOfRange(const ScpiUnit& unit) const
 {
     // A header that is one of the instrument's but for its numeric suffixes
     // ("SOUR2:FREQ": this instrument has one source).
@@ -116,13 +117,10 @@ bool ScpiSession::suffixOutOfRange(const ScpiUnit& unit)
         hadSuffix = hadSuffix || nameEnd < mnemonic.size();
         mnemonic.erase(nameEnd);
     }
-    const std::vector<std::string> path = m_path;
-    const bool known = hadSuffix && find(withoutSuffixes) != nullptr;
-    m_path = path;
-    return known;
+    return hadSuffix && find(withoutSuffixes).command;
 }
 
-const ScpiSession::Command* ScpiSession::find(const ScpiUnit& unit)
+ScpiSession::Found ScpiSession::find(const ScpiUnit& unit) const
 {
     const auto lookUp = [&](const std::vector<std::string>& mnemonics) -> const Command* {
         for (const auto& [pattern, command] : commands()) {
@@ -133,7 +131,7 @@ const ScpiSession::Command* ScpiSession::find(const ScpiUnit& unit)
         return nullptr;
     };
     if (unit.common) {
-        return lookUp(unit.mnemonics);
+        return {lookUp(unit.mnemonics), m_path};
     }
     // A header goes on from the path of the one before it in the message
     // ("FREQ:STAR 1MHZ;STOP 2MHZ"); one that is whole by itself is taken as
@@ -145,11 +143,11 @@ const ScpiSession::Command* ScpiSession::find(const ScpiUnit& unit)
         full = unit.mnemonics;
         command = lookUp(full);
     }
-    if (command) {
-        full.pop_back();
-        m_path = std::move(full);
+    if (!command) {
+        return {nullptr, {}};
     }
-    return command;
+    full.pop_back();
+    return {command, std::move(full)};
 }
 
 bool ScpiSession::parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most)

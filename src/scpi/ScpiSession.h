@@ -80,8 +80,15 @@ private:
     bool execute(const ScpiUnitReading& reading);
     // Whether the header is one of the instrument's but for a numeric
     // suffix it lacks.
-    bool suffixOutOfRange(const ScpiUnit& unit);
-    const Command* find(const ScpiUnit& unit);
+    bool suffixOutOfRange(const ScpiUnit& unit) const;
+    // The command a header names, if any, and the path the next relative
+    // header of the message goes on from.
+    struct Found
+    {
+        const Command* command;
+        std::vector<std::string> path;
+    };
+    Found find(const ScpiUnit& unit) const;
     void endMessage();
 
     // For the commands.
