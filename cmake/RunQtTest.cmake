@@ -3,9 +3,9 @@
 # attached, and none is under CTest: without this, a failing Windows suite
 # would say nothing of why.
 #
-#   cmake -DSUITE=exe -DLOG=file [-DEMULATOR=runner] -P RunQtTest.cmake
+#   cmake -DPROGRAM=exe -DSUITE=name -DLOG=file [-DEMULATOR=runner] -P RunQtTest.cmake
 file(REMOVE "${LOG}")
-execute_process(COMMAND ${EMULATOR} "${SUITE}" -o "${LOG},txt" RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}" "${SUITE}" -o "${LOG},txt" RESULT_VARIABLE status)
 if(EXISTS "${LOG}")
     file(READ "${LOG}" log)
     message(NOTICE "${log}")

@@ -2,6 +2,7 @@
 #include "FakeSerialPort.h"
 #include "PortList.h"
 #include "SetCommand.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CommandLineTest)
+ORLEND_TEST_GUILESS_MAIN(CommandLineTest)
 #include "tst_commandline.moc"

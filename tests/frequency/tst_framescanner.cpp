@@ -1,5 +1,6 @@
 // Frames found in what arrives on a line.
 #include "FrameScanner.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -98,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FrameScannerTest)
+ORLEND_TEST_GUILESS_MAIN(FrameScannerTest)
 #include "tst_framescanner.moc"

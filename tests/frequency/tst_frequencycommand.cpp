@@ -1,4 +1,5 @@
 #include "FrequencyCommand.h"
+#include "TestSuite.h"
 
 #include "NumberTexts.h"
 
@@ -261,5 +262,5 @@ void FrequencyCommandTest::convertsHexDigitsToNibbles()
     QCOMPARE(static_cast<int>(static_cast<unsigned char>(nibble.front())), code);
 }
 
-QTEST_GUILESS_MAIN(FrequencyCommandTest)
+ORLEND_TEST_GUILESS_MAIN(FrequencyCommandTest)
 #include "tst_frequencycommand.moc"

@@ -1,5 +1,6 @@
 #include "FrequencyStep.h"
 #include "SweepPlan.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(FrequencyStepTest)
+ORLEND_TEST_APPLESS_MAIN(FrequencyStepTest)
 #include "tst_frequencystep.moc"

@@ -3,6 +3,7 @@
 #include "NumberReader.h"
 #include "SweepPlan.h"
 #include "SynthesizerSetup.h"
+#include "TestSuite.h"
 
 #include "NumberTexts.h"
 
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NumberReaderTest)
+ORLEND_TEST_GUILESS_MAIN(NumberReaderTest)
 #include "tst_numberreader.moc"

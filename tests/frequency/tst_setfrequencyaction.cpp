@@ -4,6 +4,7 @@
 #include "RecordingMessageBoxes.h"
 #include "SetFrequencyAction.h"
 #include "SetOutcomeText.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -363,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SetFrequencyActionTest)
+ORLEND_TEST_GUILESS_MAIN(SetFrequencyActionTest)
 #include "tst_setfrequencyaction.moc"

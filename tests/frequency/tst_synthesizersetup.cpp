@@ -1,6 +1,7 @@
 // The dial through the synthesizer's setup to the wire and back, as a table.
 #include "NumberReader.h"
 #include "SynthesizerSetup.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SynthesizerSetupTest)
+ORLEND_TEST_GUILESS_MAIN(SynthesizerSetupTest)
 #include "tst_synthesizersetup.moc"

@@ -3,6 +3,7 @@
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
 #include "SetFrequencyAction.h"
+#include "TestSuite.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FramePacerTest)
+ORLEND_TEST_GUILESS_MAIN(FramePacerTest)
 #include "tst_framepacer.moc"

@@ -1,4 +1,5 @@
 #include "MemoryCsv.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(MemoryCsvTest)
+ORLEND_TEST_APPLESS_MAIN(MemoryCsvTest)
 #include "tst_memorycsv.moc"

@@ -2,6 +2,7 @@
 // and in English through the translation the program ships.
 #include "Language.h"
 #include "SetOutcomeText.h"
+#include "TestSuite.h"
 #include "Translations.h"
 
 #include <QFile>
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MessageTextsTest)
+ORLEND_TEST_GUILESS_MAIN(MessageTextsTest)
 #include "tst_messagetexts.moc"

@@ -1,5 +1,6 @@
 // A module's file held to its own headers before it is loaded.
 #include "ModuleFile.h"
+#include "TestSuite.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ModuleFileTest)
+ORLEND_TEST_GUILESS_MAIN(ModuleFileTest)
 #include "tst_modulefile.moc"

@@ -8,6 +8,7 @@
 #include "RigctlServer.h"
 #include "ScpiServer.h"
 #include "SetFrequencyAction.h"
+#include "TestSuite.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LineServerTest)
+ORLEND_TEST_GUILESS_MAIN(LineServerTest)
 #include "tst_lineserver.moc"

@@ -1,4 +1,5 @@
 #include "ListenAddress.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ListenAddressTest)
+ORLEND_TEST_GUILESS_MAIN(ListenAddressTest)
 #include "tst_listenaddress.moc"

@@ -4,6 +4,7 @@
 #include "FramePacer.h"
 #include "LineTarget.h"
 #include "SetFrequencyAction.h"
+#include "TestSuite.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RigctlLineTargetTest)
+ORLEND_TEST_GUILESS_MAIN(RigctlLineTargetTest)
 #include "tst_rigctllinetarget.moc"

@@ -6,6 +6,7 @@
 #include "ResidentMemory.h"
 #include "RigctlServer.h"
 #include "SetFrequencyAction.h"
+#include "TestSuite.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RigctlServerTest)
+ORLEND_TEST_GUILESS_MAIN(RigctlServerTest)
 #include "tst_rigctlserver.moc"

@@ -5,6 +5,7 @@
 #include "FramePacer.h"
 #include "LineTarget.h"
 #include "SetFrequencyAction.h"
+#include "TestSuite.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ScpiLineTargetTest)
+ORLEND_TEST_GUILESS_MAIN(ScpiLineTargetTest)
 #include "tst_scpilinetarget.moc"

@@ -3,6 +3,7 @@
 // that are wrong in every way a client or a line can make them.
 #include "RigctlSession.h"
 #include "RigctlTarget.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -336,5 +337,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RigctlSessionTest)
+ORLEND_TEST_GUILESS_MAIN(RigctlSessionTest)
 #include "tst_rigctlsession.moc"

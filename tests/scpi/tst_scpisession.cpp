@@ -4,6 +4,7 @@
 #include "NumberTexts.h"
 #include "ScpiSession.h"
 #include "ScpiTarget.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -409,5 +410,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(ScpiSessionTest)
+ORLEND_TEST_APPLESS_MAIN(ScpiSessionTest)
 #include "tst_scpisession.moc"

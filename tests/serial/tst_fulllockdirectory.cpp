@@ -3,6 +3,7 @@
 #include "PseudoTerminal.h"
 #include "SetOutcomeText.h"
 #include "SystemSerialPort.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -31,5 +32,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FullLockDirectoryTest)
+ORLEND_TEST_GUILESS_MAIN(FullLockDirectoryTest)
 #include "tst_fulllockdirectory.moc"

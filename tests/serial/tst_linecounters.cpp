@@ -1,5 +1,6 @@
 #include "CommEvents.h"
 #include "LineCounters.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -63,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LineCountersTest)
+ORLEND_TEST_GUILESS_MAIN(LineCountersTest)
 #include "tst_linecounters.moc"

@@ -1,4 +1,5 @@
 #include "LockFileOwner.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -88,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LockFileOwnerTest)
+ORLEND_TEST_GUILESS_MAIN(LockFileOwnerTest)
 #include "tst_lockfileowner.moc"

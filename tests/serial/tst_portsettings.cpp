@@ -1,4 +1,5 @@
 #include "PortSettings.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PortSettingsTest)
+ORLEND_TEST_GUILESS_MAIN(PortSettingsTest)
 #include "tst_portsettings.moc"

@@ -6,6 +6,7 @@
 #include "PortSwitch.h"
 #include "PseudoTerminal.h"
 #include "SystemSerialPort.h"
+#include "TestSuite.h"
 #include "UnixPortLocks.h"
 
 #include <QElapsedTimer>
@@ -384,7 +385,8 @@ private slots:
         // And when this process started, by the clock since boot.
         QVERIFY(owner.started);
         QCOMPARE(owner.started->bootId, bootId());
-        QVERIFY(content.starts_with(std::to_string(::getpid()) + "\ntst_portsharing\n"));
+        // Then the program's name ("tests_serial": the name of this test program).
+        QVERIFY(content.starts_with(std::to_string(::getpid()) + "\ntests_serial\n"));
         line.port.setPortOpen(false);
         QVERIFY(!line.lockExists());
     }
@@ -565,5 +567,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PortSharingTest)
+ORLEND_TEST_GUILESS_MAIN(PortSharingTest)
 #include "tst_portsharing.moc"

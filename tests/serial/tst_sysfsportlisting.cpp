@@ -1,6 +1,7 @@
 // The port listing on a made-up sysfs and /dev: what has a driver, what an
 // 8250 slot without a UART is, what a USB adapter tells, and its by-id name.
 #include "SysfsPortListing.h"
+#include "TestSuite.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SysfsPortListingTest)
+ORLEND_TEST_GUILESS_MAIN(SysfsPortListingTest)
 #include "tst_sysfsportlisting.moc"

@@ -1,6 +1,7 @@
 #include "CommEvents.h"
 #include "PseudoTerminal.h"
 #include "SystemSerialPort.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SystemSerialPortTest)
+ORLEND_TEST_GUILESS_MAIN(SystemSerialPortTest)
 #include "tst_systemserialport.moc"

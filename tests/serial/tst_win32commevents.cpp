@@ -1,5 +1,6 @@
 // What the Win32 communications API reports, to OnComm codes.
 #include "CommEvents.h"
+#include "TestSuite.h"
 #include "Win32CommEvents.h"
 
 #include <QTest>
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Win32CommEventsTest)
+ORLEND_TEST_GUILESS_MAIN(Win32CommEventsTest)
 #include "tst_win32commevents.moc"

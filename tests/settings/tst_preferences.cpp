@@ -1,4 +1,5 @@
 #include "Preferences.h"
+#include "TestSuite.h"
 
 #include <QFile>
 #include <QSettings>
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PreferencesTest)
+ORLEND_TEST_GUILESS_MAIN(PreferencesTest)
 #include "tst_preferences.moc"

@@ -4,6 +4,7 @@
 #include "FramePacer.h"
 #include "FrequencySweep.h"
 #include "SetFrequencyAction.h"
+#include "TestSuite.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FrequencySweepTest)
+ORLEND_TEST_GUILESS_MAIN(FrequencySweepTest)
 #include "tst_frequencysweep.moc"

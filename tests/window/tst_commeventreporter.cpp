@@ -1,5 +1,6 @@
 #include "CommEventReporter.h"
 #include "RecordingMessageBoxes.h"
+#include "TestSuite.h"
 
 #include <QTest>
 
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CommEventReporterTest)
+ORLEND_TEST_GUILESS_MAIN(CommEventReporterTest)
 #include "tst_commeventreporter.moc"

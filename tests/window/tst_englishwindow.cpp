@@ -2,6 +2,7 @@
 // controls as the Japanese ones do, at the density the test runs at.
 #include "FormWindow.h"
 #include "JapaneseFont.h"
+#include "TestSuite.h"
 #include "Translations.h"
 
 #include <QApplication>
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EnglishWindowTest)
+ORLEND_TEST_MAIN(EnglishWindowTest)
 #include "tst_englishwindow.moc"

@@ -6,6 +6,7 @@
 #include "RecordingMessageBoxes.h"
 #include "ResidentMemory.h"
 #include "SystemSerialPort.h"
+#include "TestSuite.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -286,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FaultCampaignTest)
+ORLEND_TEST_MAIN(FaultCampaignTest)
 #include "tst_faultcampaign.moc"

@@ -3,6 +3,7 @@
 #include "FormWindow.h"
 #include "JapaneseFont.h"
 #include "RecordingMessageBoxes.h"
+#include "TestSuite.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -443,5 +444,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Form31Test)
+ORLEND_TEST_MAIN(Form31Test)
 #include "tst_form31.moc"

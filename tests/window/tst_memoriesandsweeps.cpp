@@ -3,6 +3,7 @@
 #include "JapaneseFont.h"
 #include "MemoryDialog.h"
 #include "SweepDialog.h"
+#include "TestSuite.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -168,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemoriesAndSweepsTest)
+ORLEND_TEST_MAIN(MemoriesAndSweepsTest)
 #include "tst_memoriesandsweeps.moc"

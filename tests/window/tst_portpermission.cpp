@@ -4,6 +4,7 @@
 #include "PseudoTerminal.h"
 #include "RecordingMessageBoxes.h"
 #include "SystemSerialPort.h"
+#include "TestSuite.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -40,5 +41,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PortPermissionTest)
+ORLEND_TEST_MAIN(PortPermissionTest)
 #include "tst_portpermission.moc"

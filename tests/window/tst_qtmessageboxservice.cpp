@@ -1,4 +1,5 @@
 #include "QtMessageBoxService.h"
+#include "TestSuite.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QtMessageBoxServiceTest)
+ORLEND_TEST_MAIN(QtMessageBoxServiceTest)
 #include "tst_qtmessageboxservice.moc"

@@ -1,6 +1,7 @@
 #include "FormWindow.h"
 #include "JapaneseFont.h"
 #include "SetOutcomeText.h"
+#include "TestSuite.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TuningTest)
+ORLEND_TEST_MAIN(TuningTest)
 #include "tst_tuning.moc"

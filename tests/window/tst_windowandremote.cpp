@@ -3,6 +3,7 @@
 #include "FakeSerialPort.h"
 #include "Form31.h"
 #include "LineTarget.h"
+#include "TestSuite.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,5 +62,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowAndRemoteTest)
+ORLEND_TEST_MAIN(WindowAndRemoteTest)
 #include "tst_windowandremote.moc"

@@ -2,6 +2,7 @@
 #include "FormWindow.h"
 #include "JapaneseFont.h"
 #include "QtTranslations.h"
+#include "TestSuite.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowInputTest)
+ORLEND_TEST_MAIN(WindowInputTest)
 #include "tst_windowinput.moc"
