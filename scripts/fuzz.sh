@@ -8,10 +8,15 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 scripts/install-deps.sh
 source scripts/compiler-cache.sh
-CXX=clang++ cmake -S . -B build-fuzz -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "${compiler_cache[@]}"
-for target in frequency_command rigctl number_reader scpi; do
-    cmake --build build-fuzz --target "fuzz_$target" --parallel "$(nproc)"
+source scripts/ninja.sh
+use_ninja_in build-fuzz
+CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}"
+targets=(frequency_command rigctl number_reader scpi)
+# All four at once, so that the compilations of one fill the processors
+# while another's wait on a link.
+cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+for target in "${targets[@]}"; do
     corpus=$(mktemp -d)
     "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
         -print_final_stats=1 "$corpus" "fuzz/corpus/$target"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make                     # build
+    cmake g++ make ninja-build         # build
     ccache                             # ... compiling only what changed since the last build
     qt6-base-dev                       # Qt Widgets, Qt Network, Qt Test
     qt6-tools-dev qt6-l10n-tools       # translations: lrelease, and lupdate for their check

@@ -11,7 +11,9 @@ export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES
 scripts/install-deps.sh
 source scripts/compiler-cache.sh
-cmake -S . -B build-asan -DORLEND_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${compiler_cache[@]}"
+source scripts/ninja.sh
+use_ninja_in build-asan
+cmake -S . -B build-asan "${generator[@]}" -DORLEND_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${compiler_cache[@]}"
 cmake --build build-asan --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
