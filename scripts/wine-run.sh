@@ -88,9 +88,20 @@ fi
 : >>"$log"
 
 # The registry is where wine takes COM1 from at every start; the link is what
-# it uses.
-run_wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$com1" /f >>"$log"
-in_namespace /usr/lib/wine/wineserver -w
+# it uses. The registry is written, and wine's server waited for so that it
+# saves it, only when the prefix's saved registry names another COM1 (each
+# run saves it so): one wine start and a server's wait less for every run
+# after the first with the same COM1.
+com1_saved() {
+    awk -v want="\"COM1\"=\"$com1\"" '
+        /^\[/ { ports = ($0 ~ /^\[Software\\\\Wine\\\\Ports\]/) }
+        ports && $0 == want { found = 1 }
+        END { exit !found }' "$WINEPREFIX/system.reg"
+}
+if ! com1_saved; then
+    run_wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$com1" /f >>"$log"
+    in_namespace /usr/lib/wine/wineserver -w
+fi
 ln -sfn "$com1" "$WINEPREFIX/dosdevices/com1"
 expected=$(readlink -f "$com1")
 if [ "$(readlink -f "$WINEPREFIX/dosdevices/com1")" != "$expected" ]; then
