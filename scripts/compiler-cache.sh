@@ -14,6 +14,11 @@ if command -v ccache >/dev/null; then
     # a source.)
     export CCACHE_BASEDIR=$PWD
     export CCACHE_NOHASHDIR=1
+    # Qt Test's CMake target defines every test source's build and source
+    # folders (for QFINDTESTDATA, which no test uses, so they reach no
+    # object): left out of the hash, or every test source would miss in
+    # every fresh clone.
+    export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
     # The four builds (plain, sanitizers, fuzzers, Windows) of a few commits.
     export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-6G}
 fi

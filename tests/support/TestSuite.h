@@ -20,7 +20,10 @@ bool add(const char* sourceFile, SuiteMain suiteMain);
 } // namespace testsuite
 
 // What Qt Test's own main does for the suite, as a function of the file's
-// own (the application object chosen as Qt Test's macros choose it).
+// own (the application object chosen as Qt Test's macros choose it). Only
+// the test data's folders are not set: no suite looks for test data
+// (QFINDTESTDATA), and the build folder they name would otherwise be
+// compiled into every suite.
 #define ORLEND_TEST_SUITE_MAIN(TestObject, ...)                                                    \
     namespace {                                                                                    \
     int runSuite(int argc, char* argv[])                                                           \
@@ -28,7 +31,6 @@ bool add(const char* sourceFile, SuiteMain suiteMain);
         QTest::Internal::callInitMain<TestObject>();                                               \
         __VA_ARGS__                                                                                \
         TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }                                                                                              \
     const bool registered = testsuite::add(__FILE__, runSuite);                                    \
