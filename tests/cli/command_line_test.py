@@ -5,6 +5,7 @@ through CSV. No X display is used; the settings are the test's own.
 """
 
 import datetime
+import errno
 import os
 import pty
 import signal
@@ -173,8 +174,21 @@ class CommandLineTest(unittest.TestCase):
                              self.synthesizer.device, stderr=terminal)
         os.close(terminal)
         self.assertEqual(result.returncode, 0)
-        shown = os.read(controller, 65536).decode()
-        self.assertIn("[" + "#" * 30 + "] 1,005,000Hz", shown)
+        # Everything the program wrote, to the end: one read may return what
+        # has reached the controller side so far, which on a busy machine is
+        # not yet the last line.
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(controller, 65536)
+            except OSError as error:  # EIO: the terminal side is closed and drained
+                if error.errno != errno.EIO:
+                    raise
+                break
+            if not chunk:
+                break
+            shown += chunk
+        self.assertIn("[" + "#" * 30 + "] 1,005,000Hz", shown.decode())
 
     def test_memories_go_through_csv_and_are_sent_by_name(self):
         names = ['FT8, 40m', 'say "hi"', '四十メートル　CW']
