@@ -58,8 +58,11 @@ class LanguageTest(DesktopTest):
 
     def test_an_english_desktop_gets_the_window_in_english(self):
         program = self.start(desktop=ENGLISH_DESKTOP, title=ENGLISH_WINDOW)
-        buttons = [name for name, _ in self.reader.controls(program.pid, "push button")]
-        self.assertIn("Set DDS", buttons)
+        # The window is on screen before its controls reach the
+        # accessibility bus: waited for, by the button's English name.
+        wait_for(lambda: "Set DDS" in [name for name, _ in
+                                       self.reader.controls(program.pid, "push button")],
+                 what="the Set DDS button on the accessibility bus")
         self.set_megahertz("10")
         wait_for(lambda: self.reader.status_line(program.pid) == "Outputting 10,000,000 Hz",
                  what="the status line")
