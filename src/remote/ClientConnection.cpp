@@ -68,9 +68,13 @@ void ClientConnection::onReadyRead()
             if (pileUp(replies.size())) {
                 break; // read on once they have gone
             }
-            const ClientSession::Output output =
+            ClientSession::Output output =
                 m_session->feed(m_session->wantsInput() ? takeLine() : std::string_view());
-            replies += output.replies;
+            if (replies.empty()) {
+                replies = std::move(output.replies); // most passes have one reply
+            } else {
+                replies += output.replies;
+            }
             closing = output.close;
         } while (!closing && m_session->wantsInput() && hasReceived());
         send(replies, closing);

@@ -22,11 +22,11 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Cuts text at each separator that stands outside a quoted string and
-// outside block data.
-std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char separator)
+// Calls part with each piece of text between the separators that stand
+// outside quoted strings and block data, in order; stops at the first part
+// that returns false, and returns false then.
+template <typename Part> bool forEachPart(std::string_view text, char separator, Part part)
 {
-    std::vector<std::string_view> parts;
     char quote = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -35,17 +35,18 @@ std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char sep
             quote = c == quote ? 0 : quote;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (const auto block = scpiBlockLength(text.substr(i))) {
+        } else if (c == separator) {
+            if (!part(text.substr(start, i - start))) {
+                return false;
+            }
+            start = i + 1;
+        } else if (const auto block = c == '#' ? scpiBlockLength(text.substr(i)) : std::nullopt) {
             // What the block holds is data: the indefinite form runs to
             // the end of the message.
             i += std::min(*block, text.size() - i) - 1;
-        } else if (c == separator) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
         }
     }
-    parts.push_back(text.substr(start));
-    return parts;
+    return part(text.substr(start));
 }
 
 bool isMnemonic(std::string_view text)
@@ -84,21 +85,23 @@ ScpiUnitReading readUnit(std::string_view text)
             unit.absolute = true;
             header.remove_prefix(1);
         }
-        for (const std::string_view mnemonic : splitOutsideQuotes(header, ':')) {
-            if (!isMnemonic(mnemonic)) {
-                return ScpiSyntaxError{};
-            }
+        const bool mnemonics = forEachPart(header, ':', [&](std::string_view mnemonic) {
             unit.mnemonics.emplace_back(mnemonic);
+            return isMnemonic(mnemonic);
+        });
+        if (!mnemonics) {
+            return ScpiSyntaxError{};
         }
     }
     const std::string_view rest = trimmed(text.substr(headerEnd));
     if (!rest.empty()) {
-        for (const std::string_view parameter : splitOutsideQuotes(rest, ',')) {
+        const bool parameters = forEachPart(rest, ',', [&](std::string_view parameter) {
             const std::string_view value = trimmed(parameter);
-            if (value.empty()) {
-                return ScpiSyntaxError{};
-            }
             unit.parameters.emplace_back(value);
+            return !value.empty();
+        });
+        if (!parameters) {
+            return ScpiSyntaxError{};
         }
     }
     return unit;
@@ -142,7 +145,7 @@ std::size_t scpiMessageEnd(std::string_view input)
             quote = c == quote ? 0 : quote;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (const auto block = scpiBlockLength(input.substr(i))) {
+        } else if (const auto block = c == '#' ? scpiBlockLength(input.substr(i)) : std::nullopt) {
             if (*block == std::string_view::npos) {
                 return input.find('\n', i); // #0: its bytes end with the message
             }
@@ -155,14 +158,13 @@ std::size_t scpiMessageEnd(std::string_view input)
     return std::string_view::npos;
 }
 
-std::vector<ScpiUnitReading> readScpiMessage(std::string_view message)
+void readScpiMessage(std::string_view message, std::vector<ScpiUnitReading>& units)
 {
-    std::vector<ScpiUnitReading> units;
-    for (const std::string_view part : splitOutsideQuotes(message, ';')) {
-        const std::string_view text = trimmed(part);
-        if (!text.empty()) {
+    units.clear();
+    forEachPart(message, ';', [&](std::string_view part) {
+        if (const std::string_view text = trimmed(part); !text.empty()) {
             units.push_back(readUnit(text));
         }
-    }
-    return units;
+        return true;
+    });
 }

@@ -35,5 +35,6 @@ std::size_t scpiMessageEnd(std::string_view input);
 std::optional<std::size_t> scpiBlockLength(std::string_view text);
 
 // A message (its terminator gone) cut at the semicolons outside quotes and
-// block data into its units, each read; blank units are left out.
-std::vector<ScpiUnitReading> readScpiMessage(std::string_view message);
+// block data into its units, each read; blank units are left out. They
+// replace what units held, whose room is kept for them.
+void readScpiMessage(std::string_view message, std::vector<ScpiUnitReading>& units);

@@ -5,9 +5,10 @@
 
 namespace {
 
+// Mnemonics are ASCII, whatever the program's locale.
 char upper(char c)
 {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool isMnemonicCharacter(char c)

@@ -48,16 +48,15 @@ void ScpiSession::process()
             }
             break;
         }
-        std::string message = m_input.substr(0, end);
-        m_input.erase(0, end + 1);
-        if (std::exchange(m_discarding, false)) {
-            continue; // the rest of the overlong one
-        }
-        if (message.size() > kLongestMessage) {
+        const std::string_view message = std::string_view(m_input).substr(0, end);
+        // The rest of an overlong one is dropped unread.
+        const bool whole = !std::exchange(m_discarding, false);
+        if (whole && message.size() > kLongestMessage) {
             report({ScpiCode::kInputBufferOverrun});
-            continue;
+        } else if (whole) {
+            readScpiMessage(message, m_units); // the units own their text
         }
-        m_units = readScpiMessage(message);
+        m_input.erase(0, end + 1);
         m_next = 0;
         m_path.clear(); // each message starts at the root
         if (m_units.empty()) {
@@ -67,14 +66,22 @@ void ScpiSession::process()
     m_processing = false;
 }
 
+void ScpiSession::answer(std::string_view text)
+{
+    if (std::exchange(m_answered, true)) {
+        m_answerLine += ';';
+    }
+    m_answerLine += text;
+}
+
 void ScpiSession::endMessage()
 {
-    if (!m_answers.empty()) {
-        for (std::size_t i = 0; i < m_answers.size(); ++i) {
-            m_replies += (i ? ";" : "") + m_answers[i];
-        }
+    if (std::exchange(m_answered, false)) {
+        // The answers' own line keeps its room for the next message.
+        m_replies.reserve(m_replies.size() + m_answerLine.size() + 1);
+        m_replies += m_answerLine;
         m_replies += '\n';
-        m_answers.clear();
+        m_answerLine.clear();
     }
     m_units.clear();
     m_next = 0;

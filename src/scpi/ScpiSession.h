@@ -92,7 +92,7 @@ private:
     void endMessage();
 
     // For the commands.
-    void answer(std::string text) { m_answers.push_back(std::move(text)); }
+    void answer(std::string_view text);
     void report(const ScpiError& error) { m_instrument.status().report(error); }
     // *OPC? and *WAI: holds the conversation until nothing is pending.
     void waitUntilIdle();
@@ -122,7 +122,9 @@ private:
     // The message being run, how far, and its answers so far.
     std::vector<ScpiUnitReading> m_units;
     std::size_t m_next = 0;
-    std::vector<std::string> m_answers;
+    // Its answers so far, joined by ';' as they come.
+    std::string m_answerLine;
+    bool m_answered = false;
     // The header path that relative headers continue.
     std::vector<std::string> m_path;
     std::string m_replies;
