@@ -11,6 +11,7 @@
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<std::int64_t>)
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace {
 
@@ -399,13 +400,23 @@ private slots:
         QCOMPARE(other.feed("SYST:ERR:COUN?\n"), std::string("0\n"));
     }
 
+    void anOverlongMessageIsDroppedWhole_data()
+    {
+        QTest::addColumn<std::vector<std::string>>("pieces");
+        const std::string overlong(ScpiSession::kLongestMessage + 10, 'A');
+        QTest::newRow("in pieces") << std::vector<std::string>{overlong, "AAAA\n*IDN?\n"};
+        QTest::newRow("at once") << std::vector<std::string>{overlong + "\n*IDN?\n"};
+    }
+
     void anOverlongMessageIsDroppedWhole()
     {
+        QFETCH(std::vector<std::string>, pieces);
         Instrument instrument;
-        QCOMPARE(instrument.session.feed(std::string(ScpiSession::kLongestMessage + 10, 'A')),
-                 std::string());
-        QCOMPARE(instrument.session.feed(std::string(100, 'A') + "\n*IDN?\n"),
-                 std::string("orlend,DDS,0,1.0\n"));
+        std::string replies;
+        for (const std::string& piece : pieces) {
+            replies += instrument.session.feed(piece);
+        }
+        QCOMPARE(replies, std::string("orlend,DDS,0,1.0\n"));
         QCOMPARE(instrument.errors(), std::vector<int>{-363});
     }
 };
