@@ -20,6 +20,7 @@ packages=(
     python3-xlib                       # the start-up benchmark watches the X server
     python3-pyvisa python3-pyvisa-py   # real lab clients over SCPI: PyVISA,
     python3-pymeasure lxi-tools        # ... pymeasure and lxi
+    locales                            # a Turkish locale for the SCPI test: its upper i is not I
     desktop-file-utils appstream       # validating the menu entry and metainfo
     dpkg-dev                           # the Debian package's library dependencies
     lintian                            # ... and Debian's judge of it

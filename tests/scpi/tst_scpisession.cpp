@@ -6,7 +6,13 @@
 #include "ScpiTarget.h"
 #include "TestSuite.h"
 
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cctype>
+#include <clocale>
 
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<std::int64_t>)
@@ -398,6 +404,32 @@ private slots:
         QCOMPARE(instrument.session.feed(""), std::string("1\n"));
         QCOMPARE(instrument.errors(), std::vector<int>{-222});
         QCOMPARE(other.feed("SYST:ERR:COUN?\n"), std::string("0\n"));
+    }
+
+    // The program runs in the user's locale, and in a Turkish one the upper
+    // case of 'i' is not 'I': headers and keywords are read in ASCII.
+    void lowerCaseHeadersAndKeywordsReadTheSameInATurkishLocale()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the Turkish locale is built with glibc's localedef");
+#endif
+        const QTemporaryDir locales;
+        QCOMPARE(QProcess::execute("localedef",
+                                   {"-i", "tr_TR", "-f", "UTF-8", locales.filePath("tr_TR.UTF-8")}),
+                 0);
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        const std::string before = std::setlocale(LC_ALL, nullptr);
+        const auto restore = qScopeGuard([&before] {
+            std::setlocale(LC_ALL, before.c_str());
+            qunsetenv("LOCPATH");
+        });
+        QVERIFY(std::setlocale(LC_ALL, "tr_TR.UTF-8"));
+        QVERIFY(std::toupper('i') != 'I');
+
+        Instrument instrument;
+        QCOMPARE(instrument.send("*idn?;:sour:freq:mode fix;mode?;:init:cont?;:freq:step? min"),
+                 std::string("orlend,DDS,0,1.0;CW;0;+1.00000000E+00\n"));
+        QCOMPARE(instrument.errors(), std::vector<int>{});
     }
 
     void anOverlongMessageIsDroppedWhole_data()
