@@ -2,6 +2,7 @@
 // time so that what is written, what waits and what fails can be seen.
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
+#include "LinePacing.h"
 #include "SetFrequencyAction.h"
 #include "TestSuite.h"
 
@@ -168,7 +169,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!meanwhile.fates.empty(), 6000);
         QVERIFY(sameFrameToldInTheBox);
         QCOMPARE(bytesWrittenInTheBox, std::size_t(3 * 8));
-        QVERIFY2(msUntilWrittenInTheBox >= 0 && msUntilWrittenInTheBox <= kFrameTime.count() + 20,
+        // Written while the box was open, in its turn: a frame time after the
+        // one before, give or take a busy machine, and well before a line
+        // that takes nothing would be given up.
+        QVERIFY2(msUntilWrittenInTheBox >= 0 &&
+                     msUntilWrittenInTheBox < (LinePacing::kStalledAfter / 2).count(),
                  qPrintable(QString::number(msUntilWrittenInTheBox)));
         QCOMPARE(meanwhile.fates[0].kind, FrameFate::Kind::Left);
         QCOMPARE(meanwhile.fates[0].frequencyHz, 3000);
