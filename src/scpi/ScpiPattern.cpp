@@ -5,7 +5,8 @@
 
 namespace {
 
-// Mnemonics are ASCII, whatever the program's locale.
+// Mnemonics are ASCII whatever the program's locale: in a Turkish one,
+// std::toupper leaves 'i' as it is.
 char upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
