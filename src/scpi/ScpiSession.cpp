@@ -59,9 +59,6 @@ void ScpiSession::process()
         m_input.erase(0, end + 1);
         m_next = 0;
         m_path.clear(); // each message starts at the root
-        if (m_units.empty()) {
-            continue;
-        }
     }
     m_processing = false;
 }
