@@ -1,55 +1,38 @@
 #pragma once
 
 #include "ClientSession.h"
+#include "ServedClient.h"
 
-#include <QObject>
 #include <QTimer>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class StreamSocket;
 
-// One client of a server. It reads what has arrived, a line at a time, and
-// never waits. Its input is read only as fast as its replies are taken: with
+// One client of a server, served on the event loop. It reads what has
+// arrived, a line at a time, and never waits. Its input is read only as fast as its replies are taken: with
 // more than kPendingReplyBytes unsent it reads nothing more until they have
 // gone, so that a batch of any length is answered in order in bounded
 // memory. A client that takes nothing of its replies for kStalledReaderAfter
 // is dropped.
-class ClientConnection final : public QObject
+class ClientConnection final : public ServedClient
 {
     Q_OBJECT
 
 public:
-    // What the program holds for one client, at most.
-    static constexpr std::size_t kReadBufferBytes = 16 * 1024;
+    // What the program holds for one client's replies, at most.
     static constexpr qint64 kPendingReplyBytes = 64 * 1024;
-    static constexpr std::chrono::seconds kStalledReaderAfter{10};
-
-    // The session of a new client, told how to say that an answer that
-    // waited is ready.
-    using SessionFactory =
-        std::function<std::unique_ptr<ClientSession>(std::function<void()> answerReady)>;
 
     ClientConnection(StreamSocket* socket, const SessionFactory& makeSession,
                      QObject* parent = nullptr);
 
-    // When the client last sent anything, or took any of its replies (or
-    // connected).
-    std::chrono::steady_clock::time_point lastActive() const { return m_lastActive; }
-    // Whether it waits for something: a command for the line, replies not
-    // yet taken, or what it sent not yet read.
-    bool isWaiting() const;
-    // Ends the connection at once.
-    void drop();
-    // Disconnected, and on its way out.
-    bool isFinished() const { return m_finished; }
-
-signals:
-    void finished();
+    std::chrono::steady_clock::time_point lastActive() const override { return m_lastActive; }
+    bool isWaiting() const override;
+    void drop() override;
+    bool isFinished() const override { return m_finished; }
 
 private:
     void onReadyRead();

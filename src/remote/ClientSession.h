@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,3 +22,8 @@ public:
     // a command waits for the line.
     virtual bool wantsInput() const = 0;
 };
+
+// The session of a new client, told how to say that an answer that waited
+// is ready.
+using SessionFactory =
+    std::function<std::unique_ptr<ClientSession>(std::function<void()> answerReady)>;

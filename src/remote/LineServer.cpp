@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-LineServer::LineServer(ClientConnection::SessionFactory makeSession, QObject* parent)
-    : QObject(parent), m_makeSession(std::move(makeSession))
+LineServer::LineServer(ClientFactory makeClient, QObject* parent)
+    : QObject(parent), m_makeClient(std::move(makeClient))
 {
     connect(&m_server, &StreamServer::connectionArrived, this, &LineServer::accept);
 }
@@ -22,7 +22,7 @@ std::optional<QString> LineServer::listen(const ListenAddress& address)
 void LineServer::close()
 {
     m_server.close();
-    for (ClientConnection* client : clients()) {
+    for (ServedClient* client : clients()) {
         delete client;
     }
 }
@@ -32,10 +32,10 @@ int LineServer::clientCount() const
     return static_cast<int>(clients().size());
 }
 
-QList<ClientConnection*> LineServer::clients() const
+QList<ServedClient*> LineServer::clients() const
 {
-    QList<ClientConnection*> found;
-    for (ClientConnection* client : findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly)) {
+    QList<ServedClient*> found;
+    for (ServedClient* client : findChildren<ServedClient*>(Qt::FindDirectChildrenOnly)) {
         if (!client->isFinished()) {
             found.append(client);
         }
@@ -45,31 +45,31 @@ QList<ClientConnection*> LineServer::clients() const
 
 void LineServer::accept(qintptr descriptor)
 {
-    auto* socket = new StreamSocket(descriptor);
     if (!makeRoom()) {
-        refuse(socket);
+        refuse(new StreamSocket(descriptor));
         return;
     }
-    auto* client = new ClientConnection(socket, m_makeSession, this);
-    connect(client, &ClientConnection::finished, client, &QObject::deleteLater);
+    ServedClient* client = m_makeClient(descriptor);
+    client->setParent(this);
+    connect(client, &ServedClient::finished, client, &QObject::deleteLater);
 }
 
 bool LineServer::makeRoom()
 {
-    QList<ClientConnection*> idle = clients();
+    QList<ServedClient*> idle = clients();
     if (idle.size() < kMostClients) {
         return true;
     }
     // Only a client that waits for nothing may give way: one waiting for
     // its answer never loses it to a newcomer.
-    idle.removeIf([](const ClientConnection* client) { return client->isWaiting(); });
+    idle.removeIf([](const ServedClient* client) { return client->isWaiting(); });
     if (idle.isEmpty()) {
         return false;
     }
     // The longest idle: connections that say nothing never lock a working
     // client out.
     (*std::min_element(idle.begin(), idle.end(),
-                       [](const ClientConnection* a, const ClientConnection* b) {
+                       [](const ServedClient* a, const ServedClient* b) {
                            return a->lastActive() < b->lastActive();
                        }))
         ->drop();

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "ClientConnection.h"
 #include "ListenAddress.h"
+#include "ServedClient.h"
 #include "StreamServer.h"
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class StreamSocket;
 
-// A server of a line protocol over TCP, on the window's thread like the rest
-// of the program: each client gets its own session of the protocol.
+// A server of a line protocol over TCP, listening on the window's thread
+// like the rest of the program: each client gets its own session of the
+// protocol, served as the protocol's server makes its clients.
 class LineServer : public QObject
 {
     Q_OBJECT
@@ -22,11 +24,15 @@ public:
     // answer, the newcomer is refused with a line that says why.
     static constexpr int kMostClients = 16;
 
-    explicit LineServer(ClientConnection::SessionFactory makeSession, QObject* parent = nullptr);
+    // The client on a connected stream, which it then owns.
+    using ClientFactory = std::function<ServedClient*(qintptr descriptor)>;
+
+    explicit LineServer(ClientFactory makeClient, QObject* parent = nullptr);
 
     // Nothing when listening; otherwise the system's reason.
     std::optional<QString> listen(const ListenAddress& address);
-    void close();
+    // Stops listening and ends every connection.
+    virtual void close();
     bool isListening() const { return m_server.isListening(); }
     quint16 serverPort() const { return m_server.serverPort(); }
     int clientCount() const;
@@ -37,8 +43,8 @@ private:
     bool makeRoom();
     void refuse(StreamSocket* socket);
     // The connected clients, not those on their way out.
-    QList<ClientConnection*> clients() const;
+    QList<ServedClient*> clients() const;
 
-    ClientConnection::SessionFactory m_makeSession;
+    ClientFactory m_makeClient;
     StreamServer m_server;
 };

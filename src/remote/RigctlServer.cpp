@@ -1,6 +1,8 @@
 #include "RigctlServer.h"
 
+#include "ClientConnection.h"
 #include "RigctlSession.h"
+#include "StreamSocket.h"
 
 namespace {
 
@@ -27,8 +29,12 @@ private:
 
 RigctlServer::RigctlServer(RigctlTarget& target, QObject* parent)
     : LineServer(
-          [&target](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
-              return std::make_unique<RigctlClient>(target, std::move(answerReady));
+          [&target](qintptr descriptor) -> ServedClient* {
+              return new ClientConnection(
+                  new StreamSocket(descriptor),
+                  [&target](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+                      return std::make_unique<RigctlClient>(target, std::move(answerReady));
+                  });
           },
           parent)
 {

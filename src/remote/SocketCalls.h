@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+
 // The few system calls a connected TCP stream needs, the same on both
 // platforms (SocketCalls_posix.cpp, SocketCalls_windows.cpp).
 namespace SocketCalls {
@@ -16,5 +18,20 @@ qint64 receive(qintptr descriptor, char* data, qint64 size);
 // now), -1 when the stream has failed.
 qint64 send(qintptr descriptor, const char* data, qint64 size);
 void close(qintptr descriptor);
+
+// For a stream served on a thread of its own, which waits in its calls:
+// makes it blocking, with Nagle's algorithm off; a send that the peer takes
+// nothing of for stalledAfter fails.
+void prepareWaiting(qintptr descriptor, std::chrono::seconds stalledAfter);
+// Waits for bytes: how many, 0 when none came for a while (the thread may
+// look whether it is to stop), -1 once the peer has closed the stream, it
+// failed or wake() was called.
+qint64 receiveWaiting(qintptr descriptor, char* data, qint64 size);
+// Sends all of it, waiting as the peer takes it: false when the stream
+// failed, or the peer stalled.
+bool sendWaiting(qintptr descriptor, const char* data, qint64 size);
+// From any thread: ends the stream both ways, so that a call waiting in
+// it returns.
+void wake(qintptr descriptor);
 
 } // namespace SocketCalls

@@ -79,11 +79,15 @@ private slots:
     {
         Servers servers;
         std::vector<std::unique_ptr<QTcpSocket>> waiting;
-        for (int i = 0; i < LineServer::kMostClients; ++i) {
-            waiting.push_back(Servers::connectTo(servers.scpi));
-            waiting.back()->write(i == 0 ? kLongSweep : "*OPC?\n");
-        }
+        waiting.push_back(Servers::connectTo(servers.scpi));
+        waiting.back()->write(kLongSweep);
+        // Each client is served by itself: the others' *OPC? wait only
+        // once the sweep is under way.
         QTRY_VERIFY(servers.target.sweeping());
+        while (waiting.size() < LineServer::kMostClients) {
+            waiting.push_back(Servers::connectTo(servers.scpi));
+            waiting.back()->write("*OPC?\n");
+        }
         QTest::qWait(100); // every *OPC? read, and waiting
         auto newcomer = Servers::connectTo(servers.scpi);
         QTRY_VERIFY_WITH_TIMEOUT(newcomer->state() == QAbstractSocket::UnconnectedState ||
