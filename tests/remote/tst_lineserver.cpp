@@ -1,6 +1,8 @@
 // What every client of a server may count on, whatever the others do: a
-// client waiting for its answer keeps its place and gets the answer, and a
-// long batch is answered in order however much of it comes at once.
+// client waiting for its answer keeps its place and gets the answer, a
+// long batch is answered in order however much of it comes at once, and
+// one that takes none of its answers holds up nobody else; closing ends
+// every connection, whatever it waits for.
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
 #include "LineTarget.h"
@@ -14,7 +16,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -50,6 +54,19 @@ struct Servers
 // A sweep of about two seconds: *OPC? waits for its end.
 constexpr char kLongSweep[] =
     "FREQ:STAR 1MHZ;STOP 1.2MHZ;:SWE:STEP 1KHZ;DWEL 10MS;:FREQ:MODE SWE;:INIT;*OPC?\n";
+
+QByteArray ask(QTcpSocket& socket, const QByteArray& line)
+{
+    socket.write(line);
+    QByteArray reply;
+    QElapsedTimer waited;
+    waited.start();
+    while (!reply.endsWith('\n') && waited.elapsed() < 5000) {
+        QTest::qWait(1);
+        reply += socket.readAll();
+    }
+    return reply;
+}
 
 } // namespace
 
@@ -99,6 +116,51 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(client->canReadLine(), 20000);
             QCOMPARE(client->readLine(), QByteArray("1\n"));
         }
+    }
+
+    void anScpiClientThatNeverReadsIsDroppedAndTheOthersGoOnMeanwhile()
+    {
+        Servers servers;
+        auto deaf = Servers::connectTo(servers.scpi);
+        deaf->setReadBufferSize(1); // it takes no more from the system
+        auto other = Servers::connectTo(servers.scpi);
+        // Its answers are larger than its queries: they pile up at the
+        // server, whose send waits.
+        const QByteArray burst = QByteArray("*IDN?\n").repeated(5000);
+        QElapsedTimer waited;
+        waited.start();
+        bool othersAnswered = false;
+        while (deaf->state() == QAbstractSocket::ConnectedState && waited.elapsed() < 40000) {
+            deaf->write(burst);
+            QTest::qWait(5);
+            if (!othersAnswered && waited.elapsed() > 2000) {
+                // Well into the stall, which holds nothing the others need.
+                QCOMPARE(ask(*other, "*IDN?\n"), QByteArray("orlend,test,0,0\n"));
+                othersAnswered = true;
+            }
+        }
+        QVERIFY(othersAnswered);
+        QCOMPARE(deaf->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(ask(*other, "SYST:ERR?\n"), QByteArray("0,\"No error\"\n"));
+    }
+
+    void closingEndsEveryScpiClientWhateverItWaitsFor()
+    {
+        Servers servers;
+        auto forTheLine = Servers::connectTo(servers.scpi);
+        forTheLine->write(kLongSweep);
+        QTRY_VERIFY(servers.target.sweeping());
+        auto forTheLoop = Servers::connectTo(servers.scpi);
+        QTRY_COMPARE(servers.scpi.clientCount(), 2);
+        // Its thread asks this thread for the frequency, which this thread,
+        // sleeping and then closing, never answers.
+        forTheLoop->write("FREQ?\n");
+        QVERIFY(forTheLoop->waitForBytesWritten(2000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        servers.scpi.close();
+        QCOMPARE(servers.scpi.clientCount(), 0);
+        QTRY_COMPARE(forTheLine->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(forTheLoop->state(), QAbstractSocket::UnconnectedState);
     }
 
     // As a script that writes its whole batch, then reads: rigctld answers
