@@ -75,7 +75,9 @@ void ClientThread::serve()
     SocketCalls::wake(m_descriptor); // the client sees the end at once
     m_busy = false;
     m_finished = true;
-    emit finished();
+    // Told on the server's thread, which connects to it once the client is
+    // made, whenever the client ends.
+    QMetaObject::invokeMethod(this, &ServedClient::finished, Qt::QueuedConnection);
 }
 
 bool ClientThread::answer(std::string_view received)
