@@ -5,6 +5,8 @@ one run on one machine (loopback; a pseudo-terminal stands for the port):
 - SCPI: `lxi benchmark -r` (one connection, `*IDN?` after `*IDN?`) against
   `orlend --scpi`, a minimal blocking C server answering every line the same
   (plain_line_server.c) and a minimal Python one (plain_line_server.py);
+  and `FREQ?` after `FREQ?`, a query that reads the line, whose answer
+  orlend fetches from the event loop's thread;
 - rigctl: `f` after `f` on one connection, and a pipelined stream of `f`
   lines, against `orlend --listen` and Hamlib's `rigctld -m 1`.
 
@@ -40,7 +42,7 @@ ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 3
 HERE = os.path.dirname(os.path.abspath(__file__))
 IDENTITY = "orlend,DDS,0,1.0"
 SCPI_REQUESTS = 5000
-RIGCTL_ROUND_TRIPS = 5000
+ROUND_TRIPS = 5000
 RIGCTL_STREAM = 50000
 
 
@@ -134,14 +136,17 @@ def read_lines(connection, count):
     return pending
 
 
-def rigctl_round_trips(port):
-    with socket.create_connection(("127.0.0.1", port)) as connection:
-        connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        started = time.perf_counter()
-        for _ in range(RIGCTL_ROUND_TRIPS):
-            connection.sendall(b"f\n")
-            read_lines(connection, 1)
-        return RIGCTL_ROUND_TRIPS / (time.perf_counter() - started), RIGCTL_ROUND_TRIPS
+def round_trips(line):
+    """Requests a second of one line after another, each answer awaited."""
+    def measure(port):
+        with socket.create_connection(("127.0.0.1", port)) as connection:
+            connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            started = time.perf_counter()
+            for _ in range(ROUND_TRIPS):
+                connection.sendall(line)
+                read_lines(connection, 1)
+            return ROUND_TRIPS / (time.perf_counter() - started), ROUND_TRIPS
+    return measure
 
 
 def rigctl_stream(port):
@@ -164,6 +169,7 @@ def main():
         servers = Servers(scratch)
         try:
             scpi = "SCPI *IDN? round trips (lxi benchmark -r)"
+            scpi_reading = "SCPI FREQ? round trips"
             for name, server in [
                 ("orlend --scpi", servers.orlend("--scpi")),
                 ("plain C server", servers.start(os.path.join(BUILD, "bench", "plain_line_server"),
@@ -173,12 +179,14 @@ def main():
                                                       "PORT", IDENTITY)),
             ]:
                 measures.append((scpi, name, server, lxi_rate))
+                if name != "plain Python server":
+                    measures.append((scpi_reading, name, server, round_trips(b"FREQ?\n")))
             for name, server in [
                 ("orlend --listen", servers.orlend("--listen")),
                 ("rigctld -m 1", servers.start("rigctld", "-m", "1", "-T", "127.0.0.1", "-t",
                                                "PORT")),
             ]:
-                measures.append(("rigctl f round trips", name, server, rigctl_round_trips))
+                measures.append(("rigctl f round trips", name, server, round_trips(b"f\n")))
                 measures.append(("rigctl f pipelined", name, server, rigctl_stream))
             for placement, server_processor, client_processor in placements:
                 servers.pin(server_processor)
@@ -200,6 +208,7 @@ def main():
     print("placed    figure                                     server                   rate"
           " (min-max)   ratio x baseline    processor")
     baselines = {"SCPI *IDN? round trips (lxi benchmark -r)": "plain C server",
+                 "SCPI FREQ? round trips": "plain C server",
                  "rigctl f round trips": "rigctld -m 1", "rigctl f pipelined": "rigctld -m 1"}
     for (placement, what, name), figures in rates.items():
         base = rates[(placement, what, baselines[what])]
