@@ -13,11 +13,11 @@
 class StreamSocket;
 
 // One client of a server, served on the event loop. It reads what has
-// arrived, a line at a time, and never waits. Its input is read only as fast as its replies are taken: with
-// more than kPendingReplyBytes unsent it reads nothing more until they have
-// gone, so that a batch of any length is answered in order in bounded
-// memory. A client that takes nothing of its replies for kStalledReaderAfter
-// is dropped.
+// arrived, a line at a time, and never waits. Its input is read only as
+// fast as its replies are taken: with more than kPendingReplyBytes unsent
+// it reads nothing more until they have gone, so that a batch of any
+// length is answered in order in bounded memory. A client that takes
+// nothing of its replies for kStalledReaderAfter is dropped.
 class ClientConnection final : public ServedClient
 {
     Q_OBJECT

@@ -80,6 +80,20 @@ void ClientThread::serve()
     QMetaObject::invokeMethod(this, &ServedClient::finished, Qt::QueuedConnection);
 }
 
+bool ClientThread::sendAll(std::string_view replies)
+{
+    while (!replies.empty()) {
+        // 0: the client took nothing for kStalledReaderAfter.
+        const qint64 sent =
+            SocketCalls::send(m_descriptor, replies.data(), static_cast<qint64>(replies.size()));
+        if (sent <= 0) {
+            return false;
+        }
+        replies.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
 bool ClientThread::answer(std::string_view received)
 {
     for (;;) {
@@ -94,8 +108,7 @@ bool ClientThread::answer(std::string_view received)
         // Sent without the lock: a client slow to take its answers holds
         // up nobody else.
         if (!output.replies.empty()) {
-            if (!SocketCalls::sendWaiting(m_descriptor, output.replies.data(),
-                                          static_cast<qint64>(output.replies.size()))) {
+            if (!sendAll(output.replies)) {
                 return false; // failed, or took nothing for too long
             }
             touch();
@@ -107,9 +120,8 @@ bool ClientThread::answer(std::string_view received)
             return true;
         }
         std::unique_lock held(m_serving->mutex);
-        m_serving->changed.wait(held, [this] {
-            return m_session->wantsInput() || stopping() || m_serving->closing;
-        });
+        m_serving->changed.wait(
+            held, [this] { return m_session->wantsInput() || stopping() || m_serving->closing; });
         if (!m_session->wantsInput()) {
             return false;
         }

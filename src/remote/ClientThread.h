@@ -43,6 +43,8 @@ private:
     // answers, as long as the session waits for the line; false once the
     // connection is to end.
     bool answer(std::string_view received);
+    // Waits as the client takes them: false when it failed or stalled.
+    bool sendAll(std::string_view replies);
     bool stopping() const { return m_stopping; }
     void touch();
 

@@ -20,16 +20,14 @@ qint64 send(qintptr descriptor, const char* data, qint64 size);
 void close(qintptr descriptor);
 
 // For a stream served on a thread of its own, which waits in its calls:
-// makes it blocking, with Nagle's algorithm off; a send that the peer takes
-// nothing of for stalledAfter fails.
+// makes it blocking, with Nagle's algorithm off; then receive() and send()
+// wait, and send() returns 0 once the peer has taken nothing for
+// stalledAfter.
 void prepareWaiting(qintptr descriptor, std::chrono::seconds stalledAfter);
-// Waits for bytes: how many, 0 when none came for a while (the thread may
-// look whether it is to stop), -1 once the peer has closed the stream, it
-// failed or wake() was called.
+// On such a stream, waits for bytes: how many, 0 when none came for a
+// while (the thread may look whether it is to stop), -1 once the peer has
+// closed the stream, it failed or wake() was called.
 qint64 receiveWaiting(qintptr descriptor, char* data, qint64 size);
-// Sends all of it, waiting as the peer takes it: false when the stream
-// failed, or the peer stalled.
-bool sendWaiting(qintptr descriptor, const char* data, qint64 size);
 // From any thread: ends the stream both ways, so that a call waiting in
 // it returns.
 void wake(qintptr descriptor);

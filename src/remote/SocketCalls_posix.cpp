@@ -59,7 +59,7 @@ void prepareWaiting(qintptr descriptor, std::chrono::seconds stalledAfter)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    // A send that can take nothing for this long fails with EAGAIN.
+    // A send that can take nothing for this long returns EAGAIN.
     const timeval stalled{static_cast<time_t>(stalledAfter.count()), 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &stalled, sizeof stalled);
 }
@@ -68,34 +68,7 @@ qint64 receiveWaiting(qintptr descriptor, char* data, qint64 size)
 {
     // Waits in the read itself, as a plain server does: one system call a
     // request. wake()'s shutdown ends the wait.
-    for (;;) {
-        const ssize_t got =
-            ::recv(static_cast<int>(descriptor), data, static_cast<size_t>(size), 0);
-        if (got > 0) {
-            return got;
-        }
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        return -1;
-    }
-}
-
-bool sendWaiting(qintptr descriptor, const char* data, qint64 size)
-{
-    const int fd = static_cast<int>(descriptor);
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent <= 0) {
-            return false;
-        }
-        data += sent;
-        size -= sent;
-    }
-    return true;
+    return receive(descriptor, data, size);
 }
 
 void wake(qintptr descriptor)

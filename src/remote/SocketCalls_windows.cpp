@@ -70,21 +70,7 @@ qint64 receiveWaiting(qintptr descriptor, char* data, qint64 size)
     if (ready == SOCKET_ERROR) {
         return -1;
     }
-    const int got = ::recv(socket, data, static_cast<int>(size), 0);
-    return got > 0 ? got : -1;
-}
-
-bool sendWaiting(qintptr descriptor, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const int sent = ::send(static_cast<SOCKET>(descriptor), data, static_cast<int>(size), 0);
-        if (sent <= 0) {
-            return false;
-        }
-        data += sent;
-        size -= sent;
-    }
-    return true;
+    return receive(descriptor, data, size);
 }
 
 void wake(qintptr descriptor)
