@@ -8,14 +8,24 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+namespace {
+
+// Blocking or not, with Nagle's algorithm off either way.
+void setWaiting(int fd, bool waiting)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, waiting ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+} // namespace
+
 namespace SocketCalls {
 
 void prepare(qintptr descriptor)
 {
-    const int fd = static_cast<int>(descriptor);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setWaiting(static_cast<int>(descriptor), false);
 }
 
 qint64 receive(qintptr descriptor, char* data, qint64 size)
@@ -56,9 +66,7 @@ void close(qintptr descriptor)
 void prepareWaiting(qintptr descriptor, std::chrono::seconds stalledAfter)
 {
     const int fd = static_cast<int>(descriptor);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setWaiting(fd, true);
     // A send that can take nothing for this long returns EAGAIN.
     const timeval stalled{static_cast<time_t>(stalledAfter.count()), 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &stalled, sizeof stalled);

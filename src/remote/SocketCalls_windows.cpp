@@ -2,15 +2,24 @@
 
 #include <winsock2.h>
 
+namespace {
+
+// Blocking or not, with Nagle's algorithm off either way.
+void setWaiting(SOCKET socket, bool waiting)
+{
+    u_long nonBlocking = waiting ? 0 : 1;
+    ::ioctlsocket(socket, FIONBIO, &nonBlocking);
+    const BOOL on = TRUE;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
+} // namespace
+
 namespace SocketCalls {
 
 void prepare(qintptr descriptor)
 {
-    const auto socket = static_cast<SOCKET>(descriptor);
-    u_long nonBlocking = 1;
-    ::ioctlsocket(socket, FIONBIO, &nonBlocking);
-    const BOOL on = TRUE;
-    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+    setWaiting(static_cast<SOCKET>(descriptor), false);
 }
 
 qint64 receive(qintptr descriptor, char* data, qint64 size)
@@ -42,10 +51,7 @@ void prepareWaiting(qintptr descriptor, std::chrono::seconds stalledAfter)
     // An accepted socket inherits the event selection of Qt's listening
     // one, and may not be made blocking while it has it.
     ::WSAEventSelect(socket, nullptr, 0);
-    u_long nonBlocking = 0;
-    ::ioctlsocket(socket, FIONBIO, &nonBlocking);
-    const BOOL on = TRUE;
-    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+    setWaiting(socket, true);
     // A send that can take nothing for this long fails; the stream is then
     // dropped, as Windows leaves it in no known state.
     const DWORD stalled = static_cast<DWORD>(stalledAfter.count() * 1000);

@@ -23,27 +23,25 @@ ScpiTarget::Done ThreadedScpiTarget::holdingTheLock(Done done) const
     };
 }
 
-template <typename Call> void ThreadedScpiTarget::hand(Call call)
+template <typename Call> void ThreadedScpiTarget::hand(Call call) const
 {
     // Dropped with this object, if it goes first.
-    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(const_cast<ThreadedScpiTarget*>(this), std::move(call),
+                              Qt::QueuedConnection);
 }
 
 template <typename Read> auto ThreadedScpiTarget::ask(Read read) const
 {
     using Answer = decltype(read());
     auto answer = std::make_shared<std::optional<Answer>>();
-    QMetaObject::invokeMethod(
-        const_cast<ThreadedScpiTarget*>(this),
-        [serving = m_serving, answer, read = std::move(read)] {
-            Answer value = read();
-            {
-                const std::lock_guard held(serving->mutex);
-                *answer = std::move(value);
-            }
-            serving->changed.notify_all();
-        },
-        Qt::QueuedConnection);
+    hand([serving = m_serving, answer, read = std::move(read)] {
+        Answer value = read();
+        {
+            const std::lock_guard held(serving->mutex);
+            *answer = std::move(value);
+        }
+        serving->changed.notify_all();
+    });
     // The caller holds the lock; the wait gives it up until the answer.
     std::unique_lock held(m_serving->mutex, std::adopt_lock);
     m_serving->changed.wait(held, [&] { return answer->has_value() || m_serving->closing; });

@@ -34,7 +34,8 @@ public:
 private:
     // Done, told holding the lock.
     Done holdingTheLock(Done done) const;
-    template <typename Call> void hand(Call call);
+    // Posted to the loop's thread, in order.
+    template <typename Call> void hand(Call call) const;
     // What read answers on the loop's thread; nothing's default once the
     // server closes.
     template <typename Read> auto ask(Read read) const;
