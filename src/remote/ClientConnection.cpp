@@ -18,7 +18,7 @@ constexpr std::size_t kLongestFeed = 1024;
 
 ClientConnection::ClientConnection(StreamSocket* socket, const SessionFactory& makeSession,
                                    QObject* parent)
-    : ServedClient(parent), m_socket(socket),
+    : QObject(parent), m_socket(socket),
       // An answer that waited on the line comes from the pacing; what
       // followed it is read then.
       m_session(makeSession([this] {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ClientSession.h"
-#include "ServedClient.h"
 
+#include <QObject>
 #include <QTimer>
 
 #include <chrono>
@@ -18,21 +18,34 @@ class StreamSocket;
 // it reads nothing more until they have gone, so that a batch of any
 // length is answered in order in bounded memory. A client that takes
 // nothing of its replies for kStalledReaderAfter is dropped.
-class ClientConnection final : public ServedClient
+class ClientConnection final : public QObject
 {
     Q_OBJECT
 
 public:
+    // What the program reads of one client at a time, at most.
+    static constexpr std::size_t kReadBufferBytes = 16 * 1024;
+    // A client that takes none of its replies for this long is dropped.
+    static constexpr std::chrono::seconds kStalledReaderAfter{10};
     // What the program holds for one client's replies, at most.
     static constexpr qint64 kPendingReplyBytes = 64 * 1024;
 
     ClientConnection(StreamSocket* socket, const SessionFactory& makeSession,
                      QObject* parent = nullptr);
 
-    std::chrono::steady_clock::time_point lastActive() const override { return m_lastActive; }
-    bool isWaiting() const override;
-    void drop() override;
-    bool isFinished() const override { return m_finished; }
+    // When the client last sent anything, or took any of its replies (or
+    // connected).
+    std::chrono::steady_clock::time_point lastActive() const { return m_lastActive; }
+    // Whether it waits for something: a command for the line, replies not
+    // yet taken, or what it sent not yet read.
+    bool isWaiting() const;
+    // Ends the connection at once.
+    void drop();
+    // Disconnected, and on its way out.
+    bool isFinished() const { return m_finished; }
+
+signals:
+    void finished();
 
 private:
     void onReadyRead();

@@ -1,11 +1,12 @@
 #include "LineServer.h"
 
+#include "ClientConnection.h"
 #include "StreamSocket.h"
 
 #include <algorithm>
 
-LineServer::LineServer(ClientFactory makeClient, QObject* parent)
-    : QObject(parent), m_makeClient(std::move(makeClient))
+LineServer::LineServer(SessionFactory makeSession, QObject* parent)
+    : QObject(parent), m_makeSession(std::move(makeSession))
 {
     connect(&m_server, &StreamServer::connectionArrived, this, &LineServer::accept);
 }
@@ -22,9 +23,10 @@ std::optional<QString> LineServer::listen(const ListenAddress& address)
 void LineServer::close()
 {
     m_server.close();
-    for (ServedClient* client : clients()) {
-        delete client;
-    }
+    // Those on their way out too: a session's calls still to come from the
+    // line go with it.
+    qDeleteAll(findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<StreamSocket*>(Qt::FindDirectChildrenOnly));
 }
 
 int LineServer::clientCount() const
@@ -32,10 +34,10 @@ int LineServer::clientCount() const
     return static_cast<int>(clients().size());
 }
 
-QList<ServedClient*> LineServer::clients() const
+QList<ClientConnection*> LineServer::clients() const
 {
-    QList<ServedClient*> found;
-    for (ServedClient* client : findChildren<ServedClient*>(Qt::FindDirectChildrenOnly)) {
+    QList<ClientConnection*> found;
+    for (ClientConnection* client : findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly)) {
         if (!client->isFinished()) {
             found.append(client);
         }
@@ -49,26 +51,25 @@ void LineServer::accept(qintptr descriptor)
         refuse(new StreamSocket(descriptor));
         return;
     }
-    ServedClient* client = m_makeClient(descriptor);
-    client->setParent(this);
-    connect(client, &ServedClient::finished, client, &QObject::deleteLater);
+    auto* client = new ClientConnection(new StreamSocket(descriptor), m_makeSession, this);
+    connect(client, &ClientConnection::finished, client, &QObject::deleteLater);
 }
 
 bool LineServer::makeRoom()
 {
-    QList<ServedClient*> idle = clients();
+    QList<ClientConnection*> idle = clients();
     if (idle.size() < kMostClients) {
         return true;
     }
     // Only a client that waits for nothing may give way: one waiting for
     // its answer never loses it to a newcomer.
-    idle.removeIf([](const ServedClient* client) { return client->isWaiting(); });
+    idle.removeIf([](const ClientConnection* client) { return client->isWaiting(); });
     if (idle.isEmpty()) {
         return false;
     }
     // The longest idle: connections that say nothing never lock a working
     // client out.
-    (*std::min_element(idle.begin(), idle.end(), [](const ServedClient* a, const ServedClient* b) {
+    (*std::min_element(idle.begin(), idle.end(), [](const ClientConnection* a, const ClientConnection* b) {
         return a->lastActive() < b->lastActive();
     }))->drop();
     return true;

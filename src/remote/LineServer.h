@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ClientSession.h"
 #include "ListenAddress.h"
-#include "ServedClient.h"
 #include "StreamServer.h"
 
 #include <QObject>
@@ -9,11 +9,11 @@
 #include <functional>
 #include <optional>
 
+class ClientConnection;
 class StreamSocket;
 
-// A server of a line protocol over TCP, listening on the window's thread
-// like the rest of the program: each client gets its own session of the
-// protocol, served as the protocol's server makes its clients.
+// A server of a line protocol over TCP, on the event loop like the rest
+// of the program: each client gets its own session of the protocol.
 class LineServer : public QObject
 {
     Q_OBJECT
@@ -24,15 +24,13 @@ public:
     // answer, the newcomer is refused with a line that says why.
     static constexpr int kMostClients = 16;
 
-    // The client on a connected stream, which it then owns.
-    using ClientFactory = std::function<ServedClient*(qintptr descriptor)>;
-
-    explicit LineServer(ClientFactory makeClient, QObject* parent = nullptr);
+    // makeSession: the protocol's session for each new client.
+    explicit LineServer(SessionFactory makeSession, QObject* parent = nullptr);
 
     // Nothing when listening; otherwise the system's reason.
     std::optional<QString> listen(const ListenAddress& address);
     // Stops listening and ends every connection.
-    virtual void close();
+    void close();
     bool isListening() const { return m_server.isListening(); }
     quint16 serverPort() const { return m_server.serverPort(); }
     int clientCount() const;
@@ -43,8 +41,8 @@ private:
     bool makeRoom();
     void refuse(StreamSocket* socket);
     // The connected clients, not those on their way out.
-    QList<ServedClient*> clients() const;
+    QList<ClientConnection*> clients() const;
 
-    ClientFactory m_makeClient;
+    SessionFactory m_makeSession;
     StreamServer m_server;
 };

@@ -29,12 +29,8 @@ private:
 
 RigctlServer::RigctlServer(RigctlTarget& target, QObject* parent)
     : LineServer(
-          [&target](qintptr descriptor) -> ServedClient* {
-              return new ClientConnection(
-                  new StreamSocket(descriptor),
-                  [&target](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
-                      return std::make_unique<RigctlClient>(target, std::move(answerReady));
-                  });
+          [&target](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+              return std::make_unique<RigctlClient>(target, std::move(answerReady));
           },
           parent)
 {

@@ -1,8 +1,8 @@
 #include "ScpiServer.h"
 
-#include "ClientThread.h"
+#include "ClientConnection.h"
 #include "ScpiSession.h"
-#include "ServingLock.h"
+#include "StreamSocket.h"
 
 namespace {
 
@@ -25,36 +25,15 @@ private:
 
 ScpiServer::ScpiServer(ScpiTarget& target, std::string identity, QObject* parent)
     : LineServer(
-          [this](qintptr descriptor) -> ServedClient* {
-              return new ClientThread(
-                  descriptor,
-                  [this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
-                      return std::make_unique<ScpiClient>(m_instrument, std::move(answerReady));
-                  },
-                  m_serving);
+          [this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+              return std::make_unique<ScpiClient>(m_instrument, std::move(answerReady));
           },
           parent),
-      m_serving(std::make_shared<ServingLock>()), m_line(target, m_serving),
-      m_instrument(m_line, std::move(identity))
+      m_instrument(target, std::move(identity))
 {
 }
 
 ScpiServer::~ScpiServer()
 {
-    // Every client's thread ends before the instrument they share.
     close();
-}
-
-void ScpiServer::close()
-{
-    {
-        // A thread waiting for an answer from the loop, which is here,
-        // waits no more.
-        const std::lock_guard held(m_serving->mutex);
-        m_serving->closing = true;
-    }
-    m_serving->changed.notify_all();
-    LineServer::close();
-    const std::lock_guard held(m_serving->mutex);
-    m_serving->closing = false;
 }

@@ -16,9 +16,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -150,17 +148,51 @@ private slots:
         auto forTheLine = Servers::connectTo(servers.scpi);
         forTheLine->write(kLongSweep);
         QTRY_VERIFY(servers.target.sweeping());
-        auto forTheLoop = Servers::connectTo(servers.scpi);
+        auto halfWay = Servers::connectTo(servers.scpi);
+        halfWay->write("FREQ 7e6;:FR");
         QTRY_COMPARE(servers.scpi.clientCount(), 2);
-        // Its thread asks this thread for the frequency, which this thread,
-        // sleeping and then closing, never answers.
-        forTheLoop->write("FREQ?\n");
-        QVERIFY(forTheLoop->waitForBytesWritten(2000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QTRY_COMPARE(halfWay->bytesToWrite(), 0);
+        QTest::qWait(100); // read, and waiting for the rest of its message
         servers.scpi.close();
         QCOMPARE(servers.scpi.clientCount(), 0);
         QTRY_COMPARE(forTheLine->state(), QAbstractSocket::UnconnectedState);
-        QTRY_COMPARE(forTheLoop->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(halfWay->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // A client's units run in order against the instrument, each seeing
+    // what the ones before it did, whatever the line is doing meanwhile.
+    void eachUnitSeesWhatTheClientsEarlierUnitsDid_data()
+    {
+        QTest::addColumn<bool>("sweeping");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("abort ends the sweep") << true << QByteArray("ABOR;:INIT:CONT?")
+                                              << QByteArray("0");
+        QTest::newRow("continuous off") << true << QByteArray("INIT:CONT OFF;:INIT:CONT?")
+                                        << QByteArray("0");
+        QTest::newRow("reset") << true << QByteArray("*RST;:INIT:CONT?;:FREQ:MODE?")
+                               << QByteArray("0;CW");
+        QTest::newRow("a frequency") << false << QByteArray("FREQ 7e6;:FREQ?")
+                                     << QByteArray("+7.00000000E+06");
+        QTest::newRow("a frequency over the sweep")
+            << true << QByteArray("FREQ 7e6;:FREQ?") << QByteArray("+7.00000000E+06");
+    }
+
+    void eachUnitSeesWhatTheClientsEarlierUnitsDid()
+    {
+        QFETCH(bool, sweeping);
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, answer);
+        Servers servers;
+        auto client = Servers::connectTo(servers.scpi);
+        if (sweeping) {
+            client->write("*RST;*CLS;:FREQ:STAR 1MHZ;STOP 1.1MHZ;:SWE:STEP 10KHZ;DWEL 0.05;"
+                          ":FREQ:MODE SWE;:INIT:CONT ON\n");
+            QTRY_VERIFY(servers.target.sweeping());
+            QTest::qWait(300);
+        }
+        QCOMPARE(ask(*client, message + "\n"), answer + "\n");
+        QCOMPARE(ask(*client, "SYST:ERR?\n"), QByteArray("0,\"No error\"\n"));
     }
 
     // As a script that writes its whole batch, then reads: rigctld answers
