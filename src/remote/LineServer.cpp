@@ -69,9 +69,11 @@ bool LineServer::makeRoom()
     }
     // The longest idle: connections that say nothing never lock a working
     // client out.
-    (*std::min_element(idle.begin(), idle.end(), [](const ClientConnection* a, const ClientConnection* b) {
-        return a->lastActive() < b->lastActive();
-    }))->drop();
+    (*std::min_element(idle.begin(), idle.end(),
+                       [](const ClientConnection* a, const ClientConnection* b) {
+                           return a->lastActive() < b->lastActive();
+                       }))
+        ->drop();
     return true;
 }
 

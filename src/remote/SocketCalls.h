@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-
 // The few system calls a connected TCP stream needs, the same on both
 // platforms (SocketCalls_posix.cpp, SocketCalls_windows.cpp).
 namespace SocketCalls {

@@ -166,14 +166,14 @@ private slots:
         QTest::addColumn<bool>("sweeping");
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("abort ends the sweep") << true << QByteArray("ABOR;:INIT:CONT?")
-                                              << QByteArray("0");
-        QTest::newRow("continuous off") << true << QByteArray("INIT:CONT OFF;:INIT:CONT?")
-                                        << QByteArray("0");
+        QTest::newRow("abort ends the sweep")
+            << true << QByteArray("ABOR;:INIT:CONT?") << QByteArray("0");
+        QTest::newRow("continuous off")
+            << true << QByteArray("INIT:CONT OFF;:INIT:CONT?") << QByteArray("0");
         QTest::newRow("reset") << true << QByteArray("*RST;:INIT:CONT?;:FREQ:MODE?")
                                << QByteArray("0;CW");
-        QTest::newRow("a frequency") << false << QByteArray("FREQ 7e6;:FREQ?")
-                                     << QByteArray("+7.00000000E+06");
+        QTest::newRow("a frequency")
+            << false << QByteArray("FREQ 7e6;:FREQ?") << QByteArray("+7.00000000E+06");
         QTest::newRow("a frequency over the sweep")
             << true << QByteArray("FREQ 7e6;:FREQ?") << QByteArray("+7.00000000E+06");
     }
