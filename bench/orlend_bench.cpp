@@ -84,9 +84,9 @@ struct Bench
 {
     PseudoTerminal pty;
     RecordingMessageBoxes boxes;
-    Form31 form{
-        std::make_unique<SystemSerialPort>([this](std::int16_t) { return pty.slavePath(); }),
-        &boxes};
+    LineRoad road{
+        std::make_unique<SystemSerialPort>([this](std::int16_t) { return pty.slavePath(); })};
+    Form31 form{road, &boxes};
 };
 
 void setLatency(int presses)
@@ -129,10 +129,12 @@ void firstPress(int runs)
 int child(const QString& which, int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    std::unique_ptr<LineRoad> road;
     std::unique_ptr<QWidget> window;
     if (which == QLatin1String("form")) {
         useJapaneseGothic();
-        window = std::make_unique<Form31>(std::make_unique<SystemSerialPort>());
+        road = std::make_unique<LineRoad>(std::make_unique<SystemSerialPort>());
+        window = std::make_unique<Form31>(*road);
     } else {
         window = std::make_unique<QWidget>();
     }

@@ -2,7 +2,7 @@
 
 const QString& programFolder()
 {
-    // The Windows build carries its module and translations inside.
+    // The Windows build carries its translations inside.
     static const QString none;
     return none;
 }

@@ -1,13 +1,14 @@
 #include "WindowMode.h"
 
 #include "Form31.h"
-#include "FrequencySweep.h"
 #include "JapaneseFont.h"
+#include "LineRoad.h"
 #include "LineTarget.h"
 #include "MachinePort.h"
 #include "PortChoice.h"
 #include "Preferences.h"
 #include "QtTranslations.h"
+#include "RemoteServers.h"
 #include "TerminationSignals.h"
 #include "Translations.h"
 #include "WindowPreferences.h"
@@ -40,25 +41,30 @@ void prepareApplication(QApplication& application)
 } // namespace
 
 int runWindow(int argc, char* argv[], const Invocation& invocation,
-              std::unique_ptr<RemoteControl> rigctl, std::unique_ptr<ScpiControl> scpi)
+              const ServerAddresses& addresses)
 {
     QApplication application(argc, argv);
     prepareApplication(application);
     Preferences preferences;
-    Form31 form(makeMachinePort());
-    wireToPreferences(form, preferences, invocation);
-    FrequencySweep sweep(form.framePacer());
-    form.setSweep(sweep);
-    LineTarget remote(form.framePacer());
-    wireRemoteTarget(remote, form, preferences);
+    // What lives as long as the window's run, each part made after what it
+    // uses, and so ended before it: the servers first, the port last.
+    LineRoad road(makeMachinePort());
+    LineTarget remote(road.pacer);
+    Form31 form(road);
+    RemoteServers servers(remote);
 
+    wireToPreferences(form, road.action, preferences, invocation);
+    wireRemoteTarget(remote, form, preferences);
     form.show();
     // Closing the window ends the program at once, not only once Qt finds
     // no window of it left: nothing else the event loop may still have (an
     // accessibility call in flight, a timer) keeps it, and its port, alive.
     QObject::connect(&form, &Form31::closed, &form, &QCoreApplication::quit);
-    wireServers(form, preferences, remote, invocation, rigctl, scpi);
+    wireServers(form, preferences, servers, addresses);
     const int status = QApplication::exec();
-    rememberLastFrequency(preferences, form.device(), form.setFrequencyAction().lastSent());
+    // Every client ended before the line they were served on.
+    servers.rigctl.close();
+    servers.scpi.close();
+    rememberLastFrequency(preferences, form.device(), road.action.lastSent());
     return status;
 }

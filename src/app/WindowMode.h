@@ -1,13 +1,11 @@
 #pragma once
 
 #include "CommandLine.h"
-#include "RemoteControlLoader.h"
 
-#include <memory>
-#include <string>
+struct ServerAddresses;
 
-// orlend with its window: the window, its sweeps and the servers on the
-// window's road to the line, composed. rigctl, scpi: servers asked for on
-// the command line, already loaded.
+// orlend with its window: the road to the line, the window, its sweeps and
+// the servers on that road, composed for the run. addresses: where the
+// command line asked the servers to listen, already read.
 int runWindow(int argc, char* argv[], const Invocation& invocation,
-              std::unique_ptr<RemoteControl> rigctl, std::unique_ptr<ScpiControl> scpi);
+              const ServerAddresses& addresses);

@@ -6,10 +6,12 @@
 #include "PortChoice.h"
 #include "PortListing.h"
 #include "Preferences.h"
+#include "SetFrequencyAction.h"
 #include "SetOutcomeText.h"
 #include "Translations.h"
 
-void wireToPreferences(Form31& form, Preferences& preferences, const Invocation& invocation)
+void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& preferences,
+                       const Invocation& invocation)
 {
     form.setPortLister(availablePorts);
     form.setMemories(preferences.memories());
@@ -23,9 +25,9 @@ void wireToPreferences(Form31& form, Preferences& preferences, const Invocation&
     };
     // Each port has its synthesizer, and so its setup. The command line's
     // part of it may leave no dial with a port's own: the port's alone then.
-    const auto useSetupOf = [&form, &preferences, &invocation, tell](const QString& device) {
-        if (!form.setFrequencyAction().setSetup(setupFor(device, invocation, preferences))) {
-            form.setFrequencyAction().setSetup(preferences.setup(device));
+    const auto useSetupOf = [&action, &preferences, &invocation, tell](const QString& device) {
+        if (!action.setSetup(setupFor(device, invocation, preferences))) {
+            action.setSetup(preferences.setup(device));
             tell(QString::fromStdString(SetOutcomeText::noSettableDial()));
         }
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 class Form31;
+class SetFrequencyAction;
 class LineTarget;
 class Preferences;
 struct Invocation;
@@ -8,7 +9,9 @@ struct Invocation;
 // The window and what the user chose before: the port (the command line's,
 // else the remembered one), each port's synthesizer setup, the memories, the
 // language and live tuning, each remembered when the user changes it.
-void wireToPreferences(Form31& form, Preferences& preferences, const Invocation& invocation);
+// action: the window's road's, whose setup follows the port in use.
+void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& preferences,
+                       const Invocation& invocation);
 
 // Remote clients read a frequency from the start: the one this port's line
 // had when the program last ended, or what the window's fields say; and the

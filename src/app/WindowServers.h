@@ -1,19 +1,13 @@
 #pragma once
 
-#include "RemoteControlLoader.h"
-
-#include <memory>
-
 class Form31;
-class LineTarget;
 class Preferences;
-struct Invocation;
+struct RemoteServers;
+struct ServerAddresses;
 
-// The window's two servers, rigctl and SCPI, on the window's road to the
-// line: switched from its menu, loaded the first time they are wanted, and
+// The window's two servers, rigctl and SCPI: switched from its menu, and
 // started once the window is up where the command line asked for them or
-// the user left them on. rigctl and scpi: loaded already when the command
-// line asked; they must outlive the window's event loop.
-void wireServers(Form31& form, Preferences& preferences, LineTarget& target,
-                 const Invocation& invocation, std::unique_ptr<RemoteControl>& rigctl,
-                 std::unique_ptr<ScpiControl>& scpi);
+// the user left them on (at the command line's address, else the
+// default).
+void wireServers(Form31& form, Preferences& preferences, RemoteServers& servers,
+                 const ServerAddresses& addresses);

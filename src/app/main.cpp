@@ -1,4 +1,6 @@
 #include "CommandLine.h"
+#include "LineRoad.h"
+#include "LineTarget.h"
 #include "MachinePort.h"
 #include "MemoryCommands.h"
 #include "PortChoice.h"
@@ -6,17 +8,16 @@
 #include "PortListing.h"
 #include "Preferences.h"
 #include "ProgramFolder.h"
-#include "RemoteControlEntry.h"
-#include "RemoteControlLoader.h"
 #include "RemoteControlText.h"
+#include "RemoteServers.h"
 #include "ServerCommand.h"
-#include "ServerProblem.h"
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
 #include "SweepCommand.h"
 #include "Terminal.h"
 #include "TerminationSignals.h"
 #include "Translations.h"
+#include "Version.h"
 #include "WindowMode.h"
 
 #include <QCoreApplication>
@@ -76,22 +77,44 @@ std::optional<int> runWithoutPort(const Invocation& invocation, Preferences& pre
     return std::nullopt;
 }
 
-// The modes on the port, without a window: each a command run to its end.
-int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteControl* rigctl,
-              ScpiControl* scpi, QTextStream& errors)
+// --listen ... --scpi ... --no-window: the servers alone on the road, as a
+// service runs them; made after the road and ended before it.
+int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& addresses,
+          Preferences& preferences, QTextStream& errors)
 {
-    const std::unique_ptr<SerialPort> port = makeMachinePort();
-    if (const auto device = chosenDevice(invocation, preferences)) {
-        port->setDevice(device->toStdString());
+    const QString device = QString::fromStdString(road.port->device());
+    LineTarget target(road.pacer);
+    target.setEarlierFrequency([&] { return preferences.lastFrequency(device); });
+    RemoteServers servers(target);
+    std::vector<ServerToListen> asked;
+    if (addresses.rigctl) {
+        asked.push_back({servers.rigctl, *addresses.rigctl, RemoteControlText::kRigctl});
     }
-    const QString device = QString::fromStdString(port->device());
+    if (addresses.scpi) {
+        asked.push_back({servers.scpi, *addresses.scpi, RemoteControlText::kScpi});
+    }
+    ServerCommand command(road, setup, std::move(asked), errors);
+    const int status = runToEnd(command);
+    rememberLastFrequency(preferences, device, road.action.lastSent());
+    return command.served() ? 0 : status;
+}
+
+// The modes on the port, without a window: each a command run to its end.
+int runOnPort(const Invocation& invocation, const ServerAddresses& addresses,
+              Preferences& preferences, QTextStream& errors)
+{
+    LineRoad road(makeMachinePort());
+    if (const auto device = chosenDevice(invocation, preferences)) {
+        road.port->setDevice(device->toStdString());
+    }
+    const QString device = QString::fromStdString(road.port->device());
     const SynthesizerSetup setup = setupFor(device, invocation, preferences);
     if (!hasSettableDial(setup)) {
         return usageError(SetOutcomeText::noSettableDial());
     }
     switch (invocation.mode) {
     case Invocation::Mode::Sweep: {
-        SweepCommand command(*port, invocation.sweep, setup, errors, standardErrorIsTerminal());
+        SweepCommand command(road, invocation.sweep, setup, errors, standardErrorIsTerminal());
         return runToEnd(command);
     }
     case Invocation::Mode::Set:
@@ -103,16 +126,11 @@ int runOnPort(const Invocation& invocation, Preferences& preferences, RemoteCont
         if (!frequency) {
             return SetCommandStatus::kRefusedInput;
         }
-        SetCommand command(*port, *frequency, setup, errors);
+        SetCommand command(road, *frequency, setup, errors);
         return runToEnd(command);
     }
-    default: {
-        ServerCommand command(*port, setup, rigctl, scpi, errors);
-        command.setEarlierFrequency([&] { return preferences.lastFrequency(device); });
-        const int status = runToEnd(command);
-        rememberLastFrequency(preferences, device, command.lastSent());
-        return command.served() ? 0 : status;
-    }
+    default:
+        return serve(road, setup, addresses, preferences, errors);
     }
 }
 
@@ -127,26 +145,20 @@ QStringList translationFolders()
             programFolder() + QStringLiteral("/" ORLEND_TRANSLATIONS_FROM_PROGRAM)};
 }
 
-// Loads a server the command line asked for into server; the exit status
-// when it cannot be had.
-template <typename Control>
-std::optional<int>
-loadAsked(const std::optional<QString>& listenText, ServerLoad<Control> (*load)(const QString&),
-          const RemoteControlText::Server& kind, std::unique_ptr<Control>& server)
+// Reads the address the command line gave a server, if any, into address;
+// a text that is none is a usage error.
+std::optional<int> readAsked(const std::optional<QString>& listenText, quint16 defaultPort,
+                             const RemoteControlText::Server& kind,
+                             std::optional<ListenAddress>& address)
 {
     if (!listenText) {
         return std::nullopt;
     }
-    ServerLoad<Control> loaded = load(*listenText);
-    if (std::holds_alternative<NoSuchListenAddress>(loaded)) {
-        return usageError(whyNoServer(loaded, kind, *listenText));
+    address = parseListenAddress(*listenText, defaultPort);
+    if (!address) {
+        return usageError(RemoteControlText::badAddress(kind, listenText->toStdString()));
     }
-    if (auto* made = std::get_if<std::unique_ptr<Control>>(&loaded)) {
-        server = std::move(*made);
-        return std::nullopt;
-    }
-    printError(whyNoServer(loaded, kind, *listenText));
-    return SetCommandStatus::kPortFailure;
+    return std::nullopt;
 }
 
 } // namespace
@@ -154,7 +166,6 @@ loadAsked(const std::optional<QString>& listenText, ServerLoad<Control> (*load)(
 int main(int argc, char* argv[])
 {
     failWritesToClosedPipes();
-    findRemoteControlModule();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -176,20 +187,19 @@ int main(int argc, char* argv[])
         return usageError(usage->message.toStdString());
     }
     const Invocation& invocation = std::get<Invocation>(parsed);
-    // Servers asked for on the command line are loaded at once: a wrong
-    // address is a usage error, before anything else.
-    std::unique_ptr<RemoteControl> rigctl;
-    std::unique_ptr<ScpiControl> scpi;
-    if (const auto status =
-            loadAsked(invocation.listen, &loadRemoteControl, RemoteControlText::kRigctl, rigctl)) {
+    // The servers' addresses are read at once: a wrong one is a usage
+    // error, before anything else.
+    ServerAddresses addresses;
+    if (const auto status = readAsked(invocation.listen, ListenAddress::kRigctlPort,
+                                      RemoteControlText::kRigctl, addresses.rigctl)) {
         return *status;
     }
-    if (const auto status =
-            loadAsked(invocation.scpi, &loadScpiControl, RemoteControlText::kScpi, scpi)) {
+    if (const auto status = readAsked(invocation.scpi, ListenAddress::kScpiPort,
+                                      RemoteControlText::kScpi, addresses.scpi)) {
         return *status;
     }
     if (invocation.mode == Invocation::Mode::Window && invocation.window) {
-        return runWindow(argc, argv, invocation, std::move(rigctl), std::move(scpi));
+        return runWindow(argc, argv, invocation, addresses);
     }
     // Without a window nothing needs GLib's main loop, which wakes itself
     // through a file descriptor whenever a socket's notifier changes: three
@@ -206,5 +216,5 @@ int main(int argc, char* argv[])
     if (const auto status = runWithoutPort(invocation, preferences, out, errors)) {
         return *status;
     }
-    return runOnPort(invocation, preferences, rigctl.get(), scpi.get(), errors);
+    return runOnPort(invocation, addresses, preferences, errors);
 }

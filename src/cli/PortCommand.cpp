@@ -6,16 +6,16 @@
 
 #include <QCoreApplication>
 
-PortCommand::PortCommand(SerialPort& port, const SynthesizerSetup& setup) : m_port(port)
+PortCommand::PortCommand(LineRoad& road, const SynthesizerSetup& setup) : m_road(road)
 {
-    configureSynthesizerLine(m_port);
-    m_action.setSetup(setup);
+    configureSynthesizerLine(port());
+    action().setSetup(setup);
 }
 
 void PortCommand::finish()
 {
     // The frame on its way is given its time on the line, or dropped.
-    m_port.setPortOpen(false);
+    port().setPortOpen(false);
 }
 
 int runToEnd(PortCommand& command)

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "FramePacer.h"
-#include "SetFrequencyAction.h"
+#include "LineRoad.h"
 
 #include <QObject>
 
 #include <optional>
 
-class SerialPort;
 struct SynthesizerSetup;
 
 // A command-line mode that puts frames on the port through the line's one
@@ -18,9 +16,9 @@ class PortCommand : public QObject
     Q_OBJECT
 
 public:
-    // Configures the port for the synthesizer's line; frames go out through
-    // the setup.
-    PortCommand(SerialPort& port, const SynthesizerSetup& setup);
+    // Configures the road's port for the synthesizer's line; frames go out
+    // through the setup. The road outlives the command.
+    PortCommand(LineRoad& road, const SynthesizerSetup& setup);
 
     // The exit status when it ends at once (told on standard error).
     virtual std::optional<int> start() = 0;
@@ -34,14 +32,13 @@ signals:
     void finished(int status);
 
 protected:
-    SerialPort& port() { return m_port; }
-    SetFrequencyAction& action() { return m_action; }
-    FramePacer& pacer() { return m_pacer; }
+    SerialPort& port() { return *m_road.port; }
+    SetFrequencyAction& action() { return m_road.action; }
+    FramePacer& pacer() { return m_road.pacer; }
+    FrequencySweep& sweep() { return m_road.sweep; }
 
 private:
-    SerialPort& m_port;
-    SetFrequencyAction m_action{m_port};
-    FramePacer m_pacer{m_action, FramePacer::synthesizerFrameTime()};
+    LineRoad& m_road;
 };
 
 // Starts the command and runs the event loop until it has finished or a

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "ListenAddress.h"
 #include "PortCommand.h"
 
-#include "LineTarget.h"
+#include <vector>
 
+class ProtocolServer;
 class QTextStream;
-class NetworkServer;
-class RemoteControl;
-class ScpiControl;
-class SerialPort;
 namespace RemoteControlText {
 struct Server;
 }
+
+// A server the command line asked for, and where it listens.
+struct ServerToListen
+{
+    ProtocolServer& server;
+    ListenAddress address;
+    const RemoteControlText::Server& kind;
+};
 
 // orlend --listen ... --scpi ... --no-window: the servers alone, as a
 // service runs them, until a termination signal.
@@ -20,12 +26,9 @@ class ServerCommand final : public PortCommand
     Q_OBJECT
 
 public:
-    // rigctl, scpi: the servers asked for; either may be null.
-    ServerCommand(SerialPort& port, const SynthesizerSetup& setup, RemoteControl* rigctl,
-                  ScpiControl* scpi, QTextStream& errors);
-
-    // What clients read before the first frame of this run.
-    void setEarlierFrequency(const LineTarget::EarlierFrequency& earlier);
+    // servers: on the road's line, made by the caller, which they outlive.
+    ServerCommand(LineRoad& road, const SynthesizerSetup& setup,
+                  std::vector<ServerToListen> servers, QTextStream& errors);
 
     std::optional<int> start() override;
     void finish() override;
@@ -33,17 +36,12 @@ public:
     // Whether it listened: a service that served is stopped by a signal,
     // which is its ordinary end.
     bool served() const { return m_served; }
-    // The dial the line was left at, for the next run's clients.
-    std::optional<std::int32_t> lastSent() { return action().lastSent(); }
 
 private:
     // Listens, telling the user; whether it does.
-    template <typename Server, typename Target>
-    bool listen(Server& server, Target& target, const RemoteControlText::Server& kind);
+    bool listen(const ServerToListen& server);
 
-    RemoteControl* m_rigctl;
-    ScpiControl* m_scpi;
+    std::vector<ServerToListen> m_servers;
     QTextStream& m_errors;
-    LineTarget m_target{pacer()};
     bool m_served = false;
 };

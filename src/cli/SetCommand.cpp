@@ -6,9 +6,9 @@
 
 #include <QTextStream>
 
-SetCommand::SetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
+SetCommand::SetCommand(LineRoad& road, const QString& frequency, const SynthesizerSetup& setup,
                        QTextStream& errors)
-    : PortCommand(port, setup), m_frequency(frequency), m_errors(errors)
+    : PortCommand(road, setup), m_frequency(frequency), m_errors(errors)
 {
 }
 

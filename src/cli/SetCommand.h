@@ -6,7 +6,6 @@
 #include <QString>
 
 class QTextStream;
-class SerialPort;
 
 // Exit statuses of orlend --set, for scripts.
 namespace SetCommandStatus {
@@ -29,7 +28,7 @@ class SetCommand final : public PortCommand
     Q_OBJECT
 
 public:
-    SetCommand(SerialPort& port, const QString& frequency, const SynthesizerSetup& setup,
+    SetCommand(LineRoad& road, const QString& frequency, const SynthesizerSetup& setup,
                QTextStream& errors);
 
     std::optional<int> start() override;

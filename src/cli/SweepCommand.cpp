@@ -13,18 +13,17 @@ constexpr int kProgressWidth = 30;
 
 } // namespace
 
-SweepCommand::SweepCommand(SerialPort& port, const SweepSettings& sweep,
+SweepCommand::SweepCommand(LineRoad& road, const SweepSettings& settings,
                            const SynthesizerSetup& setup, QTextStream& errors, bool showProgress)
-    : PortCommand(port, setup), m_settings(sweep), m_sweep(pacer()), m_errors(errors),
-      m_showProgress(showProgress)
+    : PortCommand(road, setup), m_settings(settings), m_errors(errors), m_showProgress(showProgress)
 {
-    connect(&m_sweep, &FrequencySweep::frameSent, this, &SweepCommand::showProgress);
-    connect(&m_sweep, &FrequencySweep::finished, this, &SweepCommand::end);
+    connect(&sweep(), &FrequencySweep::frameSent, this, &SweepCommand::showProgress);
+    connect(&sweep(), &FrequencySweep::finished, this, &SweepCommand::end);
 }
 
 std::optional<int> SweepCommand::start()
 {
-    const auto refusal = m_sweep.start(m_settings);
+    const auto refusal = sweep().start(m_settings);
     if (!refusal) {
         return std::nullopt;
     }
@@ -77,6 +76,6 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
 
 void SweepCommand::finish()
 {
-    m_sweep.stop();
+    sweep().stop();
     PortCommand::finish();
 }

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QTextStream;
-class SerialPort;
 struct SynthesizerSetup;
 
 // orlend --sweep: the sweep on the machine's port, a progress bar on a
@@ -18,7 +17,7 @@ class SweepCommand final : public PortCommand
     Q_OBJECT
 
 public:
-    SweepCommand(SerialPort& port, const SweepSettings& sweep, const SynthesizerSetup& setup,
+    SweepCommand(LineRoad& road, const SweepSettings& settings, const SynthesizerSetup& setup,
                  QTextStream& errors, bool showProgress);
 
     std::optional<int> start() override;
@@ -29,7 +28,6 @@ private:
     void end(FrequencySweep::Ending ending, const SetOutcome& outcome);
 
     SweepSettings m_settings;
-    FrequencySweep m_sweep;
     QTextStream& m_errors;
     bool m_showProgress;
 };

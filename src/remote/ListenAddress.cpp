@@ -1,5 +1,7 @@
 #include "ListenAddress.h"
 
+#include "SocketCalls.h"
+
 namespace {
 
 std::optional<quint16> portNumber(const QString& text)
@@ -12,14 +14,26 @@ std::optional<quint16> portNumber(const QString& text)
     return static_cast<quint16>(port);
 }
 
+bool isIPv6(const std::string& host)
+{
+    return host.find(':') != std::string::npos;
+}
+
 } // namespace
 
 QString ListenAddress::toString() const
 {
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(address.toString())
-                             : address.toString();
-    return QStringLiteral("%1:%2").arg(host).arg(port);
+    const QString shown = QString::fromStdString(host);
+    return QStringLiteral("%1:%2")
+        .arg(isIPv6(host) ? QStringLiteral("[%1]").arg(shown) : shown)
+        .arg(port);
+}
+
+bool ListenAddress::isLoopback() const
+{
+    // The resolver's numeric forms: 127.0.0.0/8, ::1, and IPv4's loopback
+    // mapped into IPv6.
+    return host.starts_with("127.") || host == "::1" || host.starts_with("::ffff:127.");
 }
 
 std::optional<ListenAddress> parseListenAddress(const QString& text, quint16 defaultPort)
@@ -40,9 +54,12 @@ std::optional<ListenAddress> parseListenAddress(const QString& text, quint16 def
         if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
             host = host.mid(1, host.size() - 2);
         }
-        if (!listen.address.setAddress(host)) {
+        const auto numeric =
+            host.isEmpty() ? std::nullopt : SocketCalls::numericHost(host.toStdString());
+        if (!numeric) {
             return std::nullopt;
         }
+        listen.host = *numeric;
     }
     return listen;
 }

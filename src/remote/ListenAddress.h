@@ -1,22 +1,26 @@
 #pragma once
 
-#include <QHostAddress>
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // Where a server listens.
 struct ListenAddress
 {
     static constexpr quint16 kRigctlPort = 4532; // rigctld's
     static constexpr quint16 kScpiPort = 5025;   // SCPI's raw socket, as instruments have it
-    QHostAddress address{QHostAddress::LocalHost};
+    // Numeric, IPv4 or IPv6.
+    std::string host = "127.0.0.1";
     quint16 port = kRigctlPort;
 
     QString toString() const;
+    // Whether only this machine can reach it.
+    bool isLoopback() const;
 };
 
-// "" (the default, 127.0.0.1 and defaultPort), "PORT", "ADDR:PORT" or
-// "[IPv6]:PORT"; nothing when the text is none of these.
+// "" (the default, 127.0.0.1 and defaultPort), "PORT", "HOST:PORT" or
+// "[IPv6]:PORT", where HOST is an address or a name the system resolves
+// (localhost); nothing when the text is none of these.
 std::optional<ListenAddress> parseListenAddress(const QString& text,
                                                 quint16 defaultPort = ListenAddress::kRigctlPort);

@@ -28,7 +28,7 @@ private:
 } // namespace
 
 RigctlServer::RigctlServer(RigctlTarget& target, QObject* parent)
-    : LineServer(
+    : ProtocolServer(
           [&target](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
               return std::make_unique<RigctlClient>(target, std::move(answerReady));
           },

@@ -24,7 +24,7 @@ private:
 } // namespace
 
 ScpiServer::ScpiServer(ScpiTarget& target, std::string identity, QObject* parent)
-    : LineServer(
+    : ProtocolServer(
           [this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
               return std::make_unique<ScpiClient>(m_instrument, std::move(answerReady));
           },

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineServer.h"
+#include "ProtocolServer.h"
 #include "ScpiInstrument.h"
 
 #include <string>
@@ -9,7 +9,7 @@
 // reach a signal generator on port 5025. Its clients are served on the
 // event loop, as rigctl's are: each unit of a client's message runs in
 // order against the one instrument and sees what every unit before it did.
-class ScpiServer final : public LineServer
+class ScpiServer final : public ProtocolServer
 {
 public:
     // identity: what *IDN? answers.

@@ -2,9 +2,27 @@
 
 #include <QtGlobal>
 
-// The few system calls a connected TCP stream needs, the same on both
-// platforms (SocketCalls_posix.cpp, SocketCalls_windows.cpp).
+#include <optional>
+#include <string>
+#include <variant>
+
+// The few system calls a TCP server needs, the same on both platforms
+// (SocketCalls_posix.cpp, SocketCalls_windows.cpp).
 namespace SocketCalls {
+
+// A host, a numeric IPv4 or IPv6 address or a name the system's resolver
+// knows, as the numeric address a server binds (IPv4 first where a name has
+// both); nothing when it is none.
+std::optional<std::string> numericHost(const std::string& host);
+// A non-blocking socket listening on a numeric address: its descriptor, or
+// the system's reason.
+std::variant<qintptr, std::string> listen(const std::string& numericHost, quint16 port);
+// The port a listening socket has (the system's choice for port 0).
+quint16 localPort(qintptr listening);
+// A connection waiting on a listening socket, -1 when none waits, or
+// kAcceptFailed when the system could not take it (out of descriptors).
+constexpr qintptr kAcceptFailed = -2;
+qintptr accept(qintptr listening);
 
 // Makes the stream non-blocking, with Nagle's algorithm off: an answer
 // goes out as it is written, not once the one before is acknowledged.

@@ -1,13 +1,53 @@
 #include "SocketCalls.h"
 
+#include "AddressInfo.h"
+
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace SocketCalls {
+
+std::variant<qintptr, std::string> listen(const std::string& numericHost, quint16 port)
+{
+    const AddressInfo found = resolveStream(numericHost, std::to_string(port).c_str(),
+                                            AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE);
+    if (!found) {
+        return std::string("no such address");
+    }
+    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return std::string(std::strerror(errno));
+    }
+    // A restarted server gets its port back while the last run's
+    // connections linger in TIME_WAIT.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        return reason;
+    }
+    return qintptr{fd};
+}
+
+qintptr accept(qintptr listening)
+{
+    for (;;) {
+        const int fd = ::accept4(static_cast<int>(listening), nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) {
+            return fd;
+        }
+        // A connection that ended before it was taken is none.
+        if (errno == EINTR || errno == ECONNABORTED) {
+            continue;
+        }
+        return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : kAcceptFailed;
+    }
+}
 
 void prepare(qintptr descriptor)
 {

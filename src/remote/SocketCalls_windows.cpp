@@ -1,8 +1,78 @@
 #include "SocketCalls.h"
 
+#include "AddressInfo.h"
+
 #include <winsock2.h>
 
+namespace {
+
+// Windows' sockets are there once started, for the program's whole run.
+struct WinsockStarted
+{
+    WinsockStarted()
+    {
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ~WinsockStarted() { ::WSACleanup(); }
+};
+const WinsockStarted started;
+
+std::string lastError()
+{
+    char text[256] = {};
+    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     static_cast<DWORD>(::WSAGetLastError()), 0, text, sizeof text, nullptr);
+    std::string reason(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+} // namespace
+
 namespace SocketCalls {
+
+std::variant<qintptr, std::string> listen(const std::string& numericHost, quint16 port)
+{
+    const AddressInfo found = resolveStream(numericHost, std::to_string(port).c_str(),
+                                            AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE);
+    if (!found) {
+        return std::string("no such address");
+    }
+    const SOCKET socket = ::socket(found->ai_family, SOCK_STREAM, IPPROTO_TCP);
+    if (socket == INVALID_SOCKET) {
+        return lastError();
+    }
+    // Without it, another program could bind the same port beside ours.
+    const BOOL on = TRUE;
+    ::setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
+                 sizeof on);
+    u_long nonBlocking = 1;
+    if (::bind(socket, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0 ||
+        ::listen(socket, SOMAXCONN) != 0 || ::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) {
+        const std::string reason = lastError();
+        ::closesocket(socket);
+        return reason;
+    }
+    return static_cast<qintptr>(socket);
+}
+
+qintptr accept(qintptr listening)
+{
+    for (;;) {
+        const SOCKET socket = ::accept(static_cast<SOCKET>(listening), nullptr, nullptr);
+        if (socket != INVALID_SOCKET) {
+            return static_cast<qintptr>(socket);
+        }
+        const int error = ::WSAGetLastError();
+        if (error == WSAECONNRESET) {
+            continue; // ended before it was taken
+        }
+        return error == WSAEWOULDBLOCK ? -1 : kAcceptFailed;
+    }
+}
 
 void prepare(qintptr descriptor)
 {

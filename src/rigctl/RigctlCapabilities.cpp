@@ -1,5 +1,7 @@
 #include "RigctlCapabilities.h"
 
+#include "Version.h"
+
 namespace {
 
 // The synthesizer as the NET rigctl client learns it: protocol 1, one
@@ -56,7 +58,7 @@ constexpr std::string_view kDumpStateAfterRange =
 const std::string_view kRigctlDumpCaps = "Caps dump for model: 2\n"
                                          "Model name:\torlend DDS\n"
                                          "Mfg name:\torlend\n"
-                                         "Backend version:\t3.1.0\n"
+                                         "Backend version:\t" ORLEND_VERSION "\n"
                                          "Backend copyright:\tGPL-3.0-or-later\n"
                                          "Backend status:\tStable\n"
                                          "Rig type:\tOther \n"

@@ -3,6 +3,8 @@
 #include "TerminationSignals.h"
 #include "VirtualSynthesizer.h"
 
+#include "Version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>

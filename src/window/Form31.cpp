@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -119,9 +120,10 @@ QString threeDigits(int value)
 
 } // namespace
 
-Form31::Form31(std::unique_ptr<SerialPort> port, MessageBoxService* messageBox, QWidget* parent)
-    : QWidget(parent), m_MSComm1(std::move(port)),
-      m_messageBox(messageBox ? *messageBox : m_ownMessageBox), m_numberFormat(userNumberFormat())
+Form31::Form31(LineRoad& road, MessageBoxService* messageBox, QWidget* parent)
+    : QWidget(parent), m_MSComm1(*road.port), m_setFrequency(road.action), m_pacer(road.pacer),
+      m_sweep(road.sweep), m_messageBox(messageBox ? *messageBox : m_ownMessageBox),
+      m_numberFormat(userNumberFormat())
 {
     setWindowTitle(tr("DDSコントロールプログラム\u3000Ver3.1"));
     setFont(japaneseGothic(9.75));
@@ -137,6 +139,8 @@ Form31::Form31(std::unique_ptr<SerialPort> port, MessageBoxService* messageBox, 
 Form31::~Form31()
 {
     Form_Unload();
+    // The port outlives the window.
+    m_MSComm1.setOnComm({});
 }
 
 void Form31::createControls()
@@ -213,7 +217,10 @@ void Form31::connectEvents()
     connect(m_menu, &WindowMenu::memoriesManageAsked, this, &Form31::manageMemories);
     connect(m_menu, &WindowMenu::sweepAsked, this, &Form31::showSweep);
     connect(m_menu, &WindowMenu::setupAsked, this, &Form31::askForSetup);
-    m_MSComm1->setOnComm([this] { MSComm1_OnComm(); });
+    // The status line follows the sweep, as it follows remote control.
+    connect(&m_sweep, &FrequencySweep::frameSent, this,
+            [this](std::int32_t frequencyHz) { showTunedFrequency(frequencyHz); });
+    m_MSComm1.setOnComm([this] { MSComm1_OnComm(); });
 }
 
 FrequencyFields Form31::fields() const
@@ -224,7 +231,7 @@ FrequencyFields Form31::fields() const
 
 QString Form31::device() const
 {
-    return QString::fromStdString(m_MSComm1->device());
+    return QString::fromStdString(m_MSComm1.device());
 }
 
 std::optional<std::int32_t> Form31::fieldsFrequency() const
@@ -287,7 +294,7 @@ void Form31::setMemories(const FrequencyMemories& memories)
 
 void Form31::useDevice(const QString& device)
 {
-    switchPort(*m_MSComm1, device.toStdString());
+    switchPort(m_MSComm1, device.toStdString());
     showDeviceOnButton();
 }
 
@@ -325,8 +332,17 @@ void Form31::sendPaced(std::int32_t dialHz)
     FramePacer::Listener listener;
     // Set as the frame is written, as the user expects of Set; taken back
     // if it never reaches the line.
-    listener.written = [this](const FrameSent& sent) { present(sent); };
-    listener.done = [this](const FrameFate& fate) { presentFate(fate); };
+    // The road outlives the window: news that comes after it is dropped.
+    listener.written = [window = QPointer(this)](const FrameSent& sent) {
+        if (window) {
+            window->present(sent);
+        }
+    };
+    listener.done = [window = QPointer(this)](const FrameFate& fate) {
+        if (window) {
+            window->presentFate(fate);
+        }
+    };
     if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
         present(*refusal);
     }
@@ -436,7 +452,7 @@ void Form31::showContextMenu(const QPoint& globalPosition)
 
 void Form31::choosePort(const QString& device)
 {
-    if (switchPort(*m_MSComm1, device.toStdString())) {
+    if (switchPort(m_MSComm1, device.toStdString())) {
         showDeviceOnButton();
         emit portChosen(device);
     }
@@ -501,24 +517,13 @@ void Form31::manageMemories()
 
 void Form31::showSweep()
 {
-    if (!m_sweep) {
-        return;
-    }
     if (!m_sweepDialog) {
         m_sweepDialog = new SweepDialog(
-            *m_sweep, [this] { return m_MSComm1->device(); }, this);
+            m_sweep, [this] { return m_MSComm1.device(); }, this);
     }
     m_sweepDialog->show();
     m_sweepDialog->raise();
     m_sweepDialog->activateWindow();
-}
-
-void Form31::setSweep(FrequencySweep& sweep)
-{
-    m_sweep = &sweep;
-    // The status line follows the sweep, as it follows remote control.
-    connect(m_sweep, &FrequencySweep::frameSent, this,
-            [this](std::int32_t frequencyHz) { showTunedFrequency(frequencyHz); });
 }
 
 void Form31::askForSetup()
@@ -534,14 +539,14 @@ void Form31::askForSetup()
 
 void Form31::showDeviceOnButton()
 {
-    const QString port = tr("ポート: %1").arg(QString::fromStdString(m_MSComm1->device()));
+    const QString port = tr("ポート: %1").arg(QString::fromStdString(m_MSComm1.device()));
     Command1->setToolTip(port);
     Command1->setAccessibleDescription(tr("設定周波数をDDSへ送ります（%1）").arg(port));
 }
 
 void Form31::Form_Load()
 {
-    configureSynthesizerLine(*m_MSComm1);
+    configureSynthesizerLine(m_MSComm1);
     lblOut->setText(QString());
     showDeviceOnButton();
 }
@@ -552,8 +557,8 @@ void Form31::Form_Unload()
         return;
     }
     m_unloaded = true;
-    if (m_MSComm1->PortOpen()) {
-        m_MSComm1->setPortOpen(false);
+    if (m_MSComm1.PortOpen()) {
+        m_MSComm1.setPortOpen(false);
     }
 }
 
@@ -606,5 +611,5 @@ void Form31::Command1_Click()
 
 void Form31::MSComm1_OnComm()
 {
-    m_commEventReporter.report(m_MSComm1->CommEvent());
+    m_commEventReporter.report(m_MSComm1.CommEvent());
 }

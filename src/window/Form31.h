@@ -1,14 +1,13 @@
 #pragma once
 
 #include "CommEventReporter.h"
-#include "FramePacer.h"
 #include "FrequencyFields.h"
 #include "FrequencyMemory.h"
 #include "Language.h"
+#include "LineRoad.h"
 #include "NumberFormat.h"
 #include "PortListing.h"
 #include "QtMessageBoxService.h"
-#include "SetFrequencyAction.h"
 
 #include <QWidget>
 
@@ -20,11 +19,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class DigitTuner;
-class FrequencySweep;
 class SweepDialog;
 class WindowMenu;
 class KeyboardScrollBar;
-class SerialPort;
 
 // The DDS control window: three frequency fields, each filled by its scroll
 // bar, the Set button and the status line. The window only wires events to
@@ -34,8 +31,9 @@ class Form31 final : public QWidget
     Q_OBJECT
 
 public:
+    // road: the line's, which the window borrows for its whole life.
     // messageBox replaces the window's own modal boxes (for tests).
-    explicit Form31(std::unique_ptr<SerialPort> port, MessageBoxService* messageBox = nullptr,
+    explicit Form31(LineRoad& road, MessageBoxService* messageBox = nullptr,
                     QWidget* parent = nullptr);
     ~Form31() override;
 
@@ -44,9 +42,6 @@ public:
     void setPortLister(PortLister lister);
     // The memories the menu lists, as remembered.
     void setMemories(const FrequencyMemories& memories);
-    // The sweep the window's sweep dialog runs, on this window's road to the
-    // synthesizer.
-    void setSweep(FrequencySweep& sweep);
     // The device to use, as given at start (remembered or on the command
     // line); nothing is saved.
     void useDevice(const QString& device);
@@ -57,9 +52,6 @@ public:
     // output.
     std::optional<std::int32_t> fieldsFrequency() const;
 
-    // What frames go through, for remote control and sweeps to share.
-    SetFrequencyAction& setFrequencyAction() { return m_setFrequency; }
-    FramePacer& framePacer() { return m_pacer; }
     // A frequency set by remote control: the fields, their bars and the
     // status line show it as if it had been typed and Set pressed.
     void showRemoteFrequency(std::int32_t frequencyHz);
@@ -159,15 +151,15 @@ private:
     QLabel* lblTitle2 = nullptr;
     DigitTuner* m_digitTuner = nullptr;
     WindowMenu* m_menu = nullptr;
-    FrequencySweep* m_sweep = nullptr;
     SweepDialog* m_sweepDialog = nullptr;
 
-    std::unique_ptr<SerialPort> m_MSComm1;
+    SerialPort& m_MSComm1;
+    SetFrequencyAction& m_setFrequency;
+    FramePacer& m_pacer;
+    FrequencySweep& m_sweep;
     QtMessageBoxService m_ownMessageBox{this};
     MessageBoxService& m_messageBox;
     NumberFormat m_numberFormat;
-    SetFrequencyAction m_setFrequency{*m_MSComm1};
-    FramePacer m_pacer{m_setFrequency, FramePacer::synthesizerFrameTime()};
     // The line's last stall the user was told of: one box per stall, however
     // many of the window's frames it held.
     std::uint64_t m_stallShown = 0;

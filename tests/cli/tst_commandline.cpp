@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "FakeSerialPort.h"
+#include "LineRoad.h"
 #include "PortList.h"
 #include "SetCommand.h"
 #include "TestSuite.h"
@@ -249,7 +250,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, message);
 
-        FakeSerialPort port;
+        auto* fake = new FakeSerialPort;
+        LineRoad road{std::unique_ptr<SerialPort>(fake)};
+        FakeSerialPort& port = *fake;
         port.setDevice("/dev/ttyUSB9");
         port.lineTakesData = !lineStalls;
         port.holdsOutput = lineStalls;
@@ -259,7 +262,7 @@ private slots:
         }
         QString errors;
         QTextStream stream(&errors);
-        SetCommand command(port, frequency, SynthesizerSetup{}, stream);
+        SetCommand command(road, frequency, SynthesizerSetup{}, stream);
         QCOMPARE(runToEnd(command), status);
         stream.flush();
         QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.startsWith(message),

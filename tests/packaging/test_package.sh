@@ -40,15 +40,15 @@ check "copyright is machine-readable and names the licence" sh -c "
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
     grep -qx 'License: GPL-3.0-or-later' '$scratch/root/usr/share/doc/orlend/copyright'"
 depends=$(dpkg-deb -f "$package" Depends)
-for dependency in libqt6widgets6 libqt6network6 qt6-qpa-plugins fonts-ipafont-gothic \
+for dependency in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic \
                   qt6-translations-l10n; do
     check "package depends on $dependency" grep -q "$dependency" <<<"$depends"
 done
-module=$(cd "$scratch/root" && find usr/lib -name orlend-remote.so)
-check "package holds the remote-control module under usr/lib" test -n "$module"
-# The module is found from the installed program: an address it refuses
-# is a usage error (2), where a missing module would be a failure (3).
-check "installed program loads its remote-control module" sh -c "
+# The servers are the program's own, on Qt Core and the system's sockets.
+check "program needs no Qt Network" sh -c "
+    ! readelf -d '$scratch/root/usr/bin/orlend' | grep -qF libQt6Network"
+check "package depends on no Qt Network" bash -c "! grep -q libqt6network6 <<<'$depends'"
+check "installed program refuses a listening address that is none as a usage error" sh -c "
     '$scratch/root/usr/bin/orlend' --listen no:such:address --no-window 2>/dev/null; [ \$? -eq 2 ]"
 # The installed program finds its English beside its data, with no build
 # tree in reach.

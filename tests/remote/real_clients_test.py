@@ -7,10 +7,8 @@ the virtual synthesizer. Loopback only; every server is the test's own.
 
 import os
 import select
-import shutil
 import signal
 import socket
-import struct
 import subprocess
 import sys
 import termios
@@ -22,7 +20,6 @@ from e2e_support import (free_port, PROGRAM_ENVIRONMENT, TXT_MHZ, WINDOW_NAME, D
                          Simulator, open_menu, wait_for, windows_named, xdotool)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
-MODULE = os.path.join(os.path.dirname(BINARY), "orlend-remote.so")
 
 
 def start_process(test, arguments):
@@ -53,17 +50,6 @@ def rigctl(port, *commands):
     result = subprocess.run(["rigctl", "-m", "2", "-r", f"127.0.0.1:{port}", *commands],
                             capture_output=True, text=True, timeout=30)
     return result.stdout + result.stderr
-
-
-def dynamic_segment(elf):
-    """Where a 64-bit ELF file's dynamic segment lies: (file offset, size)."""
-    table, = struct.unpack_from("<Q", elf, 32)
-    entry_size, count = struct.unpack_from("<HH", elf, 54)
-    for index in range(count):
-        kind, _, offset, _, _, size = struct.unpack_from("<IIQQQQ", elf, table + index * entry_size)
-        if kind == 2:  # PT_DYNAMIC
-            return offset, size
-    raise AssertionError("no dynamic segment")
 
 
 class RealClientsTest(DesktopTest):
@@ -126,111 +112,26 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
         self.assertEqual(self.reader.boxes(program.pid), [])
 
-    def test_the_server_is_loaded_only_once_switched_on_in_the_menu(self):
-        def loaded(pid):
+    def test_the_server_switched_on_in_the_menu_serves_without_qt_network(self):
+        def network_loaded(pid):
             with open(f"/proc/{pid}/maps") as maps:
-                text = maps.read()
-            return {name for name in ("libQt6Network", "orlend-remote") if name in text}
+                return "libQt6Network" in maps.read()
 
         with socket.socket() as probe:
             if probe.connect_ex(("127.0.0.1", 4532)) == 0:
                 self.skipTest("something else listens on rigctld's port 4532")
         program = self.start()
         window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None), what="the window")
-        self.assertEqual(loaded(program.pid), set())
+        self.assertFalse(network_loaded(program.pid))
 
         xdotool("windowfocus", "--sync", window)
         open_menu(program.pid, "shift+F10")
         xdotool("key", "r")
         self.port = 4532
         self.wait_for_server()
-        self.assertEqual(loaded(program.pid), {"libQt6Network", "orlend-remote"})
         self.assertEqual(rigctl(self.port, "F", "7074000", "f").split(), ["7074000"])
         self.assertEqual(self.synthesizer.frames(), [7074000])
-
-    def program_beside(self, module, folder="installed"):
-        """A copy of the program with the given bytes as its module beside it."""
-        folder = os.path.join(self.home.name, folder)
-        os.mkdir(folder)
-        program = os.path.join(folder, "orlend")
-        shutil.copy(BINARY, program)
-        with open(os.path.join(folder, "orlend-remote.so"), "wb") as copy:
-            copy.write(module)
-        return program
-
-    def test_a_module_cut_short_or_spoilt_costs_remote_control_only(self):
-        with open(MODULE, "rb") as whole:
-            module = whole.read()
-        offset, size = dynamic_segment(module)
-        spoilt = module[:offset] + b"\xff" * size + module[offset + size:]
-        for name, broken, said in (("cut-short", module[:20000], "cut short"),
-                                   ("spoilt", spoilt, "dynamic section")):
-            with self.subTest(name):
-                self.check_broken_module_costs_remote_control_only(
-                    self.program_beside(broken, name), said)
-
-    def check_broken_module_costs_remote_control_only(self, program, said):
-        served = subprocess.run([program, "--port", self.synthesizer.device, "--listen",
-                                 f"127.0.0.1:{self.port}", "--no-window"],
-                                capture_output=True, text=True, timeout=60)
-        self.assertIn(served.returncode, range(1, 128), served.stderr)  # not a signal
-        self.assertIn(said, served.stderr)
-
-        # Remembered as on: the window starts and says why there is no remote control.
-        settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
-        os.makedirs(os.path.dirname(settings), exist_ok=True)
-        with open(settings, "w") as remembered:
-            remembered.write("[remote]\nenabled=true\n")
-        window = subprocess.Popen([program, "--port", self.synthesizer.device],
-                                  stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  env={**os.environ, **PROGRAM_ENVIRONMENT})
-        try:
-            box = wait_for(lambda: next(iter(self.reader.boxes(window.pid)), None), what="a box")
-            self.assertIn("リモート制御（rigctld）の部品を読み込めません", box[1])
-            self.assertIsNone(window.poll())
-            with open(settings) as remembered:
-                self.assertIn("enabled=true", remembered.read())
-        finally:
-            window.kill()
-            window.wait(10)
-
-    def test_a_module_of_another_version_is_refused(self):
-        version = subprocess.run([BINARY, "--version"], capture_output=True,
-                                 text=True).stdout.split()[1].encode()
-        with open(MODULE, "rb") as whole:
-            module = whole.read()
-        other = b"9" * len(version)
-        # The module's version, and the end of SCPI's *IDN? answer.
-        self.assertGreaterEqual(module.count(version + b"\0"), 1)
-        program = self.program_beside(module.replace(version + b"\0", other + b"\0"))
-        served = subprocess.run([program, "--port", self.synthesizer.device, "--listen",
-                                 f"127.0.0.1:{self.port}", "--no-window"],
-                                capture_output=True, text=True, timeout=60)
-        self.assertIn(served.returncode, range(1, 128), served.stderr)
-        self.assertIn(f"version {other.decode()}, not {version.decode()}", served.stderr)
-
-    def test_a_program_replaced_while_it_runs_still_finds_its_own_module(self):
-        with socket.socket() as probe:
-            if probe.connect_ex(("127.0.0.1", 4532)) == 0:
-                self.skipTest("something else listens on rigctld's port 4532")
-        with open(MODULE, "rb") as whole:
-            program = self.program_beside(whole.read())
-        window = subprocess.Popen([program, "--port", self.synthesizer.device],
-                                  stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  env={**os.environ, **PROGRAM_ENVIRONMENT})
-        self.addCleanup(window.wait, 10)
-        self.addCleanup(window.kill)
-        shown = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None), what="the window")
-        # An upgrade puts a new file where the running program's was.
-        os.remove(program)
-        shutil.copy(BINARY, program)
-
-        xdotool("windowfocus", "--sync", shown)
-        open_menu(window.pid, "shift+F10")
-        xdotool("key", "r")
-        self.port = 4532
-        self.wait_for_server()
-        self.assertEqual(rigctl(self.port, "F", "7074000", "f").split(), ["7074000"])
+        self.assertFalse(network_loaded(program.pid))
 
     def test_without_a_window_it_serves_until_told_to_stop(self):
         program = self.start("--listen", f"127.0.0.1:{self.port}", "--no-window", window=False)

@@ -28,8 +28,14 @@ private slots:
                                 << "" << false;
         QTest::newRow("port too high") << "65536"
                                        << "" << false;
-        QTest::newRow("a name") << "localhost:4532"
-                                << "" << false;
+        QTest::newRow("a name, through the resolver") << "localhost:4532"
+                                                      << "127.0.0.1:4532" << true;
+        QTest::newRow("IPv6 in its long form") << "[0:0:0:0:0:0:0:1]:4532"
+                                               << "[::1]:4532" << true;
+        QTest::newRow("IPv6 everywhere") << "[::]:4532"
+                                         << "[::]:4532" << false;
+        QTest::newRow("an empty host") << ":4532"
+                                       << "" << false;
         QTest::newRow("no port") << "127.0.0.1:"
                                  << "" << false;
         QTest::newRow("words") << "anywhere"
@@ -45,7 +51,7 @@ private slots:
         const std::optional<ListenAddress> address = parseListenAddress(text);
         QCOMPARE(address ? address->toString() : QString(), expected);
         if (address) {
-            QCOMPARE(address->address.isLoopback(), loopback);
+            QCOMPARE(address->isLoopback(), loopback);
         }
     }
 };

@@ -2,6 +2,7 @@
 
 #include "FakeSerialPort.h"
 #include "Form31.h"
+#include "LineRoad.h"
 #include "RecordingMessageBoxes.h"
 
 #include <QLabel>
@@ -12,21 +13,14 @@
 
 #include <memory>
 
-// The window with a fake port and recorded message boxes.
+// The window on a road with a fake port, and recorded message boxes.
 struct Window
 {
-    FakeSerialPort* port = nullptr;
-    std::shared_ptr<const std::vector<std::string>> portCalls;
+    FakeSerialPort* port = new FakeSerialPort;
+    LineRoad road{std::unique_ptr<SerialPort>(port)};
+    std::shared_ptr<const std::vector<std::string>> portCalls = port->log;
     RecordingMessageBoxes boxes;
-    std::unique_ptr<Form31> form;
-
-    Window()
-    {
-        auto fake = std::make_unique<FakeSerialPort>();
-        port = fake.get();
-        portCalls = fake->log;
-        form = std::make_unique<Form31>(std::move(fake), &boxes);
-    }
+    std::unique_ptr<Form31> form = std::make_unique<Form31>(road, &boxes);
 
     template <typename Control> Control* find(const char* name) const
     {

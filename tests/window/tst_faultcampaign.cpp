@@ -61,8 +61,8 @@ struct Program
 {
     std::string device;
     RecordingMessageBoxes boxes;
-    Form31 form{std::make_unique<SystemSerialPort>([this](std::int16_t) { return device; }),
-                &boxes};
+    LineRoad road{std::make_unique<SystemSerialPort>([this](std::int16_t) { return device; })};
+    Form31 form{road, &boxes};
 
     void setFields(const QString& mhz, const QString& khz, const QString& hz)
     {
@@ -81,12 +81,12 @@ struct Program
     bool readUntilIdle(PseudoTerminal& pty, std::string& received)
     {
         QDeadlineTimer deadline(10000);
-        while (form.framePacer().busy() && !deadline.hasExpired()) {
+        while (road.pacer.busy() && !deadline.hasExpired()) {
             QTest::qWait(1);
             received += pty.drainMaster();
         }
         received += pty.drainMaster();
-        return !form.framePacer().busy();
+        return !road.pacer.busy();
     }
 };
 

@@ -25,9 +25,9 @@ private slots:
                  "this test must run without CAP_DAC_OVERRIDE");
 
         RecordingMessageBoxes boxes;
-        Form31 form(
-            std::make_unique<SystemSerialPort>([&](std::int16_t) { return pty.slavePath(); }),
-            &boxes);
+        LineRoad road(
+            std::make_unique<SystemSerialPort>([&](std::int16_t) { return pty.slavePath(); }));
+        Form31 form(road, &boxes);
         form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 
         QCOMPARE(boxes.shown.size(), 1u);

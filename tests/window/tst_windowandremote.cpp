@@ -19,10 +19,11 @@ class WindowAndRemoteTest : public QObject
 private slots:
     void aBoxOpenOnAStalledLineHoldsNeitherTheLineNorARemoteClient()
     {
-        auto fake = std::make_unique<FakeSerialPort>();
+        auto* fake = new FakeSerialPort;
         FakeSerialPort& port = *fake;
-        Form31 form(std::move(fake)); // with its own modal boxes
-        LineTarget remote(form.framePacer());
+        LineRoad road{std::unique_ptr<SerialPort>(fake)};
+        LineTarget remote(road.pacer);
+        Form31 form(road);       // with its own modal boxes
         port.holdsOutput = true; // the line takes nothing: a stall after a second
         QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
 

@@ -38,7 +38,7 @@ struct Servers
         }
     }
 
-    static std::unique_ptr<QTcpSocket> connectTo(const LineServer& server)
+    static std::unique_ptr<QTcpSocket> connectTo(const ProtocolServer& server)
     {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
@@ -68,7 +68,7 @@ QByteArray ask(QTcpSocket& socket, const QByteArray& line)
 
 } // namespace
 
-class LineServerTest : public QObject
+class ProtocolServerTest : public QObject
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ private slots:
             newcomers.push_back(Servers::connectTo(servers.scpi));
         }
         // Those that gave way were the idle ones, never the one waiting.
-        QTRY_COMPARE(servers.scpi.clientCount(), LineServer::kMostClients);
+        QTRY_COMPARE(servers.scpi.clientCount(), ProtocolServer::kMostClients);
         QTRY_VERIFY_WITH_TIMEOUT(waiting->canReadLine(), 20000);
         QCOMPARE(waiting->readLine(), QByteArray("1\n"));
         QCOMPARE(waiting->state(), QAbstractSocket::ConnectedState);
@@ -99,7 +99,7 @@ private slots:
         // Each client is served by itself: the others' *OPC? wait only
         // once the sweep is under way.
         QTRY_VERIFY(servers.target.sweeping());
-        while (waiting.size() < LineServer::kMostClients) {
+        while (waiting.size() < ProtocolServer::kMostClients) {
             waiting.push_back(Servers::connectTo(servers.scpi));
             waiting.back()->write("*OPC?\n");
         }
@@ -237,5 +237,5 @@ private slots:
     }
 };
 
-ORLEND_TEST_GUILESS_MAIN(LineServerTest)
-#include "tst_lineserver.moc"
+ORLEND_TEST_GUILESS_MAIN(ProtocolServerTest)
+#include "tst_protocolserver.moc"

@@ -2,7 +2,7 @@
 
 #include "ClientSession.h"
 #include "ListenAddress.h"
-#include "StreamServer.h"
+#include "ListeningSocket.h"
 
 #include <QObject>
 
@@ -14,7 +14,7 @@ class StreamSocket;
 
 // A server of a line protocol over TCP, on the event loop like the rest
 // of the program: each client gets its own session of the protocol.
-class LineServer : public QObject
+class ProtocolServer : public QObject
 {
     Q_OBJECT
 
@@ -25,14 +25,14 @@ public:
     static constexpr int kMostClients = 16;
 
     // makeSession: the protocol's session for each new client.
-    explicit LineServer(SessionFactory makeSession, QObject* parent = nullptr);
+    explicit ProtocolServer(SessionFactory makeSession, QObject* parent = nullptr);
 
     // Nothing when listening; otherwise the system's reason.
     std::optional<QString> listen(const ListenAddress& address);
     // Stops listening and ends every connection.
     void close();
-    bool isListening() const { return m_server.isListening(); }
-    quint16 serverPort() const { return m_server.serverPort(); }
+    bool isListening() const { return m_listening.isListening(); }
+    quint16 serverPort() const { return m_listening.port(); }
     int clientCount() const;
 
 private:
@@ -44,5 +44,5 @@ private:
     QList<ClientConnection*> clients() const;
 
     SessionFactory m_makeSession;
-    StreamServer m_server;
+    ListeningSocket m_listening;
 };

@@ -1,40 +1,37 @@
-#include "LineServer.h"
+#include "ProtocolServer.h"
 
 #include "ClientConnection.h"
 #include "StreamSocket.h"
 
 #include <algorithm>
 
-LineServer::LineServer(SessionFactory makeSession, QObject* parent)
+ProtocolServer::ProtocolServer(SessionFactory makeSession, QObject* parent)
     : QObject(parent), m_makeSession(std::move(makeSession))
 {
-    connect(&m_server, &StreamServer::connectionArrived, this, &LineServer::accept);
+    connect(&m_listening, &ListeningSocket::connectionArrived, this, &ProtocolServer::accept);
 }
 
-std::optional<QString> LineServer::listen(const ListenAddress& address)
+std::optional<QString> ProtocolServer::listen(const ListenAddress& address)
 {
     close();
-    if (!m_server.listen(address.address, address.port)) {
-        return m_server.errorString();
-    }
-    return std::nullopt;
+    return m_listening.listen(address);
 }
 
-void LineServer::close()
+void ProtocolServer::close()
 {
-    m_server.close();
+    m_listening.close();
     // Those on their way out too: a session's calls still to come from the
     // line go with it.
     qDeleteAll(findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<StreamSocket*>(Qt::FindDirectChildrenOnly));
 }
 
-int LineServer::clientCount() const
+int ProtocolServer::clientCount() const
 {
     return static_cast<int>(clients().size());
 }
 
-QList<ClientConnection*> LineServer::clients() const
+QList<ClientConnection*> ProtocolServer::clients() const
 {
     QList<ClientConnection*> found;
     for (ClientConnection* client : findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly)) {
@@ -45,7 +42,7 @@ QList<ClientConnection*> LineServer::clients() const
     return found;
 }
 
-void LineServer::accept(qintptr descriptor)
+void ProtocolServer::accept(qintptr descriptor)
 {
     if (!makeRoom()) {
         refuse(new StreamSocket(descriptor));
@@ -55,7 +52,7 @@ void LineServer::accept(qintptr descriptor)
     connect(client, &ClientConnection::finished, client, &QObject::deleteLater);
 }
 
-bool LineServer::makeRoom()
+bool ProtocolServer::makeRoom()
 {
     QList<ClientConnection*> idle = clients();
     if (idle.size() < kMostClients) {
@@ -77,7 +74,7 @@ bool LineServer::makeRoom()
     return true;
 }
 
-void LineServer::refuse(StreamSocket* socket)
+void ProtocolServer::refuse(StreamSocket* socket)
 {
     socket->setParent(this);
     socket->setReading(false);
