@@ -24,7 +24,7 @@ x86_64-w64-mingw32-strip build-windows/orlend.exe build-windows/orlend.com
 
 # What a Windows user gets: a zip, and a per-user installer, each with the
 # licence texts of orlend and of Qt and the libraries built into it.
-version=$(sed -n 's/^project(orlend VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(cat build-windows/version.txt)
 package=build-windows/package/orlend
 rm -rf build-windows/package build-windows/orlend-windows-x64.zip
 mkdir -p "$package/licences"
