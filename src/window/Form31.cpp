@@ -2,7 +2,7 @@
 
 #include "DeviceDialog.h"
 #include "DigitTuner.h"
-#include "FieldFont.h"
+#include "FormControls.h"
 #include "FrequencyStep.h"
 #include "JapaneseFont.h"
 #include "KeyboardScrollBar.h"
@@ -12,6 +12,7 @@
 #include "ReturnPressButton.h"
 #include "SerialPort.h"
 #include "SetOutcomeText.h"
+#include "StatusLine.h"
 #include "SweepDialog.h"
 #include "SynthesizerLine.h"
 #include "SynthesizerSetupDialog.h"
@@ -29,88 +30,13 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QValidator>
-
-#include <limits>
 
 namespace {
-
-// As much as a field takes. A longer paste is refused whole: cut to fit, it
-// would send a frequency other than the one pasted.
-constexpr int kFieldCharacters = 32767;
-
-class FieldLengthLimit final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= kFieldCharacters ? Acceptable : Invalid;
-    }
-};
 
 NumberFormat userNumberFormat()
 {
     const QLocale locale;
     return NumberFormat{locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
-}
-
-struct Twips
-{
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-void place(QWidget* control, const char* name, Twips at, qreal fontPoints)
-{
-    const qreal dpi = control->logicalDpiX();
-    control->setObjectName(QString::fromUtf8(name));
-    control->setGeometry(twipsToPixels(at.left, dpi), twipsToPixels(at.top, dpi),
-                         twipsToPixels(at.width, dpi), twipsToPixels(at.height, dpi));
-    if (fontPoints > 0) {
-        control->setFont(japaneseGothic(fontPoints));
-    }
-}
-
-KeyboardScrollBar* scrollBar(QWidget* parent, const char* name, Twips at, int maximum,
-                             int largeStep, const QString& accessibleName)
-{
-    auto* bar = new KeyboardScrollBar(parent);
-    place(bar, name, at, 0);
-    bar->setRange(0, maximum);
-    bar->setSingleStep(1);
-    bar->setPageStep(largeStep);
-    // valueChanged only once a drag ends; sliderMoved follows the drag.
-    bar->setTracking(false);
-    bar->setAccessibleName(accessibleName);
-    return bar;
-}
-
-// widest: the widest value the field's scroll bar writes, which must show
-// whole.
-QLineEdit* textBox(QWidget* parent, const char* name, Twips at, const char* text,
-                   const QString& widest, const QString& accessibleName)
-{
-    auto* box = new QLineEdit(QString::fromUtf8(text), parent);
-    place(box, name, at, 21.75);
-    fitFieldFont(box, widest);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setAccessibleName(accessibleName);
-    // The limit is the validator's, which refuses a change whole; the line
-    // edit's own would cut a paste short in silence.
-    box->setMaxLength(std::numeric_limits<int>::max());
-    box->setValidator(new FieldLengthLimit(box));
-    return box;
-}
-
-QLabel* label(QWidget* parent, const char* name, Twips at, const QString& caption)
-{
-    auto* text = new QLabel(caption, parent);
-    place(text, name, at, 12);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return text;
 }
 
 QString threeDigits(int value)
@@ -164,6 +90,8 @@ void Form31::createControls()
     lblHz[0] = label(this, "lblHz(0)", {3840, 1320, 375, 255}, tr("Ｈｚ"));
     lblKHz[0] = label(this, "lblKHz(0)", {2640, 1320, 255, 255}, tr("ｋ"));
     lblMHz[0] = label(this, "lblMHz(0)", {1440, 1320, 255, 255}, tr("Ｍ"));
+    m_statusLine =
+        new StatusLine(*lblOut, m_setFrequency, m_messageBox, m_numberFormat.groupSeparator, this);
     m_menu = new WindowMenu(this);
     const std::string& point = m_numberFormat.decimalPoint;
     m_digitTuner =
@@ -209,7 +137,7 @@ void Form31::connectEvents()
     connect(m_menu, &WindowMenu::scpiToggled, this, &Form31::scpiToggled);
     connect(m_menu, &WindowMenu::languageChosen, this, &Form31::languageChosen);
     connect(m_menu, &WindowMenu::liveTuningToggled, this, [this](bool on) {
-        m_liveTuning = on;
+        m_menu->state().liveTuning = on;
         emit liveTuningToggled(on);
     });
     connect(m_menu, &WindowMenu::memoryRecalled, this, &Form31::recallMemory);
@@ -241,30 +169,6 @@ std::optional<std::int32_t> Form31::fieldsFrequency() const
         return *frequencyHz;
     }
     return std::nullopt;
-}
-
-void Form31::present(const SetOutcome& outcome)
-{
-    if (const auto* sent = std::get_if<FrameSent>(&outcome)) {
-        const std::string status =
-            SetOutcomeText::status(sent->frequencyHz, m_numberFormat.groupSeparator);
-        lblOut->setText(QString::fromStdString(
-            m_setFrequency.setup().isIdentity() ? status
-                                                : SetOutcomeText::withWire(status, sent->wireHz)));
-        return;
-    }
-    clearStatusIfOffTheLine(outcome);
-    m_messageBox.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::title());
-}
-
-void Form31::clearStatusIfOffTheLine(const SetOutcome& refusal)
-{
-    // A frame that could not be put on the line leaves nothing that claims
-    // it is being output; a refused input changes nothing on the line.
-    if (std::holds_alternative<PortFailure>(refusal) ||
-        std::holds_alternative<TransmitQueueFull>(refusal)) {
-        lblOut->clear();
-    }
 }
 
 void Form31::refuseOverlongInput()
@@ -324,7 +228,7 @@ void Form31::showTunedFrequency(std::int32_t frequencyHz)
 {
     const auto wireHz =
         static_cast<std::int32_t>(wireFrequency(frequencyHz, m_setFrequency.setup()));
-    present(FrameSent{frequencyHz, wireHz});
+    m_statusLine->present(FrameSent{frequencyHz, wireHz});
 }
 
 void Form31::sendPaced(std::int32_t dialHz)
@@ -335,53 +239,17 @@ void Form31::sendPaced(std::int32_t dialHz)
     // The road outlives the window: news that comes after it is dropped.
     listener.written = [window = QPointer(this)](const FrameSent& sent) {
         if (window) {
-            window->present(sent);
+            window->m_statusLine->present(sent);
         }
     };
     listener.done = [window = QPointer(this)](const FrameFate& fate) {
         if (window) {
-            window->presentFate(fate);
+            window->m_statusLine->presentFate(fate);
         }
     };
     if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
-        present(*refusal);
+        m_statusLine->present(*refusal);
     }
-}
-
-void Form31::presentFate(const FrameFate& fate)
-{
-    switch (fate.kind) {
-    case FrameFate::Kind::Left:
-        return;
-    case FrameFate::Kind::NotTaken:
-        lblOut->clear();
-        if (fate.stallNumber != m_stallShown) {
-            m_stallShown = fate.stallNumber;
-            showCriticalLater(SetOutcomeText::lineNotTakingData(fate.device),
-                              SetOutcomeText::title());
-        }
-        return;
-    case FrameFate::Kind::Lost:
-        // The port's own event tells the user the device went.
-        lblOut->clear();
-        return;
-    case FrameFate::Kind::Refused:
-        clearStatusIfOffTheLine(*fate.refusal);
-        showCriticalLater(SetOutcomeText::refusal(*fate.refusal), SetOutcomeText::title());
-        return;
-    }
-}
-
-void Form31::showCriticalLater(std::string text, std::string title)
-{
-    // A box is a modal loop of its own: shown from the event loop, never
-    // from inside the call that brought the news.
-    QMetaObject::invokeMethod(
-        this,
-        [this, text = std::move(text), title = std::move(title)] {
-            m_messageBox.showCritical(text, title);
-        },
-        Qt::QueuedConnection);
 }
 
 void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)
@@ -402,7 +270,7 @@ void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)
 
 void Form31::tuneIfLive()
 {
-    if (!m_liveTuning) {
+    if (!liveTuning()) {
         return;
     }
     const std::optional<std::int32_t> frequencyHz = fieldsFrequency();
@@ -419,14 +287,29 @@ void Form31::tuneIfLive()
 
 void Form31::setRemoteControlState(bool on, const QString& address)
 {
-    m_remoteControlOn = on;
-    m_remoteControlAddress = address;
+    m_menu->state().remoteControlOn = on;
+    m_menu->state().remoteControlAddress = address;
 }
 
 void Form31::setScpiState(bool on, const QString& address)
 {
-    m_scpiOn = on;
-    m_scpiAddress = address;
+    m_menu->state().scpiOn = on;
+    m_menu->state().scpiAddress = address;
+}
+
+void Form31::setLiveTuning(bool on)
+{
+    m_menu->state().liveTuning = on;
+}
+
+bool Form31::liveTuning() const
+{
+    return m_menu->state().liveTuning;
+}
+
+void Form31::setLanguage(Language language)
+{
+    m_menu->state().language = language;
 }
 
 void Form31::showNotice(const QString& text)
@@ -446,8 +329,7 @@ void Form31::contextMenuEvent(QContextMenuEvent* event)
 
 void Form31::showContextMenu(const QPoint& globalPosition)
 {
-    m_menu->exec(globalPosition, {device(), m_remoteControlOn, m_remoteControlAddress, m_scpiOn,
-                                  m_scpiAddress, m_liveTuning, m_language, &m_memories});
+    m_menu->exec(globalPosition, device(), m_memories);
 }
 
 void Form31::choosePort(const QString& device)
@@ -477,12 +359,12 @@ void Form31::askToStoreMemory()
 {
     const FrequencyResult result = computeFrequency(fields(), m_numberFormat.decimalPoint);
     if (const auto* notANumber = std::get_if<FieldNotANumber>(&result)) {
-        present(*notANumber);
+        m_statusLine->present(*notANumber);
         return;
     }
     const auto* frequencyHz = std::get_if<std::int32_t>(&result);
     if (!frequencyHz || *frequencyHz < 0) {
-        present(OutOfRange{});
+        m_statusLine->present(OutOfRange{});
         return;
     }
     bool ok = false;
@@ -603,7 +485,7 @@ void Form31::Command1_Click()
 {
     const auto dial = m_setFrequency.dialOfFields(fields(), m_numberFormat.decimalPoint);
     if (const auto* refusal = std::get_if<SetOutcome>(&dial)) {
-        present(*refusal);
+        m_statusLine->present(*refusal);
         return;
     }
     sendPaced(std::get<std::int32_t>(dial));

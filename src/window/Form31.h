@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class DigitTuner;
+class StatusLine;
 class SweepDialog;
 class WindowMenu;
 class KeyboardScrollBar;
@@ -60,12 +61,12 @@ public:
     void showTunedFrequency(std::int32_t frequencyHz);
     // Live tuning: every step, bar move and Return sends at once (told
     // through tuned()); off, only Set sends.
-    void setLiveTuning(bool on) { m_liveTuning = on; }
-    bool liveTuning() const { return m_liveTuning; }
+    void setLiveTuning(bool on);
+    bool liveTuning() const;
     // Whether remote control is on, for the menu's check mark; where from.
     void setRemoteControlState(bool on, const QString& address);
     // The language of this run, checked in the menu.
-    void setLanguage(Language language) { m_language = language; }
+    void setLanguage(Language language);
     // Something the user should know that is no problem, in a box.
     void showNotice(const QString& text);
     // Likewise for the SCPI server.
@@ -111,10 +112,6 @@ private:
     void tuneIfLive();
     // Hands the window's own dial to the line; the status line follows it.
     void sendPaced(std::int32_t dialHz);
-    void presentFate(const FrameFate& fate);
-    void present(const SetOutcome& outcome);
-    void clearStatusIfOffTheLine(const SetOutcome& refusal);
-    void showCriticalLater(std::string text, std::string title);
     void refuseOverlongInput();
     void showContextMenu(const QPoint& globalPosition);
     void choosePort(const QString& device);
@@ -151,6 +148,7 @@ private:
     QLabel* lblTitle2 = nullptr;
     DigitTuner* m_digitTuner = nullptr;
     WindowMenu* m_menu = nullptr;
+    StatusLine* m_statusLine = nullptr;
     SweepDialog* m_sweepDialog = nullptr;
 
     SerialPort& m_MSComm1;
@@ -160,16 +158,7 @@ private:
     QtMessageBoxService m_ownMessageBox{this};
     MessageBoxService& m_messageBox;
     NumberFormat m_numberFormat;
-    // The line's last stall the user was told of: one box per stall, however
-    // many of the window's frames it held.
-    std::uint64_t m_stallShown = 0;
     CommEventReporter m_commEventReporter{m_messageBox};
     FrequencyMemories m_memories;
-    bool m_liveTuning = false;
-    bool m_remoteControlOn = false;
-    QString m_remoteControlAddress;
-    bool m_scpiOn = false;
-    QString m_scpiAddress;
-    Language m_language = Language::Japanese;
     bool m_unloaded = false;
 };

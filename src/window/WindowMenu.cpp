@@ -7,10 +7,12 @@
 
 WindowMenu::WindowMenu(QWidget* window) : QObject(window), m_window(window) {}
 
-void WindowMenu::exec(const QPoint& globalPosition, const State& state)
+void WindowMenu::exec(const QPoint& globalPosition, const QString& device,
+                      const FrequencyMemories& memories)
 {
+    const State& state = m_state;
     QMenu menu(m_window);
-    addPorts(menu, state.device);
+    addPorts(menu, device);
     QAction* remote = menu.addAction(
         state.remoteControlOn
             ? tr("リモート制御（rigctld、%1）を受け付ける(&R)").arg(state.remoteControlAddress)
@@ -31,7 +33,7 @@ void WindowMenu::exec(const QPoint& globalPosition, const State& state)
     live->setCheckable(true);
     live->setChecked(state.liveTuning);
     connect(live, &QAction::toggled, this, &WindowMenu::liveTuningToggled);
-    addMemories(menu, state.memories ? *state.memories : FrequencyMemories{});
+    addMemories(menu, memories);
     QAction* sweep = menu.addAction(tr("掃引(&W)…"));
     sweep->setObjectName(QStringLiteral("sweep"));
     connect(sweep, &QAction::triggered, this, &WindowMenu::sweepAsked);

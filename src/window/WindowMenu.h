@@ -25,23 +25,25 @@ class WindowMenu final : public QObject
 public:
     using PortLister = std::function<std::vector<PortInfo>()>;
 
-    // What the menu shows checked or listed.
+    // What the menu shows checked, the window's one record of it.
     struct State
     {
-        QString device;
         bool remoteControlOn = false;
         QString remoteControlAddress;
         bool scpiOn = false;
         QString scpiAddress;
         bool liveTuning = false;
         Language language = Language::Japanese;
-        const FrequencyMemories* memories = nullptr;
     };
 
     explicit WindowMenu(QWidget* window);
 
     void setPortLister(PortLister lister) { m_portLister = std::move(lister); }
-    void exec(const QPoint& globalPosition, const State& state);
+    State& state() { return m_state; }
+    const State& state() const { return m_state; }
+    // Shows the menu with the device in use and the memories listed.
+    void exec(const QPoint& globalPosition, const QString& device,
+              const FrequencyMemories& memories);
 
 signals:
     void portChosen(const QString& device);
@@ -62,5 +64,6 @@ private:
     void addLanguages(QMenu& menu, Language current);
 
     QWidget* m_window;
+    State m_state;
     PortLister m_portLister = [] { return std::vector<PortInfo>{}; };
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FramePacer.h"
+#include "SetOutcome.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+class MessageBoxService;
+class QLabel;
+class SetFrequencyAction;
+
+// The window's status line (lblOut) and the boxes of the Set road: what is
+// being output, with the frequency on the wire where the setup makes it
+// another; cleared when a frame could not reach the line, and a box that
+// says why. A stall gets one box, however many of the window's frames it
+// held.
+class StatusLine final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // action: whose setup says what the wire carries.
+    StatusLine(QLabel& label, const SetFrequencyAction& action, MessageBoxService& messageBox,
+               std::string groupSeparator, QObject* parent = nullptr);
+
+    // A frame written, or why it was refused, told at once.
+    void present(const SetOutcome& outcome);
+    // What became of a frame after it was handed to the line.
+    void presentFate(const FrameFate& fate);
+
+private:
+    void clearIfOffTheLine(const SetOutcome& refusal);
+    void showCriticalLater(std::string text, std::string title);
+
+    QLabel& m_label;
+    const SetFrequencyAction& m_action;
+    MessageBoxService& m_messageBox;
+    std::string m_groupSeparator;
+    // The line's last stall the user was told of.
+    std::uint64_t m_stallShown = 0;
+};
