@@ -180,16 +180,16 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
         <translation>--port names no device.</translation>
     </message>
     <message>
-        <source>--ppm の「%1」は、-1000 から 1000 までの数値（小数点以下3桁まで）ではありません。</source>
-        <translation>&quot;%1&quot; given to --ppm is not a number from -1000 to 1000 (up to 3 decimal places).</translation>
+        <source>--ppm の「%1」は、-%2 から %2 までの数値（小数点以下3桁まで）ではありません。</source>
+        <translation>&quot;%1&quot; given to --ppm is not a number from -%2 to %2 (up to 3 decimal places).</translation>
     </message>
     <message>
-        <source>--offset の「%1」は、-16.777215M から 16.777215M までの周波数（Hz 単位の整数）ではありません。</source>
-        <translation>&quot;%1&quot; given to --offset is not a frequency from -16.777215M to 16.777215M (in whole hertz).</translation>
+        <source>--offset の「%1」は、-%2M から %2M までの周波数（Hz 単位の整数）ではありません。</source>
+        <translation>&quot;%1&quot; given to --offset is not a frequency from -%2M to %2M (in whole hertz).</translation>
     </message>
     <message>
-        <source>--multiplier の「%1」は、1 から 64 までの整数ではありません。</source>
-        <translation>&quot;%1&quot; given to --multiplier is not a whole number from 1 to 64.</translation>
+        <source>--multiplier の「%1」は、1 から %2 までの整数ではありません。</source>
+        <translation>&quot;%1&quot; given to --multiplier is not a whole number from 1 to %2.</translation>
     </message>
     <message>
         <source>--no-window は --listen や --scpi とともに使います。</source>
@@ -774,12 +774,12 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
         <translation>No correction can be computed from the reading &quot;%1&quot;: a difference beyond ±1000 ppm is taken for a typing mistake.</translation>
     </message>
     <message>
-        <source>補正は -1000 から 1000 までの ppm（小数点以下3桁まで）で入力してください。</source>
-        <translation>Enter the correction in ppm from -1000 to 1000 (up to 3 decimal places).</translation>
+        <source>補正は -%1 から %1 までの ppm（小数点以下3桁まで）で入力してください。</source>
+        <translation>Enter the correction in ppm from -%1 to %1 (up to 3 decimal places).</translation>
     </message>
     <message>
-        <source>オフセットは -16777215 から 16777215 までの Hz で入力してください。</source>
-        <translation>Enter the offset in Hz from -16777215 to 16777215.</translation>
+        <source>オフセットは -%1 から %1 までの Hz で入力してください。</source>
+        <translation>Enter the offset in Hz from -%1 to %1.</translation>
     </message>
 </context>
 <context>

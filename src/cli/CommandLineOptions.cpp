@@ -100,9 +100,9 @@ Problem readPpmOption(const QCommandLineParser&, const QString& value, Invocatio
     if (!invocation.ppmThousandths ||
         std::llabs(*invocation.ppmThousandths) > kLargestPpmThousandths) {
         return translate("CommandLine",
-                         "--ppm の「%1」は、-1000 から 1000 までの数値（小数点以下3桁まで）"
+                         "--ppm の「%1」は、-%2 から %2 までの数値（小数点以下3桁まで）"
                          "ではありません。")
-            .arg(value);
+            .arg(value, QString::number(kLargestPpmThousandths / 1000));
     }
     return std::nullopt;
 }
@@ -111,10 +111,9 @@ Problem readOffset(const QCommandLineParser&, const QString& value, Invocation& 
 {
     invocation.offsetHz = readOffsetHertz(value.toStdString());
     if (!invocation.offsetHz) {
-        return translate("CommandLine",
-                         "--offset の「%1」は、-16.777215M から 16.777215M までの周波数"
-                         "（Hz 単位の整数）ではありません。")
-            .arg(value);
+        return translate("CommandLine", "--offset の「%1」は、-%2M から %2M までの周波数"
+                                        "（Hz 単位の整数）ではありません。")
+            .arg(value, QString::number(kLargestOffsetHz / 1e6, 'f', 6));
     }
     return std::nullopt;
 }
@@ -125,8 +124,8 @@ Problem readMultiplier(const QCommandLineParser&, const QString& value, Invocati
     const int multiplier = value.toInt(&isNumber);
     if (!isNumber || multiplier < 1 || multiplier > kLargestMultiplier) {
         return translate("CommandLine",
-                         "--multiplier の「%1」は、1 から 64 までの整数ではありません。")
-            .arg(value);
+                         "--multiplier の「%1」は、1 から %2 までの整数ではありません。")
+            .arg(value, QString::number(kLargestMultiplier));
     }
     invocation.multiplier = multiplier;
     return std::nullopt;

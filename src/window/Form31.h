@@ -25,8 +25,10 @@ class WindowMenu;
 class KeyboardScrollBar;
 
 // The DDS control window: three frequency fields, each filled by its scroll
-// bar, the Set button and the status line. The window only wires events to
-// the Set action and the event reporter.
+// bar, the Set button and the status line, on the line's road, which it
+// borrows. Its parts (the controls' layout, the status line, the menu, the
+// dialogs, the digit tuner) each do their own job; the window makes them
+// and wires their events to the Set action and to each other.
 class Form31 final : public QWidget
 {
     Q_OBJECT

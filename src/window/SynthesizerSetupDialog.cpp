@@ -92,13 +92,15 @@ void SynthesizerSetupDialog::accept()
     const std::optional<std::int64_t> ppm = readPpm(m_ppm->text().toStdString());
     const std::optional<std::int32_t> offset = readOffsetHertz(m_offset->text().toStdString());
     if (!ppm || std::llabs(*ppm) > kLargestPpmThousandths) {
-        m_problem->setText(tr("補正は -1000 から 1000 までの ppm（小数点以下3桁まで）"
-                              "で入力してください。"));
+        m_problem->setText(tr("補正は -%1 から %1 までの ppm（小数点以下3桁まで）"
+                              "で入力してください。")
+                               .arg(kLargestPpmThousandths / 1000));
         return;
     }
     if (!offset) {
-        m_problem->setText(tr("オフセットは -16777215 から 16777215 までの Hz で"
-                              "入力してください。"));
+        m_problem->setText(tr("オフセットは -%1 から %1 までの Hz で"
+                              "入力してください。")
+                               .arg(kLargestOffsetHz));
         return;
     }
     const SynthesizerSetup setup{*ppm, *offset, m_multiplier->value()};

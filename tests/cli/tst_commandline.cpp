@@ -3,6 +3,7 @@
 #include "LineRoad.h"
 #include "PortList.h"
 #include "SetCommand.h"
+#include "SynthesizerSetup.h"
 #include "TestSuite.h"
 
 #include <QTest>
@@ -188,6 +189,29 @@ private slots:
                                                  shown(invocation.multiplier)};
                           }),
                  expected);
+    }
+
+    // A refusal states the limit the program applies, whatever it is.
+    void aRefusedSetupStatesItsLimit_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("--ppm") << QStringList{"--ppm", "1000.001"}
+                               << QString::number(kLargestPpmThousandths / 1000);
+        QTest::newRow("--offset") << QStringList{"--offset", "16777216"}
+                                  << QString::number(kLargestOffsetHz / 1e6, 'f', 6) + "M";
+        QTest::newRow("--multiplier")
+            << QStringList{"--multiplier", "65"} << QString::number(kLargestMultiplier);
+    }
+
+    void aRefusedSetupStatesItsLimit()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, limit);
+        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments);
+        const QString message = std::get<UsageError>(parsed).message;
+        QVERIFY2(message.contains(QStringLiteral(" %1 ").arg(limit)), qPrintable(message));
+        QVERIFY2(message.contains(arguments.last()), qPrintable(message));
     }
 
     void unknownOptionsAreNamed()

@@ -84,6 +84,8 @@ done
 # The service: what systemd would load, and its ExecStart as systemd would
 # run it, with a virtual synthesizer for the port, answering Hamlib's rigctl.
 unit="$root/usr/lib/systemd/system/orlend.service"
+# Set by the install, whatever the mode of the source tree's template.
+check "the service's unit is installed rw-r--r--" test "$(stat -c %a "$unit")" = 644
 sed "s#/usr/bin/orlend#$root/usr/bin/orlend#" "$unit" >"$scratch/orlend.service"
 check "systemd-analyze verifies the service" sh -c "
     MANPATH='$root/usr/share/man' systemd-analyze verify '$scratch/orlend.service'"
