@@ -13,6 +13,12 @@ AddressInfo resolveStream(const std::string& host, const char* service, int flag
     return AddressInfo(found);
 }
 
+AddressInfo bindingAddress(const std::string& numericHost, unsigned short port)
+{
+    return resolveStream(numericHost, std::to_string(port).c_str(),
+                         AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE);
+}
+
 namespace SocketCalls {
 
 std::optional<std::string> numericHost(const std::string& host)

@@ -21,3 +21,5 @@ using AddressInfo = std::unique_ptr<addrinfo, AddressInfoFree>;
 // The stream addresses of host and service (null for none), as flags
 // (AI_...) ask; empty when there are none.
 AddressInfo resolveStream(const std::string& host, const char* service, int flags);
+// Where a server binds: a numeric host and a port; empty when it is none.
+AddressInfo bindingAddress(const std::string& numericHost, unsigned short port);

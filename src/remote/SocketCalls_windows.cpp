@@ -36,8 +36,7 @@ namespace SocketCalls {
 
 std::variant<qintptr, std::string> listen(const std::string& numericHost, quint16 port)
 {
-    const AddressInfo found = resolveStream(numericHost, std::to_string(port).c_str(),
-                                            AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE);
+    const AddressInfo found = bindingAddress(numericHost, port);
     if (!found) {
         return std::string("no such address");
     }

@@ -18,7 +18,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import Simulator, wait_for  # noqa: E402
+from e2e_support import lock_holder, Simulator, stalled_line, wait_for  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 FRAME_SECONDS = 8 * 10 / 9600  # eight characters of ten bits at 9600 bit/s
@@ -32,15 +32,6 @@ def frames_with_times(simulator, timeout=2.0):
         found.append((stamp.timestamp(), frame["hertz"]))
         timeout = 0.5
     return found
-
-
-def lock_holder(path):
-    """The process number a lock file names, or None."""
-    try:
-        with open(path) as lock:
-            return int(lock.readline())
-    except (OSError, ValueError):
-        return None
 
 
 class CommandLineTest(unittest.TestCase):
@@ -106,19 +97,6 @@ class CommandLineTest(unittest.TestCase):
         self.assertFalse(os.path.exists(f"/var/lock/LCK..{name}"))
         os.close(os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY))
 
-    def stalled_line(self):
-        """A pseudo-terminal at 38400 bit/s, canonical, whose output is
-        suspended as a device in XOFF or with CTS low holds it."""
-        controller, terminal = pty.openpty()
-        self.addCleanup(os.close, controller)
-        self.addCleanup(os.close, terminal)
-        attributes = termios.tcgetattr(terminal)
-        attributes[4] = attributes[5] = termios.B38400
-        attributes[3] |= termios.ICANON
-        termios.tcsetattr(terminal, termios.TCSANOW, attributes)
-        termios.tcflow(terminal, termios.TCOOFF)
-        return terminal, os.ttyname(terminal)
-
     def test_a_signal_while_a_frame_waits_on_a_line_that_takes_nothing_ends_cleanly(self):
         source = os.path.join(self.home, "memories.csv")
         with open(source, "w", encoding="utf-8") as csv:
@@ -126,7 +104,7 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.orlend("--import-memories", source).returncode, 0)
         for mode in (["--set", "7.074M"], ["--memory", "forty"]):
             with self.subTest(mode[0]):
-                terminal, device = self.stalled_line()
+                terminal, device = stalled_line(self)
                 before = termios.tcgetattr(terminal)
                 lock = "/var/lock/LCK.." + device[len("/dev/"):].replace("/", "_")
                 process = subprocess.Popen([BINARY, *mode, "--port", device],
@@ -142,7 +120,7 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(termios.tcgetattr(terminal), before)
 
     def test_a_set_on_a_line_that_takes_nothing_says_so(self):
-        _, device = self.stalled_line()
+        _, device = stalled_line(self)
         result = self.orlend("--set", "7.074M", "--port", device)
         self.assertEqual(result.returncode, 3)
         self.assertIn("がデータを受け取りません", result.stderr)

@@ -8,17 +8,15 @@ disconnected. Loopback only; the settings are the test's own.
 """
 
 import os
-import pty
 import signal
 import socket
 import subprocess
 import sys
 import tempfile
-import termios
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import free_port, wait_for  # noqa: E402
+from e2e_support import free_port, lock_file, lock_holder, stalled_line, wait_for  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
@@ -28,14 +26,6 @@ def connect(port):
     client = socket.create_connection(("127.0.0.1", port), timeout=5)
     client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     return client
-
-
-def lock_holder(path):
-    try:
-        with open(path) as lock:
-            return int(lock.readline())
-    except (OSError, ValueError):
-        return None
 
 
 class ShutdownTest(unittest.TestCase):
@@ -48,18 +38,9 @@ class ShutdownTest(unittest.TestCase):
                                 XDG_RUNTIME_DIR=home.name, HOME=home.name,
                                 QT_QPA_PLATFORM="offscreen")
 
-    def stalled_line(self):
-        """A pseudo-terminal whose output is suspended, as a device in XOFF
-        holds it: a frame written there never leaves."""
-        controller, terminal = pty.openpty()
-        self.addCleanup(os.close, controller)
-        self.addCleanup(os.close, terminal)
-        termios.tcflow(terminal, termios.TCOOFF)
-        return os.ttyname(terminal)
-
     def check_ends_cleanly(self, window):
-        device = self.stalled_line()
-        lock = "/var/lock/LCK.." + device[len("/dev/"):].replace("/", "_")
+        _, device = stalled_line(self)
+        lock = lock_file(device)
         rigctl_port, scpi_port = free_port(), free_port()
         arguments = [BINARY, "--port", device, "--listen", f"127.0.0.1:{rigctl_port}",
                      "--scpi", f"127.0.0.1:{scpi_port}"]

@@ -52,6 +52,37 @@ def free_port():
         return probe.getsockname()[1]
 
 
+def lock_file(device):
+    """Where the program locks a device, as UUCP names it."""
+    return "/var/lock/LCK.." + os.path.realpath(device)[len("/dev/"):].replace("/", "_")
+
+
+def lock_holder(path):
+    """The process number a lock file names, or None."""
+    try:
+        with open(path) as lock:
+            return int(lock.readline())
+    except (OSError, ValueError):
+        return None
+
+
+def stalled_line(test):
+    """A pseudo-terminal at 38400 bit/s, canonical, whose output is
+    suspended as a device in XOFF or with CTS low holds it: (its terminal,
+    its device). Closed when the test ends."""
+    import pty
+    import termios
+    controller, terminal = pty.openpty()
+    test.addCleanup(os.close, controller)
+    test.addCleanup(os.close, terminal)
+    attributes = termios.tcgetattr(terminal)
+    attributes[4] = attributes[5] = termios.B38400
+    attributes[3] |= termios.ICANON
+    termios.tcsetattr(terminal, termios.TCSANOW, attributes)
+    termios.tcflow(terminal, termios.TCOOFF)
+    return terminal, os.ttyname(terminal)
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
                           text=True).stdout
