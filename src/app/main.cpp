@@ -84,7 +84,9 @@ int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& 
 {
     const QString device = QString::fromStdString(road.port->device());
     LineTarget target(road.pacer);
-    target.setEarlierFrequency([&] { return preferences.lastFrequency(device); });
+    // Read once: nothing changes it before this run ends.
+    const std::optional<std::int32_t> earlier = preferences.lastFrequency(device);
+    target.setEarlierFrequency([earlier] { return earlier; });
     RemoteServers servers(target);
     std::vector<ServerToListen> asked;
     if (addresses.rigctl) {

@@ -28,7 +28,7 @@ ClientConnection::ClientConnection(StreamSocket* socket, const SessionFactory& m
     m_socket->setParent(this);
     m_stalledReader.setSingleShot(true);
     connect(&m_stalledReader, &QTimer::timeout, this, &ClientConnection::dropIfStalled);
-    connect(m_socket, &StreamSocket::readyRead, this, &ClientConnection::onReadyRead);
+    m_socket->setReader([this] { onReadyRead(); });
     connect(m_socket, &StreamSocket::bytesWritten, this, &ClientConnection::onRepliesTaken);
     connect(m_socket, &StreamSocket::disconnected, this, &ClientConnection::finish);
 }
@@ -63,21 +63,15 @@ void ClientConnection::onReadyRead()
         receive();
     }
     do {
-        std::string replies;
+        m_replies.clear();
         do {
-            if (pileUp(replies.size())) {
+            if (pileUp(m_replies.size())) {
                 break; // read on once they have gone
             }
-            ClientSession::Output output =
-                m_session->feed(m_session->wantsInput() ? takeLine() : std::string_view());
-            if (replies.empty()) {
-                replies = std::move(output.replies); // most passes have one reply
-            } else {
-                replies += output.replies;
-            }
-            closing = output.close;
+            closing = m_session->feed(m_session->wantsInput() ? takeLine() : std::string_view(),
+                                      m_replies);
         } while (!closing && m_session->wantsInput() && hasReceived());
-        send(replies, closing);
+        send(m_replies, closing);
     } while (!closing && !m_finished && m_session->wantsInput() && hasReceived() && !pileUp(0));
     if (!closing && !m_finished) {
         m_socket->setReading(m_session->wantsInput() && !pileUp(0));

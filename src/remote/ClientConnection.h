@@ -71,4 +71,6 @@ private:
     std::vector<char> m_received = std::vector<char>(kReadBufferBytes);
     std::size_t m_receivedEnd = 0;
     std::size_t m_consumed = 0;
+    // A pass's replies; its room is kept for the next.
+    std::string m_replies;
 };

@@ -11,13 +11,10 @@ class ClientSession
 public:
     virtual ~ClientSession() = default;
 
-    struct Output
-    {
-        std::string replies;
-        bool close = false; // the client asked to end the connection
-    };
-    // The bytes as they arrive, split anywhere; the replies ready so far.
-    virtual Output feed(std::string_view bytes) = 0;
+    // The bytes as they arrive, split anywhere; the replies ready so far
+    // are added to replies. True once the client asked to end the
+    // connection.
+    virtual bool feed(std::string_view bytes, std::string& replies) = 0;
     // Whether more of the client's bytes are worth feeding now: not while
     // a command waits for the line.
     virtual bool wantsInput() const = 0;

@@ -14,10 +14,9 @@ public:
     {
     }
 
-    Output feed(std::string_view bytes) override
+    bool feed(std::string_view bytes, std::string& replies) override
     {
-        RigctlSession::Output output = m_session.feed(bytes);
-        return {std::move(output.replies), output.close};
+        return m_session.feed(bytes, replies);
     }
     bool wantsInput() const override { return m_session.wantsInput(); }
 

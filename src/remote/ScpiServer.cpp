@@ -14,7 +14,11 @@ public:
     {
     }
 
-    Output feed(std::string_view bytes) override { return {m_session.feed(bytes)}; }
+    bool feed(std::string_view bytes, std::string& replies) override
+    {
+        m_session.feed(bytes, replies);
+        return false;
+    }
     bool wantsInput() const override { return m_session.wantsInput(); }
 
 private:

@@ -8,7 +8,11 @@ StreamSocket::StreamSocket(qintptr descriptor, QObject* parent)
 {
     SocketCalls::prepare(descriptor);
     m_writable.setEnabled(false);
-    connect(&m_readable, &QSocketNotifier::activated, this, &StreamSocket::readyRead);
+    connect(&m_readable, &QSocketNotifier::activated, this, [this] {
+        if (m_reader) {
+            m_reader();
+        }
+    });
     connect(&m_writable, &QSocketNotifier::activated, this, &StreamSocket::sendKept);
 }
 

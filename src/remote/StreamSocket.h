@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,13 @@ public:
     ~StreamSocket() override;
 
     // Up to size bytes of what the client sent: how many, 0 when no more
-    // has come (readyRead tells when it does), -1 once the stream has ended
+    // has come (the reader is called when it does), -1 once the stream has ended
     // (disconnected has been told).
     qint64 read(char* data, qint64 size);
-    // Whether readyRead tells of what arrives: off while the reader cannot
+    // The call that reads what arrives: one call, no signal, on the path
+    // every request takes.
+    void setReader(std::function<void()> reader) { m_reader = std::move(reader); }
+    // Whether the reader is told of what arrives: off while it cannot
     // take more, so that the client's bytes wait with the system.
     void setReading(bool on);
     void write(std::string_view bytes);
@@ -35,7 +39,6 @@ public:
     void abort();
 
 signals:
-    void readyRead();
     // Some of the answers kept back have been sent.
     void bytesWritten();
     void disconnected();
@@ -49,6 +52,7 @@ private:
     qintptr m_descriptor;
     QSocketNotifier m_readable;
     QSocketNotifier m_writable;
+    std::function<void()> m_reader;
     std::string m_unsent;
     bool m_closing = false;
 };

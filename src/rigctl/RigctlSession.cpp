@@ -16,10 +16,18 @@ RigctlSession::~RigctlSession()
 
 RigctlSession::Output RigctlSession::feed(std::string_view bytes)
 {
+    Output output;
+    output.close = feed(bytes, output.replies);
+    return output;
+}
+
+bool RigctlSession::feed(std::string_view bytes, std::string& replies)
+{
     m_input += bytes;
     process();
-    Output output{std::exchange(m_replies, {}), m_close};
-    return output;
+    replies += m_replies;
+    m_replies.clear();
+    return m_close;
 }
 
 void RigctlSession::process()

@@ -43,6 +43,9 @@ public:
     };
     // The bytes as they arrive, split anywhere; the replies ready so far.
     Output feed(std::string_view bytes);
+    // The same, the replies added to the caller's (whose room a server
+    // keeps from one pass to the next); whether the client said q.
+    bool feed(std::string_view bytes, std::string& replies);
 
     // A set is waiting for the line.
     bool waitingForLine() const { return !m_pendingSets.empty(); }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -206,14 +207,30 @@ std::variant<bool, ScpiError> readScpiBoolean(std::string_view text)
 
 std::string formatNr3(std::int64_t value, int powerOfTen)
 {
-    std::string digits = std::to_string(value < 0 ? -static_cast<std::uint64_t>(value)
-                                                  : static_cast<std::uint64_t>(value));
-    const int exponent = value == 0 ? 0 : static_cast<int>(digits.size()) - 1 + powerOfTen;
-    std::string mantissa = digits.substr(0, 1) + "." + digits.substr(1);
-    while (mantissa.size() < 10) {
-        mantissa += '0';
+    // Written in place, digit by digit: a query of a frequency answers with
+    // it on every request.
+    char digits[24];
+    const std::uint64_t magnitude =
+        value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const auto count = static_cast<int>(end - digits);
+    const int exponent = value == 0 ? 0 : count - 1 + powerOfTen;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(count) + 16);
+    text += value < 0 ? '-' : '+';
+    text += digits[0];
+    text += '.';
+    text.append(digits + 1, static_cast<std::size_t>(end - digits - 1));
+    for (int after = count - 1; after < 8; ++after) {
+        text += '0'; // eight digits after the point at the least
     }
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return (value < 0 ? "-" : "+") + mantissa + tail;
+    text += 'E';
+    text += exponent < 0 ? '-' : '+';
+    if (std::abs(exponent) < 10) {
+        text += '0';
+    }
+    char power[8];
+    const char* const powerEnd = std::to_chars(power, power + sizeof power, std::abs(exponent)).ptr;
+    text.append(power, static_cast<std::size_t>(powerEnd - power));
+    return text;
 }

@@ -133,8 +133,12 @@ bool ScpiPattern::nodeMatches(const Node& node, std::string_view mnemonic)
 
 bool ScpiPattern::matches(const std::vector<std::string>& mnemonics) const
 {
+    // Where the first letters differ nothing else needs comparing: most of
+    // the instrument's table is passed over on that alone.
+    const char first = mnemonics.empty() || mnemonics[0].empty() ? '\0' : upper(mnemonics[0][0]);
     for (const Form& form : m_forms) {
-        if (form.size() != mnemonics.size()) {
+        if (form.size() != mnemonics.size() || form.empty() ||
+            (form[0].longForm[0] != first && form[0].shortForm[0] != first)) {
             continue;
         }
         bool all = true;

@@ -14,9 +14,17 @@ ScpiSession::~ScpiSession()
 
 std::string ScpiSession::feed(std::string_view bytes)
 {
+    std::string replies;
+    feed(bytes, replies);
+    return replies;
+}
+
+void ScpiSession::feed(std::string_view bytes, std::string& replies)
+{
     m_input.append(bytes);
     process();
-    return std::exchange(m_replies, {});
+    replies += m_replies;
+    m_replies.clear();
 }
 
 void ScpiSession::process()
@@ -140,18 +148,22 @@ ScpiSession::Found ScpiSession::find(const ScpiUnit& unit) const
     // A header goes on from the path of the one before it in the message
     // ("FREQ:STAR 1MHZ;STOP 2MHZ"); one that is whole by itself is taken as
     // it stands, as most instruments are lenient there.
-    std::vector<std::string> full = unit.absolute ? std::vector<std::string>{} : m_path;
-    full.insert(full.end(), unit.mnemonics.begin(), unit.mnemonics.end());
-    const Command* command = lookUp(full);
-    if (!command && !unit.absolute && !m_path.empty()) {
-        full = unit.mnemonics;
-        command = lookUp(full);
+    const bool fromTheRoot = unit.absolute || m_path.empty();
+    std::vector<std::string> continued;
+    if (!fromTheRoot) {
+        continued = m_path;
+        continued.insert(continued.end(), unit.mnemonics.begin(), unit.mnemonics.end());
+    }
+    const std::vector<std::string>* header = fromTheRoot ? &unit.mnemonics : &continued;
+    const Command* command = lookUp(*header);
+    if (!command && !fromTheRoot) {
+        header = &unit.mnemonics;
+        command = lookUp(*header);
     }
     if (!command) {
         return {nullptr, {}};
     }
-    full.pop_back();
-    return {command, std::move(full)};
+    return {command, std::vector<std::string>(header->begin(), header->end() - 1)};
 }
 
 bool ScpiSession::parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most)

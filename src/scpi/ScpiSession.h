@@ -40,6 +40,9 @@ public:
 
     // The bytes as they arrive, split anywhere; the replies ready so far.
     std::string feed(std::string_view bytes);
+    // The same, the replies added to the caller's (whose room a server
+    // keeps from one pass to the next).
+    void feed(std::string_view bytes, std::string& replies);
     // Whether more of the client's bytes are worth feeding now: not while
     // *OPC? or *WAI waits.
     bool wantsInput() const { return !m_waiting; }
