@@ -63,8 +63,7 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     wireServers(form, preferences, servers, addresses);
     const int status = QApplication::exec();
     // Every client ended before the line they were served on.
-    servers.rigctl.close();
-    servers.scpi.close();
+    servers.close();
     rememberLastFrequency(preferences, form.device(), road.action.lastSent());
     return status;
 }

@@ -3,6 +3,7 @@
 #include "Form31.h"
 #include "PortChoice.h"
 #include "Preferences.h"
+#include "ProtocolServer.h"
 #include "RemoteControlText.h"
 #include "RemoteServers.h"
 
@@ -13,7 +14,8 @@ namespace {
 // A server as the window's menu switches it, of either protocol.
 struct ServerSwitch
 {
-    ProtocolServer& server;
+    RemoteServers& servers;
+    RemoteServers::Protocol protocol;
     ListenAddress address;
     const RemoteControlText::Server& kind;
     // The menu's check mark and address.
@@ -28,7 +30,9 @@ struct ServerSwitch
 void switchServer(bool on, const ServerSwitch& with, Form31& form)
 {
     if (!on) {
-        with.server.close();
+        if (with.servers.isListening(with.protocol)) {
+            with.servers.server(with.protocol).close();
+        }
         (form.*with.showState)(false, {});
         return;
     }
@@ -36,7 +40,7 @@ void switchServer(bool on, const ServerSwitch& with, Form31& form)
     if (!with.address.isLoopback()) {
         printError(RemoteControlText::noAuthentication(with.kind, shown));
     }
-    if (const auto reason = with.server.listen(with.address)) {
+    if (const auto reason = with.servers.server(with.protocol).listen(with.address)) {
         (form.*with.showState)(false, {});
         form.showProblem(QString::fromStdString(
             RemoteControlText::cannotListen(with.kind, shown, reason->toStdString())));
@@ -52,7 +56,8 @@ void wireServer(const ServerSwitch& with, bool asked, void (Form31::*toggled)(bo
 {
     QObject::connect(&form, toggled, &form, [with, &form, &preferences](bool on) {
         switchServer(on, with, form);
-        if (const auto problem = (preferences.*with.remember)(with.server.isListening())) {
+        if (const auto problem =
+                (preferences.*with.remember)(with.servers.isListening(with.protocol))) {
             form.showProblem(*problem);
         }
     });
@@ -67,13 +72,15 @@ void wireServer(const ServerSwitch& with, bool asked, void (Form31::*toggled)(bo
 void wireServers(Form31& form, Preferences& preferences, RemoteServers& servers,
                  const ServerAddresses& addresses)
 {
-    wireServer({servers.rigctl, addresses.rigctl.value_or(ListenAddress{}),
-                RemoteControlText::kRigctl, &Form31::setRemoteControlState,
-                &Preferences::remoteControl, &Preferences::setRemoteControl},
+    wireServer({servers, RemoteServers::Protocol::Rigctl,
+                addresses.rigctl.value_or(ListenAddress{}), RemoteControlText::kRigctl,
+                &Form31::setRemoteControlState, &Preferences::remoteControl,
+                &Preferences::setRemoteControl},
                addresses.rigctl.has_value(), &Form31::remoteControlToggled, form, preferences);
     ListenAddress scpiDefault;
     scpiDefault.port = ListenAddress::kScpiPort;
-    wireServer({servers.scpi, addresses.scpi.value_or(scpiDefault), RemoteControlText::kScpi,
-                &Form31::setScpiState, &Preferences::scpi, &Preferences::setScpi},
+    wireServer({servers, RemoteServers::Protocol::Scpi, addresses.scpi.value_or(scpiDefault),
+                RemoteControlText::kScpi, &Form31::setScpiState, &Preferences::scpi,
+                &Preferences::setScpi},
                addresses.scpi.has_value(), &Form31::scpiToggled, form, preferences);
 }

@@ -90,10 +90,12 @@ int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& 
     RemoteServers servers(target);
     std::vector<ServerToListen> asked;
     if (addresses.rigctl) {
-        asked.push_back({servers.rigctl, *addresses.rigctl, RemoteControlText::kRigctl});
+        asked.push_back({servers.server(RemoteServers::Protocol::Rigctl), *addresses.rigctl,
+                         RemoteControlText::kRigctl});
     }
     if (addresses.scpi) {
-        asked.push_back({servers.scpi, *addresses.scpi, RemoteControlText::kScpi});
+        asked.push_back({servers.server(RemoteServers::Protocol::Scpi), *addresses.scpi,
+                         RemoteControlText::kScpi});
     }
     ServerCommand command(road, setup, std::move(asked), errors);
     const int status = runToEnd(command);
