@@ -209,8 +209,8 @@ void RigctlSession::executeNext()
     if (!command) {
         // Nothing after it can be trusted to be a command.
         m_at = m_line.size();
-        m_replies += call.reply.finish(
-            name.empty() ? RigError::kInvalidArgument : RigError::kNotAvailable, Answer::Report);
+        answerInTurn(call.reply.finish(
+            name.empty() ? RigError::kInvalidArgument : RigError::kNotAvailable, Answer::Report));
         return;
     }
     // A VFO named where none is asked for is taken as one: clients in VFO
@@ -239,7 +239,7 @@ void RigctlSession::executeNext()
     }
     const std::optional<int> code = refusal != RigError::kOk ? refusal : command->run(*this, call);
     if (code) {
-        m_replies += call.reply.finish(*code, command->answer);
+        answerInTurn(call.reply.finish(*code, command->answer));
     }
 }
 

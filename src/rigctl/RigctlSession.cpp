@@ -48,7 +48,7 @@ void RigctlSession::process()
             if (m_discarding) {
                 m_input.clear();
             } else if (m_input.size() > kLongestLine) {
-                m_replies += "RPRT " + std::to_string(RigError::kProtocol) + "\n";
+                answerInTurn("RPRT " + std::to_string(RigError::kProtocol) + "\n");
                 m_input.clear();
                 m_discarding = true;
             }
@@ -60,11 +60,22 @@ void RigctlSession::process()
         if (std::exchange(m_discarding, false)) {
             m_line.clear();
         } else if (m_line.size() > kLongestLine) {
-            m_replies += "RPRT " + std::to_string(RigError::kProtocol) + "\n";
+            answerInTurn("RPRT " + std::to_string(RigError::kProtocol) + "\n");
             m_line.clear();
         }
     }
     m_processing = false;
+}
+
+void RigctlSession::answerInTurn(std::string reply)
+{
+    // Behind the sets still waiting for the line: a set refused at once
+    // (an argument that cannot be read) is answered after them.
+    if (waitingForLine()) {
+        m_pendingSets.emplace_back(m_nextSlot++, std::move(reply));
+        return;
+    }
+    m_replies += reply;
 }
 
 void RigctlSession::fill(std::uint64_t slot, std::string reply)

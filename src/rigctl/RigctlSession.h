@@ -86,6 +86,8 @@ private:
     void process();
     // Whether the next command of the line is a set (or nothing at all).
     bool nextIsSet();
+    // A reply ready now, sent in its command's place among the replies.
+    void answerInTurn(std::string reply);
     void executeNext();
     // The next command's prefix: its separator ('\0' for the plain
     // protocol), or nothing at the line's end or a comment.

@@ -56,6 +56,9 @@ PLAIN = [
     ("T: no transmitter here, a PTT the dummy has", "+T 1\n", False),
     ("WSJT-X at start", "v\nm\nf\nF 7074055\nf\nF 7074000\n", True),
     ("a NUL ends a command as a blank does", "f\0\nf\n", True),
+    ("good and bad sets in one write", "F 1000000\nF abc\nF 2000000\nF xyz\n", True),
+    ("a bad set between good ones, long names", "\\set_freq 1000000\n\\set_freq abc\n"
+     "\\set_freq 2000000\n", True),
 ]
 
 # Batches written at once that end in q: every answer, then the close.

@@ -183,6 +183,33 @@ private slots:
         QVERIFY(session.wantsInput());
     }
 
+    // As rigctld answers: in the order of the commands, a set refused at
+    // once behind the sets before it that still wait for the line.
+    void aSetRefusedAtOnceIsAnsweredInItsTurn_data()
+    {
+        QTest::addColumn<std::string>("refused");
+        QTest::newRow("not a number") << std::string("F abc");
+        QTest::newRow("not a finite number") << std::string("F nan");
+        QTest::newRow("trailing letters") << std::string("F 12abc");
+        QTest::newRow("no value") << std::string("F");
+        QTest::newRow("long name") << std::string("\\set_freq abc");
+    }
+
+    void aSetRefusedAtOnceIsAnsweredInItsTurn()
+    {
+        QFETCH(std::string, refused);
+        RecordingTarget target;
+        target.answerLater = true;
+        RigctlSession session(target);
+        QCOMPARE(session.feed("F 1000000\n" + refused + "\nF 2000000\nF xyz\n").replies,
+                 std::string());
+        QCOMPARE(target.sets, (std::vector<std::int64_t>{1000000, 2000000}));
+        target.unanswered[0](RigError::kOk);
+        QCOMPARE(session.feed("").replies, std::string("RPRT 0\nRPRT -1\n"));
+        target.unanswered[1](RigError::kOk);
+        QCOMPARE(session.feed("").replies, std::string("RPRT 0\nRPRT -1\n"));
+    }
+
     void anAnswerAfterTheSessionEndedIsDropped()
     {
         RecordingTarget target;
