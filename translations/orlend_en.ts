@@ -304,14 +304,6 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
 A field holds at most %1 characters.</translation>
     </message>
     <message>
-        <source>今の周波数を記憶</source>
-        <translation>Remember this frequency</translation>
-    </message>
-    <message>
-        <source>%1 を記憶する名前（同じ名前は置き換えます）:</source>
-        <translation>Name to remember %1 by (an existing name is replaced):</translation>
-    </message>
-    <message>
         <source>ポート: %1</source>
         <translation>Port: %1</translation>
     </message>
@@ -329,6 +321,14 @@ A field holds at most %1 characters.</translation>
 </context>
 <context>
     <name>MemoryDialog</name>
+    <message>
+        <source>今の周波数を記憶</source>
+        <translation>Remember this frequency</translation>
+    </message>
+    <message>
+        <source>%1 を記憶する名前（同じ名前は置き換えます）:</source>
+        <translation>Name to remember %1 by (an existing name is replaced):</translation>
+    </message>
     <message>
         <source>メモリー</source>
         <translation>Memories</translation>

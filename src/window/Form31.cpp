@@ -21,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -367,18 +366,11 @@ void Form31::askToStoreMemory()
         m_statusLine->present(OutOfRange{});
         return;
     }
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(
-            this, tr("今の周波数を記憶"),
-            tr("%1 を記憶する名前（同じ名前は置き換えます）:")
-                .arg(QString::fromStdString(SetOutcomeText::groupedHertz(*frequencyHz))),
-            QLineEdit::Normal, QString(), &ok)
-            .trimmed();
-    if (!ok || name.isEmpty()) {
+    const std::optional<QString> name = MemoryDialog::askName(this, *frequencyHz);
+    if (!name) {
         return;
     }
-    if (!storeMemory(m_memories, name.toStdString(), *frequencyHz)) {
+    if (!storeMemory(m_memories, name->toStdString(), *frequencyHz)) {
         showProblem(QString::fromStdString(MemoryText::tooMany()));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "MemoryFile.h"
 #include "MemoryText.h"
+#include "SetOutcomeText.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -18,6 +19,22 @@ namespace {
 constexpr std::size_t kProblemsShown = 20;
 
 } // namespace
+
+std::optional<QString> MemoryDialog::askName(QWidget* parent, std::int32_t frequencyHz)
+{
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(
+            parent, tr("今の周波数を記憶"),
+            tr("%1 を記憶する名前（同じ名前は置き換えます）:")
+                .arg(QString::fromStdString(SetOutcomeText::groupedHertz(frequencyHz))),
+            QLineEdit::Normal, QString(), &ok)
+            .trimmed();
+    if (!ok || name.isEmpty()) {
+        return std::nullopt;
+    }
+    return name;
+}
 
 MemoryDialog::MemoryDialog(const FrequencyMemories& memories, QWidget* parent)
     : QDialog(parent), m_memories(memories)

@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <optional>
+
 class QListWidget;
 
 // The memories kept: recall, rename and delete them, and read or write them
@@ -13,6 +16,10 @@ class MemoryDialog final : public QDialog
     Q_OBJECT
 
 public:
+    // The name to keep frequencyHz under, asked in a box of its own;
+    // nothing when the user cancels or gives none.
+    static std::optional<QString> askName(QWidget* parent, std::int32_t frequencyHz);
+
     MemoryDialog(const FrequencyMemories& memories, QWidget* parent = nullptr);
 
     const FrequencyMemories& memories() const { return m_memories; }
