@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -149,8 +150,11 @@ std::optional<QString> Preferences::save()
 
 FrequencyMemories Preferences::memories() const
 {
-    const int count = m_settings->beginReadArray(kMemoriesKey);
-    bool unreadable = false;
+    // The count is the file's word, which a hand may have changed: no more
+    // are read than the program ever writes.
+    const int written = m_settings->beginReadArray(kMemoriesKey);
+    const int count = std::min(written, static_cast<int>(kMostMemories));
+    bool unreadable = written > count;
     MemoryCollector collected;
     for (int i = 0; i < count; ++i) {
         m_settings->setArrayIndex(i);

@@ -1,6 +1,7 @@
 #include "Preferences.h"
 #include "TestSuite.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -143,6 +144,22 @@ private slots:
         const Preferences preferences(path);
         QCOMPARE(preferences.port(), std::nullopt);
         QVERIFY(!preferences.remoteControl());
+    }
+
+    // A count the program never writes is no reason to look for that many.
+    void aHandEditedCountOfMemoriesIsBoundedByWhatTheProgramWrites()
+    {
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("orlend.conf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[memories]\n1\\name=forty\n1\\hertz=7074000\nsize=50000000\n");
+        file.close();
+        QElapsedTimer took;
+        took.start();
+        const FrequencyMemories memories = Preferences(path).memories();
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(memories, (FrequencyMemories{{"forty", 7074000}}));
     }
 
     void anUnreadableFileGivesTheDefaults()
