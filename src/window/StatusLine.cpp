@@ -4,22 +4,44 @@
 #include "SetFrequencyAction.h"
 #include "SetOutcomeText.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+
+#include <cmath>
 
 StatusLine::StatusLine(QLabel& label, const SetFrequencyAction& action,
                        MessageBoxService& messageBox, std::string groupSeparator, QObject* parent)
     : QObject(parent), m_label(label), m_action(action), m_messageBox(messageBox),
-      m_groupSeparator(std::move(groupSeparator))
+      m_groupSeparator(std::move(groupSeparator)), m_font(label.font())
 {
+}
+
+void StatusLine::show(const QString& text)
+{
+    QFont font = m_font;
+    const int room = m_label.contentsRect().width();
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
+    if (needed > room) {
+        // Text width scales with the point size, but for hinting: start from
+        // the proportional size in quarter points and make sure.
+        font.setPointSizeF(std::floor(font.pointSizeF() * room / needed * 4) / 4);
+        while (QFontMetricsF(font).horizontalAdvance(text) > room && font.pointSizeF() > 6) {
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        }
+    }
+    m_label.setFont(font);
+    m_label.setText(text);
+    m_label.setToolTip(text);
+    m_label.setAccessibleName(text);
 }
 
 void StatusLine::present(const SetOutcome& outcome)
 {
     if (const auto* sent = std::get_if<FrameSent>(&outcome)) {
         const std::string status = SetOutcomeText::status(sent->frequencyHz, m_groupSeparator);
-        m_label.setText(QString::fromStdString(
-            m_action.setup().isIdentity() ? status
-                                          : SetOutcomeText::withWire(status, sent->wireHz)));
+        show(QString::fromStdString(m_action.setup().isIdentity()
+                                        ? status
+                                        : SetOutcomeText::withWire(status, sent->wireHz)));
         return;
     }
     clearIfOffTheLine(outcome);
@@ -32,7 +54,7 @@ void StatusLine::presentFate(const FrameFate& fate)
     case FrameFate::Kind::Left:
         return;
     case FrameFate::Kind::NotTaken:
-        m_label.clear();
+        clear();
         if (fate.stallNumber != m_stallShown) {
             m_stallShown = fate.stallNumber;
             showCriticalLater(SetOutcomeText::lineNotTakingData(fate.device),
@@ -41,7 +63,7 @@ void StatusLine::presentFate(const FrameFate& fate)
         return;
     case FrameFate::Kind::Lost:
         // The port's own event tells the user the device went.
-        m_label.clear();
+        clear();
         return;
     case FrameFate::Kind::Refused:
         clearIfOffTheLine(*fate.refusal);
@@ -56,7 +78,7 @@ void StatusLine::clearIfOffTheLine(const SetOutcome& refusal)
     // it is being output; a refused input changes nothing on the line.
     if (std::holds_alternative<PortFailure>(refusal) ||
         std::holds_alternative<TransmitQueueFull>(refusal)) {
-        m_label.clear();
+        clear();
     }
 }
 

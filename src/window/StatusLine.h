@@ -3,6 +3,7 @@
 #include "FramePacer.h"
 #include "SetOutcome.h"
 
+#include <QFont>
 #include <QObject>
 
 #include <cstdint>
@@ -16,7 +17,10 @@ class SetFrequencyAction;
 // being output, with the frequency on the wire where the setup makes it
 // another; cleared when a frame could not reach the line, and a box that
 // says why. A stall gets one box, however many of the window's frames it
-// held.
+// held. The label keeps its place and size: a text wider than it (the
+// frequency on the wire beside the dial's) is set in a smaller type, just
+// small enough to show whole, and the tooltip and the accessible name
+// carry it too.
 class StatusLine final : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,8 @@ public:
     void presentFate(const FrameFate& fate);
 
 private:
+    void show(const QString& text);
+    void clear() { show(QString()); }
     void clearIfOffTheLine(const SetOutcome& refusal);
     void showCriticalLater(std::string text, std::string title);
 
@@ -39,6 +45,8 @@ private:
     const SetFrequencyAction& m_action;
     MessageBoxService& m_messageBox;
     std::string m_groupSeparator;
+    // The label's own type, for a text that fits in it.
+    QFont m_font;
     // The line's last stall the user was told of.
     std::uint64_t m_stallShown = 0;
 };

@@ -55,6 +55,34 @@ private slots:
         QVERIFY(allFit);
     }
 
+    // The frequency on the wire beside the dial's is the longest status
+    // line of all: it shows whole, in a smaller type where it must.
+    void theStatusLineWithTheWireFrequencyShowsWhole()
+    {
+        Window window;
+        window.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+        QVERIFY(window.road.action.setSetup(SynthesizerSetup{20'000, 9'000'000, 1}));
+        window.field("txtMHz")->setText(QStringLiteral("7"));
+        window.field("txtKHz")->setText(QStringLiteral("074"));
+        window.pressSet();
+        auto* status = window.find<QLabel>("lblOut");
+        const QString whole = QStringLiteral("Outputting 7,074,000 Hz (DDS 16,073,679 Hz)");
+        QTRY_COMPARE(status->text(), whole);
+        QCOMPARE(status->toolTip(), whole);
+        QCOMPARE(status->accessibleName(), whole);
+        QVERIFY2(
+            status->sizeHint().width() <= status->width(),
+            qPrintable(
+                QStringLiteral("%1 in %2").arg(status->sizeHint().width()).arg(status->width())));
+        QVERIFY(status->font().pointSizeF() >= 7);
+        // A short one is in the label's own type again.
+        QVERIFY(window.road.action.setSetup(SynthesizerSetup{}));
+        window.pressSet();
+        QTRY_COMPARE(status->text(), QStringLiteral("Outputting 7,074,000 Hz"));
+        QCOMPARE(status->font(), window.find<QLabel>("lblTitle2")->font());
+    }
+
     void aRefusedSetSaysWhyInEnglish()
     {
         Window window;
