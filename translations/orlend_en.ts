@@ -449,6 +449,10 @@ A field holds at most %1 characters.</translation>
 <context>
     <name>Preferences</name>
     <message>
+        <source>設定ファイル %1 のメモリーを変えられません。ほかの orlend が変えている途中です。</source>
+        <translation>The memories in the settings file %1 cannot be changed: another orlend is changing them.</translation>
+    </message>
+    <message>
         <source>設定ファイル %1 を読めません。既定の設定を使います。</source>
         <translation>Cannot read the settings file %1. Using the defaults.</translation>
     </message>

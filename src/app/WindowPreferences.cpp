@@ -14,7 +14,7 @@ void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& pr
                        const Invocation& invocation)
 {
     form.setPortLister(availablePorts);
-    form.setMemories(preferences.memories());
+    form.setMemoriesSource([&preferences] { return preferences.memories(); });
     if (const auto device = chosenDevice(invocation, preferences)) {
         form.useDevice(*device);
     }
@@ -49,9 +49,17 @@ void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& pr
                      [&form, &preferences, tell](const SynthesizerSetup& setup) {
                          tell(preferences.setSetup(form.device(), setup));
                      });
+    // The window's change applied to the memories as they are now: another
+    // orlend may have changed them since the window last looked.
     QObject::connect(&form, &Form31::memoriesChanged, &form,
-                     [&preferences, tell](const FrequencyMemories& memories) {
-                         tell(preferences.setMemories(memories));
+                     [&form, &preferences, tell](const FrequencyMemories& before,
+                                                 const FrequencyMemories& after) {
+                         const auto changed =
+                             preferences.changeMemories([&](const FrequencyMemories& current) {
+                                 return mergedMemories(before, after, current);
+                             });
+                         form.setMemories(changed.memories);
+                         tell(changed.problem);
                      });
     form.setLiveTuning(preferences.liveTuning());
     QObject::connect(&form, &Form31::liveTuningToggled, &form,

@@ -66,6 +66,26 @@ std::optional<FrequencyMemories> withMemories(const FrequencyMemories& memories,
     return all.take();
 }
 
+std::optional<FrequencyMemories> mergedMemories(const FrequencyMemories& base,
+                                                const FrequencyMemories& mine,
+                                                const FrequencyMemories& theirs)
+{
+    FrequencyMemories merged = theirs;
+    for (const FrequencyMemory& before : base) {
+        if (!findMemory(mine, before.name)) {
+            removeMemory(merged, before.name);
+        }
+    }
+    FrequencyMemories changed;
+    for (const FrequencyMemory& now : mine) {
+        const FrequencyMemory* before = findMemory(base, now.name);
+        if (!before || before->hertz != now.hertz) {
+            changed.push_back(now);
+        }
+    }
+    return withMemories(merged, changed);
+}
+
 bool renameMemory(FrequencyMemories& memories, const std::string& from, const std::string& to)
 {
     const auto found = std::find_if(memories.begin(), memories.end(), named(from));

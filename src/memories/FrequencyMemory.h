@@ -52,6 +52,13 @@ private:
 // memories would number more than kMostMemories.
 std::optional<FrequencyMemories> withMemories(const FrequencyMemories& memories,
                                               const FrequencyMemories& more);
+// What one side made of base (mine) applied to what another has made of it
+// since (theirs): the names mine removed go, those it added or changed
+// take its frequency, and everything else stays as theirs has it; nothing
+// where the memories would number more than kMostMemories.
+std::optional<FrequencyMemories> mergedMemories(const FrequencyMemories& base,
+                                                const FrequencyMemories& mine,
+                                                const FrequencyMemories& theirs);
 // False when there is no memory from, or another is already called to.
 bool renameMemory(FrequencyMemories& memories, const std::string& from, const std::string& to);
 bool removeMemory(FrequencyMemories& memories, const std::string& name);

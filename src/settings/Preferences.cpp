@@ -2,6 +2,9 @@
 
 #include "Translations.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QUrl>
 
@@ -150,6 +153,7 @@ std::optional<QString> Preferences::save()
 
 FrequencyMemories Preferences::memories() const
 {
+    m_settings->sync(); // what another orlend wrote since
     // The count is the file's word, which a hand may have changed: no more
     // are read than the program ever writes.
     const int written = m_settings->beginReadArray(kMemoriesKey);
@@ -178,6 +182,36 @@ FrequencyMemories Preferences::memories() const
                  .arg(m_settings->fileName()));
     }
     return collected.take();
+}
+
+Preferences::MemoriesChanged Preferences::changeMemories(const MemoryChange& change)
+{
+    // Beside the settings file (QSettings takes ".lock" for its own reads
+    // and writes); the registry, Windows' own settings, has no folder of
+    // its own.
+#ifdef Q_OS_WIN
+    const bool inAFile = m_settings->format() == QSettings::IniFormat;
+#else
+    const bool inAFile = true;
+#endif
+    const QString lockPath = inAFile
+                                 ? m_settings->fileName() + QStringLiteral(".memories.lock")
+                                 : QDir::temp().filePath(QStringLiteral("orlend-memories.lock"));
+    // The folder is there before the first settings are written.
+    QDir().mkpath(QFileInfo(lockPath).absolutePath());
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(10'000)) {
+        return {memories(), translate("Preferences", "設定ファイル %1 のメモリーを変えられません。"
+                                                     "ほかの orlend が変えている途中です。")
+                                .arg(m_settings->fileName())};
+    }
+    FrequencyMemories current = memories();
+    std::optional<FrequencyMemories> changed = change(current);
+    if (!changed) {
+        return {std::move(current), std::nullopt};
+    }
+    std::optional<QString> problem = setMemories(*changed);
+    return {std::move(*changed), std::move(problem)};
 }
 
 std::optional<QString> Preferences::setMemories(const FrequencyMemories& memories)

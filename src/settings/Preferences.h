@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,9 +46,23 @@ public:
     bool scpi() const;
     std::optional<QString> setScpi(bool on);
 
-    // The named frequencies, in the user's order.
+    // The named frequencies, in the user's order, as the file has them now
+    // (another orlend may have changed them since this one last looked).
     FrequencyMemories memories() const;
     std::optional<QString> setMemories(const FrequencyMemories& memories);
+    // A change of the memories as every orlend process makes one, so that
+    // none is lost: under a lock they all take, change is given the file's
+    // list as it is now and returns the new one (nothing: it changes
+    // nothing). What the file then holds, and what to tell the user, if
+    // anything.
+    struct MemoriesChanged
+    {
+        FrequencyMemories memories;
+        std::optional<QString> problem;
+    };
+    using MemoryChange =
+        std::function<std::optional<FrequencyMemories>(const FrequencyMemories& current)>;
+    MemoriesChanged changeMemories(const MemoryChange& change);
 
     // Whether the window sends as the user tunes (off: only Set sends).
     bool liveTuning() const;

@@ -190,9 +190,22 @@ void Form31::setPortLister(PortLister lister)
     m_menu->setPortLister(std::move(lister));
 }
 
+void Form31::setMemoriesSource(MemoriesSource source)
+{
+    m_memoriesSource = std::move(source);
+    refreshMemories();
+}
+
 void Form31::setMemories(const FrequencyMemories& memories)
 {
     m_memories = memories;
+}
+
+void Form31::refreshMemories()
+{
+    if (m_memoriesSource) {
+        m_memories = m_memoriesSource();
+    }
 }
 
 void Form31::useDevice(const QString& device)
@@ -328,6 +341,7 @@ void Form31::contextMenuEvent(QContextMenuEvent* event)
 
 void Form31::showContextMenu(const QPoint& globalPosition)
 {
+    refreshMemories();
     m_menu->exec(globalPosition, device(), m_memories);
 }
 
@@ -370,21 +384,27 @@ void Form31::askToStoreMemory()
     if (!name) {
         return;
     }
+    refreshMemories();
+    const FrequencyMemories before = m_memories;
     if (!storeMemory(m_memories, name->toStdString(), *frequencyHz)) {
         showProblem(QString::fromStdString(MemoryText::tooMany()));
         return;
     }
-    emit memoriesChanged(m_memories);
+    emit memoriesChanged(before, m_memories);
 }
 
 void Form31::manageMemories()
 {
     // Built when asked for: the window's start does not pay for it.
+    refreshMemories();
     MemoryDialog dialog(m_memories, this);
-    connect(&dialog, &MemoryDialog::memoriesChanged, this, [this](const FrequencyMemories& kept) {
-        m_memories = kept;
-        emit memoriesChanged(m_memories);
-    });
+    // Each edit of the dialog's is told as the dialog made it, from what it
+    // showed before it.
+    connect(&dialog, &MemoryDialog::memoriesChanged, this,
+            [this, shown = m_memories](const FrequencyMemories& kept) mutable {
+                m_memories = kept;
+                emit memoriesChanged(std::exchange(shown, kept), kept);
+            });
     connect(&dialog, &MemoryDialog::recallAsked, this, &Form31::recallMemory);
     dialog.exec();
 }

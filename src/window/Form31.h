@@ -43,7 +43,11 @@ public:
     using PortLister = std::function<std::vector<PortInfo>()>;
     // Where the port menu finds the machine's ports (none until told).
     void setPortLister(PortLister lister);
-    // The memories the menu lists, as remembered.
+    using MemoriesSource = std::function<FrequencyMemories()>;
+    // Where the window finds the memories, as they are now, whenever it
+    // shows or uses them (another process may change them meanwhile).
+    void setMemoriesSource(MemoriesSource source);
+    // The memories as they are now, after a change.
     void setMemories(const FrequencyMemories& memories);
     // The device to use, as given at start (remembered or on the command
     // line); nothing is saved.
@@ -94,8 +98,10 @@ signals:
     // The user turned live tuning on or off in the menu; the window already
     // does as chosen, the caller remembers it.
     void liveTuningToggled(bool on);
-    // The user stored, renamed or deleted memories; the caller keeps them.
-    void memoriesChanged(const FrequencyMemories& memories);
+    // The user stored, renamed, deleted or imported memories: before is what
+    // the window showed, after what the user made of it. The caller applies
+    // the change to the memories as they are now, and tells the window.
+    void memoriesChanged(const FrequencyMemories& before, const FrequencyMemories& after);
     // The window was closed, its port closed with it.
     void closed();
 
@@ -118,6 +124,7 @@ private:
     void showContextMenu(const QPoint& globalPosition);
     void choosePort(const QString& device);
     void askForOtherPort();
+    void refreshMemories();
     void recallMemory(const QString& name);
     void askToStoreMemory();
     void manageMemories();
@@ -162,5 +169,6 @@ private:
     NumberFormat m_numberFormat;
     CommEventReporter m_commEventReporter{m_messageBox};
     FrequencyMemories m_memories;
+    MemoriesSource m_memoriesSource;
     bool m_unloaded = false;
 };

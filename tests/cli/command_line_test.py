@@ -198,6 +198,24 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
 
+    def test_an_import_adds_to_the_memories_as_they_are_once_its_file_is_read(self):
+        # One import waits for its file on a pipe while another, as a window
+        # might, changes the memories: neither change is lost.
+        slow = os.path.join(self.home, "slow.csv")
+        os.mkfifo(slow)
+        quick = os.path.join(self.home, "quick.csv")
+        with open(quick, "w", encoding="utf-8") as csv:
+            csv.write("name,hertz\nforty,7074000\n")
+        waiting = subprocess.Popen([BINARY, "--import-memories", slow], env=self.environment,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: waiting.poll() is None and waiting.kill())
+        with open(slow, "w", encoding="utf-8") as pipe:  # opened once the import reads it
+            self.assertEqual(self.orlend("--import-memories", quick).returncode, 0)
+            pipe.write("name,hertz\ntwenty,14074000\n")
+        self.assertEqual(waiting.wait(timeout=30), 0, waiting.communicate()[1])
+        listed = self.orlend("--list-memories").stdout.splitlines()
+        self.assertEqual(sorted(line.split("Hz  ", 1)[1] for line in listed), ["forty", "twenty"])
+
     def test_the_most_memories_import_and_list_and_one_more_or_an_endless_pipe_is_refused(self):
         most = 10000
         rows = "".join(f"memory {i},{1000000 + i}\n" for i in range(most))

@@ -100,6 +100,39 @@ private slots:
     }
 
     // The most memories there may be, whichever way they come.
+    // One process's change applied to what another made of the same list
+    // meanwhile: nobody's change is lost.
+    void aChangeIsAppliedToWhatAnotherMadeMeanwhile_data()
+    {
+        QTest::addColumn<FrequencyMemories>("mine");
+        QTest::addColumn<FrequencyMemories>("theirs");
+        QTest::addColumn<FrequencyMemories>("merged");
+        // The list both started from: {a 1, b 2}.
+        QTest::newRow("both add") << FrequencyMemories{{"a", 1}, {"b", 2}, {"c", 3}}
+                                  << FrequencyMemories{{"a", 1}, {"b", 2}, {"d", 4}}
+                                  << FrequencyMemories{{"a", 1}, {"b", 2}, {"d", 4}, {"c", 3}};
+        QTest::newRow("mine removes, theirs adds")
+            << FrequencyMemories{{"b", 2}} << FrequencyMemories{{"a", 1}, {"b", 2}, {"d", 4}}
+            << FrequencyMemories{{"b", 2}, {"d", 4}};
+        QTest::newRow("mine renames, theirs changes another")
+            << FrequencyMemories{{"z", 1}, {"b", 2}} << FrequencyMemories{{"a", 1}, {"b", 9}}
+            << FrequencyMemories{{"b", 9}, {"z", 1}};
+        QTest::newRow("mine changes what theirs removed")
+            << FrequencyMemories{{"a", 5}, {"b", 2}} << FrequencyMemories{{"b", 2}}
+            << FrequencyMemories{{"b", 2}, {"a", 5}};
+        QTest::newRow("nothing of mine")
+            << FrequencyMemories{{"a", 1}, {"b", 2}} << FrequencyMemories{} << FrequencyMemories{};
+    }
+
+    void aChangeIsAppliedToWhatAnotherMadeMeanwhile()
+    {
+        QFETCH(FrequencyMemories, mine);
+        QFETCH(FrequencyMemories, theirs);
+        QFETCH(FrequencyMemories, merged);
+        const FrequencyMemories base{{"a", 1}, {"b", 2}};
+        QCOMPARE(mergedMemories(base, mine, theirs), std::optional(merged));
+    }
+
     void aListIsBoundedAtTheMostMemories()
     {
         FrequencyMemories full;

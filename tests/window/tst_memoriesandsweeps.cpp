@@ -90,7 +90,8 @@ private slots:
         answerNextInput(QStringLiteral("FT8 & friends"));
         pickFromMenu(window, {"メモリー", "今の周波数を記憶"});
         QCOMPARE(changed.size(), 1);
-        const auto kept = changed.last().at(0).value<FrequencyMemories>();
+        QCOMPARE(changed.last().at(0).value<FrequencyMemories>(), FrequencyMemories{});
+        const auto kept = changed.last().at(1).value<FrequencyMemories>();
         QCOMPARE(kept, (FrequencyMemories{{"FT8 & friends", 7'074'000}}));
 
         window.type("txtMHz", "1");
