@@ -398,6 +398,10 @@ A field holds at most %1 characters.</translation>
 <context>
     <name>MemoryText</name>
     <message>
+        <source>%1行目から UTF-8 ではありません。何も読んでいません。表計算ソフトで「CSV UTF-8」として保存し直してください。</source>
+        <translation>The file is not UTF-8 from line %1 on; nothing of it was read. Save it again as &quot;CSV UTF-8&quot; from the spreadsheet.</translation>
+    </message>
+    <message>
         <source>1行目が見出し行 name,hertz ではありません（周波数として読めれば読みました）</source>
         <translation>the first line is not the header line name,hertz (read as a frequency where it is one)</translation>
     </message>

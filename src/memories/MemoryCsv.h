@@ -19,6 +19,7 @@ struct MemoryCsvProblem
         BadHertz,      // not a whole number of hertz from 0 up (units as --set takes)
         UnclosedQuote, // the file ends inside a quoted field
         TooMany,       // a memory past kMostMemories: nothing after it is read
+        NotUtf8,       // the file stops being UTF-8 on this line: nothing of it is read
     };
     Kind kind;
     int line;         // where the row starts, from 1
@@ -31,6 +32,8 @@ struct MemoryCsvRead
     std::vector<MemoryCsvProblem> problems;
 };
 
-// Every good row is read, whatever is wrong with the others.
+// Every good row is read, whatever is wrong with the others; a file that
+// is not UTF-8 (a spreadsheet's Shift-JIS, say) is not read at all, rather
+// than read as other names than it holds.
 MemoryCsvRead readMemoryCsv(std::string_view text);
 std::string writeMemoryCsv(const FrequencyMemories& memories);

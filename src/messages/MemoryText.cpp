@@ -31,6 +31,11 @@ std::string problem(const MemoryCsvProblem& problem)
     case Kind::TooMany:
         return filled(translate("MemoryText", "%1行目: %2"), std::to_string(problem.line),
                       tooManyToImport());
+    case Kind::NotUtf8:
+        return filled(translate("MemoryText",
+                                "%1行目から UTF-8 ではありません。何も読んでいません。"
+                                "表計算ソフトで「CSV UTF-8」として保存し直してください。"),
+                      std::to_string(problem.line));
     }
     return filled(translate("MemoryText", "%1行目: %2。読み飛ばしました: %3"),
                   std::to_string(problem.line), translate("MemoryText", what), problem.text);

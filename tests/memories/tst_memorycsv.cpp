@@ -68,6 +68,45 @@ private slots:
         QCOMPARE(read.problems[0].text, row.toStdString());
     }
 
+    // A file in another encoding is never read as other names than it holds.
+    void aFileThatIsNotUtf8IsRefusedWhole_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("line");
+        // 「ア」 and 「、」 in Shift-JIS (CP932), as a Japanese spreadsheet writes them.
+        QTest::newRow("Shift-JIS")
+            << QByteArray("name,hertz\r\n\x83\x41,1000\r\n\x81\x41,2000\r\n") << 2;
+        QTest::newRow("Latin-1 on the third line")
+            << QByteArray("name,hertz\nforty,7074000\ncaf\xe9,1000\n") << 3;
+        QTest::newRow("an overlong form") << QByteArray("name,hertz\n\xc0\xaf,1\n") << 2;
+        QTest::newRow("a surrogate") << QByteArray("name,hertz\n\xed\xa0\x80,1\n") << 2;
+        QTest::newRow("past U+10FFFF") << QByteArray("name,hertz\n\xf4\x90\x80\x80,1\n") << 2;
+        QTest::newRow("cut short at the end") << QByteArray("name,hertz\n\xe3\x82") << 2;
+    }
+
+    void aFileThatIsNotUtf8IsRefusedWhole()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, line);
+        const MemoryCsvRead read = readMemoryCsv(std::string_view(text.constData(), text.size()));
+        QVERIFY(read.memories.empty());
+        QCOMPARE(read.problems.size(), std::size_t(1));
+        QCOMPARE(read.problems[0].kind, MemoryCsvProblem::Kind::NotUtf8);
+        QCOMPARE(read.problems[0].line, line);
+    }
+
+    void utf8OfEveryLengthIsRead()
+    {
+        // Two, three and four bytes, with and without the byte-order mark.
+        const std::string names = "name,hertz\nÅngström,1\n四十メートル,2\n🎙,3\n";
+        for (const std::string& text : {names, "\xEF\xBB\xBF" + names}) {
+            const MemoryCsvRead read = readMemoryCsv(text);
+            QVERIFY(read.problems.empty());
+            QCOMPARE(read.memories,
+                     (FrequencyMemories{{"Ångström", 1}, {"四十メートル", 2}, {"🎙", 3}}));
+        }
+    }
+
     void aFileWithoutItsHeaderOrEndingInsideAQuoteIsSaid()
     {
         const MemoryCsvRead noHeader = readMemoryCsv("40m,7074000\n30m,10136000\n");
