@@ -10,9 +10,24 @@
 #include "SetOutcomeText.h"
 #include "Translations.h"
 
+#include <QTimer>
+
+#include <memory>
+
 void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& preferences,
                        const Invocation& invocation)
 {
+    // What is wrong in the settings file gets a box once the window is up,
+    // all that was found together.
+    auto unshown = std::make_shared<QStringList>();
+    preferences.setWarning([&form, unshown](const QString& text) {
+        unshown->append(text);
+        if (unshown->size() == 1) {
+            QTimer::singleShot(0, &form, [&form, unshown] {
+                form.showProblem(std::exchange(*unshown, {}).join(QStringLiteral("\n\n")));
+            });
+        }
+    });
     form.setPortLister(availablePorts);
     form.setMemoriesSource([&preferences] { return preferences.memories(); });
     if (const auto device = chosenDevice(invocation, preferences)) {

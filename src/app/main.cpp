@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "LineJournal.h"
 #include "LineRoad.h"
 #include "LineTarget.h"
 #include "MachinePort.h"
@@ -104,6 +105,8 @@ int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& 
     // Read once: nothing changes it before this run ends.
     const std::optional<std::int32_t> earlier = preferences.lastFrequency(device);
     target.setEarlierFrequency([earlier] { return earlier; });
+    // What becomes of the line goes to the service's journal.
+    LineJournal journal(*road.port, target, errors);
     RemoteServers servers(target);
     std::vector<ServerToListen> asked;
     if (addresses.rigctl) {

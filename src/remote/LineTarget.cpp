@@ -117,6 +117,7 @@ void LineTarget::put(std::int64_t hertz, std::function<void(const FrameFate&)> t
     FramePacer::Listener listener;
     listener.done = [this, dialHz, told](const FrameFate& fate) {
         told(fate);
+        emit frameFate(fate);
         // Told once for the frame that left, not for every set it replaced.
         if (fate.kind == FrameFate::Kind::Left && fate.frequencyHz == dialHz) {
             emit frequencySent(dialHz);
@@ -124,7 +125,9 @@ void LineTarget::put(std::int64_t hertz, std::function<void(const FrameFate&)> t
     };
     // A refusal leaves the listener uncalled: it is told here.
     if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
-        told({FrameFate::Kind::Refused, 0, *refusal, 0, m_pacer.action().device()});
+        const FrameFate fate{FrameFate::Kind::Refused, 0, *refusal, 0, m_pacer.action().device()};
+        told(fate);
+        emit frameFate(fate);
     }
 }
 

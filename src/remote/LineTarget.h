@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FramePacer.h"
 #include "FrequencySweep.h"
 #include "RigctlTarget.h"
 #include "ScpiTarget.h"
@@ -9,9 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-class FramePacer;
-struct FrameFate;
 
 // Remote clients' frequencies and sweeps on the line's one road, for both
 // protocols: each told once its frame, or the newer one that replaced it,
@@ -47,6 +45,9 @@ signals:
     // A client's frequency, or a frame of its sweep, has left the port for
     // the synthesizer.
     void frequencySent(std::int32_t frequencyHz);
+    // What became of a client's frame, told after the client has been:
+    // for whoever tells the operator of the line.
+    void frameFate(const FrameFate& fate);
 
 private:
     // Puts a dial on the line; told exactly once, at once when refused.

@@ -30,11 +30,6 @@ const QString kMemoriesKey = QStringLiteral("memories");
 // A device path, however unusual, is no longer than this.
 constexpr int kLongestDevice = 4096;
 
-void warn(const QString& text)
-{
-    std::fprintf(stderr, "orlend: %s\n", qUtf8Printable(text));
-}
-
 } // namespace
 
 Preferences::Preferences()
@@ -51,6 +46,29 @@ Preferences::Preferences(const QString& fileName)
 }
 
 Preferences::~Preferences() = default;
+
+void Preferences::setWarning(Warning warning)
+{
+    m_warning = std::move(warning);
+    for (const QString& text : std::exchange(m_unheard, {})) {
+        m_warning(text);
+    }
+}
+
+void Preferences::warn(const QString& text) const
+{
+    // Once a run: the memories are read again whenever they are shown.
+    if (m_told.contains(text)) {
+        return;
+    }
+    m_told.insert(text);
+    std::fprintf(stderr, "orlend: %s\n", qUtf8Printable(text));
+    if (m_warning) {
+        m_warning(text);
+    } else {
+        m_unheard.append(text);
+    }
+}
 
 void Preferences::warnIfUnreadable() const
 {

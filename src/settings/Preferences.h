@@ -4,7 +4,9 @@
 #include "Language.h"
 #include "SynthesizerSetup.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,12 @@ public:
     // For tests: a settings file of their own.
     explicit Preferences(const QString& fileName);
     ~Preferences();
+
+    // Where what is wrong in the file is told besides standard error (the
+    // window's box), each thing once a run; what was found before is told
+    // at once.
+    using Warning = std::function<void(const QString& text)>;
+    void setWarning(Warning warning);
 
     // The device the user chose, or nothing for port 1.
     std::optional<QString> port() const;
@@ -79,10 +87,14 @@ public:
 
 private:
     void warnIfUnreadable() const;
+    void warn(const QString& text) const;
     // An on/off setting; off, with a warning, when it holds anything else.
     bool switchSetting(const QString& key, const QString& what) const;
     std::optional<QString> save();
 
     std::unique_ptr<QSettings> m_settings;
     bool m_saveFailureTold = false;
+    Warning m_warning;
+    mutable QSet<QString> m_told;
+    mutable QStringList m_unheard;
 };

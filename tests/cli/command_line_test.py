@@ -9,6 +9,7 @@ import errno
 import os
 import pty
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -18,7 +19,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import lock_holder, Simulator, stalled_line, wait_for  # noqa: E402
+from e2e_support import free_port, lock_holder, Simulator, stalled_line, wait_for  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 FRAME_SECONDS = 8 * 10 / 9600  # eight characters of ten bits at 9600 bit/s
@@ -118,6 +119,33 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(process.wait(timeout=10), 128 + signal.SIGTERM)
                 self.assertFalse(os.path.exists(lock))
                 self.assertEqual(termios.tcgetattr(terminal), before)
+
+    def test_without_a_window_a_stall_is_told_once_on_standard_error(self):
+        # The service's journal: one line for the stall, however many of
+        # the clients' frames it held.
+        _, device = stalled_line(self)
+        port = free_port()
+        process = subprocess.Popen([BINARY, "--port", device, "--listen", f"127.0.0.1:{port}",
+                                    "--no-window"], env=self.environment,
+                                   stderr=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+
+        def connected():
+            try:
+                return socket.create_connection(("127.0.0.1", port), timeout=5)
+            except OSError:
+                return None
+        client = wait_for(connected, what="the server")
+        self.addCleanup(client.close)
+        client.sendall(b"F 7074000\nF 7075000\n")
+        answers = b""
+        while answers.count(b"\n") < 2:
+            answers += client.recv(100)
+        self.assertEqual(answers, b"RPRT -5\nRPRT -5\n")
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(timeout=10), 0)
+        told = process.stderr.read()
+        self.assertEqual(told.count("がデータを受け取りません"), 1, told)
 
     def test_a_set_on_a_line_that_takes_nothing_says_so(self):
         _, device = stalled_line(self)

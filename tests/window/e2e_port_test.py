@@ -208,6 +208,19 @@ class PortOptionTest(DesktopTest):
         program.press_set()
         self.assertEqual(second.next_frame()["hertz"], 0)
 
+    def test_a_settings_file_with_nonsense_is_told_in_a_box_once_the_window_is_up(self):
+        settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
+        os.makedirs(os.path.dirname(settings), exist_ok=True)
+        with open(settings, "w", encoding="utf-8") as file:
+            file.write("[remote]\nenabled=maybe\n[memories]\n1\\name=\n1\\hertz=x\nsize=1\n")
+        synthesizer = self.simulator()
+        program = self.start("--port", synthesizer.device)
+        box = wait_for(lambda: next(iter(self.reader.boxes(program.process.pid)), None),
+                       what="a box")
+        # Both problems in the one box.
+        self.assertIn("リモート制御の設定が正しくありません", box[1])
+        self.assertIn("メモリーに読めないものがありました", box[1])
+
     def test_termination_signals_end_it_as_closing_the_window_does(self):
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=number.name):

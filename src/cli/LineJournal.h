@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+
+class LineTarget;
+class QTextStream;
+class SerialPort;
+struct FrameFate;
+
+// Without a window, what becomes of the line is told on standard error, a
+// line for each event, so that the service's journal tells the operator:
+// a line event the window would show in a box, a stall once however many
+// frames it held, and a port that cannot be opened once until a frame
+// leaves again.
+class LineJournal final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Watches the port's events and the target's frames from now on; ends
+    // watching the port when it is destroyed.
+    LineJournal(SerialPort& port, LineTarget& target, QTextStream& errors,
+                QObject* parent = nullptr);
+    ~LineJournal() override;
+
+private:
+    void onFrameFate(const FrameFate& fate);
+    void tell(const std::string& text);
+
+    SerialPort& m_port;
+    QTextStream& m_errors;
+    std::uint64_t m_stallTold = 0;
+    bool m_refusalTold = false;
+};
