@@ -1,5 +1,7 @@
 #include "FieldNumber.h"
 
+#include "Utf8Text.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,55 +9,9 @@
 
 namespace {
 
-// Decodes one UTF-8 code point at the front of text and advances past it.
-// Malformed bytes decode as U+FFFD, which no rule below accepts.
-char32_t takeCodePoint(std::string_view& text)
-{
-    const auto lead = static_cast<unsigned char>(text.front());
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length == 0 || text.size() < static_cast<std::size_t>(length)) {
-        text.remove_prefix(1);
-        return U'\uFFFD';
-    }
-    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            text.remove_prefix(1);
-            return U'\uFFFD';
-        }
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    // Overlong forms and surrogates are malformed too: "\xC0\xB1" is no "1".
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < smallest[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
-        codePoint > 0x10FFFF) {
-        text.remove_prefix(1);
-        return U'\uFFFD';
-    }
-    text.remove_prefix(length);
-    return codePoint;
-}
-
 bool isBlank(char32_t c)
 {
     return c == U' ' || c == U'\t' || c == U'\u3000' || c == U'\u00A0';
-}
-
-// Folds the full-width forms an input method produces into ASCII.
-char32_t foldWidth(char32_t c)
-{
-    if (c >= U'\uFF01' && c <= U'\uFF5E') {
-        return c - 0xFEE0;
-    }
-    if (c == U'\u2212') { // MINUS SIGN
-        return U'-';
-    }
-    return c;
 }
 
 // The locale's decimal point, folded to ASCII. Only it counts as a decimal
@@ -68,7 +24,7 @@ char localeDecimalChar(std::string_view localeDecimalPoint)
     if (rest.empty()) {
         return '.';
     }
-    const char32_t c = foldWidth(takeCodePoint(rest));
+    const char32_t c = foldWidth(takeCodePoint(rest).value_or(U'\uFFFD'));
     if (!rest.empty() || c >= 0x80) {
         return '.';
     }
@@ -110,7 +66,8 @@ FieldNumber readFieldNumber(std::string_view utf8Text, std::string_view localeDe
 {
     std::vector<char32_t> codePoints;
     for (std::string_view rest = utf8Text; !rest.empty();) {
-        codePoints.push_back(foldWidth(takeCodePoint(rest)));
+        // Malformed bytes read as U+FFFD, which nothing here accepts.
+        codePoints.push_back(foldWidth(takeCodePoint(rest).value_or(U'\uFFFD')));
     }
     while (!codePoints.empty() && isBlank(codePoints.back())) {
         codePoints.pop_back();

@@ -1,6 +1,7 @@
 #include "MemoryCsv.h"
 
 #include "NumberReader.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <optional>
@@ -91,48 +92,6 @@ std::string quoted(const std::string& field)
         }
     }
     return text + '"';
-}
-
-// Where text stops being UTF-8 as RFC 3629 has it (no overlong forms, no
-// surrogates, nothing past U+10FFFF); npos where it is UTF-8 throughout.
-std::size_t firstNonUtf8(std::string_view text)
-{
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        // The sequence's length, and the range its second byte may take.
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return at;
-        }
-        if (at + static_cast<std::size_t>(length) > text.size()) {
-            return at;
-        }
-        for (int i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
-                return at;
-            }
-        }
-        at += static_cast<std::size_t>(length);
-    }
-    return std::string_view::npos;
 }
 
 } // namespace
