@@ -72,6 +72,10 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
 <context>
     <name>CommandLine</name>
     <message>
+        <source>--%1 が2回以上指定されています。</source>
+        <translation>--%1 is given more than once.</translation>
+    </message>
+    <message>
         <source>この実行で使うシリアルポート（例: /dev/ttyUSB0、COM3）。記憶したポートは変えません。</source>
         <translation>The serial port for this run (e.g. /dev/ttyUSB0, COM3). The remembered port stays as it is.</translation>
     </message>
@@ -224,8 +228,8 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
         <translation>%1 takes no value.</translation>
     </message>
     <message>
-        <source>使い方: </source>
-        <translation>Usage: </translation>
+        <source>使い方: %1 [オプション]</source>
+        <translation>Usage: %1 [options]</translation>
     </message>
     <message>
         <source>オプション:</source>

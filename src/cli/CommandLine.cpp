@@ -8,23 +8,65 @@
 
 namespace {
 
-// --listen and --scpi may stand alone (the default address) or take a
-// value; Qt's parser knows only one kind per option, so a bare one is given
-// its default here.
-QStringList withServerDefaults(QStringList arguments)
+// The options whose value may be left out (the default address).
+bool valueIsOptional(const QString& argument)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--")) {
-            break;
-        }
-        const bool bare =
-            arguments[i] == QLatin1String("--listen") || arguments[i] == QLatin1String("--scpi");
-        const bool nextIsValue =
-            i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
-        if (bare && !nextIsValue) {
-            arguments[i] += QLatin1Char('=');
+    return argument == QLatin1String("--listen") || argument == QLatin1String("--scpi");
+}
+
+bool namesAnOption(const QString& argument)
+{
+    return argument.startsWith(QLatin1String("--")) && argument.size() > 2;
+}
+
+// Whether the argument is an option that takes a value, written apart
+// from it ("--set 7M", not "--set=7M").
+bool takesTheNextAsValue(const QString& argument)
+{
+    for (const CommandLineOption& row : commandLineOptions()) {
+        if (row.valueName && !valueIsOptional(argument) &&
+            (argument == QStringLiteral("--") + QLatin1String(row.name) ||
+             (row.letter && argument == QStringLiteral("-") + QLatin1String(row.letter)))) {
+            return true;
         }
     }
+    return false;
+}
+
+// The arguments as Qt's parser can take them, or what is wrong with them.
+// --listen and --scpi alone are given their default (Qt's parser knows
+// only one kind of option, with a value or without); an option's value is
+// never the next option ("--set --port X" lacks the frequency); and the
+// three ends of --sweep go after "--", where a negative one ("-1k") is
+// read as a value, not as options.
+std::variant<QStringList, UsageError> prepared(const QStringList& given)
+{
+    QStringList arguments{given.value(0)};
+    QStringList sweepEnds;
+    qsizetype i = 1;
+    for (; i < given.size() && given[i] != QLatin1String("--"); ++i) {
+        const QString& argument = given[i];
+        const bool nextIsValue = i + 1 < given.size() && !namesAnOption(given[i + 1]) &&
+                                 given[i + 1] != QLatin1String("--");
+        if (valueIsOptional(argument) &&
+            (!nextIsValue || given[i + 1].startsWith(QLatin1Char('-')))) {
+            arguments << argument + QLatin1Char('=');
+            continue;
+        }
+        if (takesTheNextAsValue(argument) && !nextIsValue) {
+            return UsageError{translate("CommandLine", "%1 の後に値がありません。").arg(argument)};
+        }
+        arguments << argument;
+        if (takesTheNextAsValue(argument) || valueIsOptional(argument)) {
+            arguments << given[++i];
+        } else if (argument == QLatin1String("--sweep")) {
+            while (sweepEnds.size() < 3 && i + 1 < given.size() && !namesAnOption(given[i + 1]) &&
+                   given[i + 1] != QLatin1String("--")) {
+                sweepEnds << given[++i];
+            }
+        }
+    }
+    arguments << QStringLiteral("--") << sweepEnds << given.mid(i + 1);
     return arguments;
 }
 
@@ -65,6 +107,20 @@ struct Parser
             }
         }
         return found;
+    }
+
+    // An option of a value given more than once: which value counts would
+    // be a guess ("--set 1M --set 2M").
+    std::optional<QString> givenTwice() const
+    {
+        const auto rows = commandLineOptions();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].valueName && parser.values(options[static_cast<qsizetype>(i)]).size() > 1) {
+                return translate("CommandLine", "--%1 が2回以上指定されています。")
+                    .arg(QLatin1String(rows[i].name));
+            }
+        }
+        return std::nullopt;
     }
 
     // Reads the options of one phase; the first problem, if any.
@@ -119,9 +175,16 @@ std::variant<Invocation, UsageError> parseCommandLine(const QStringList& argumen
         // The window, as the desktop starts it: no parser to build.
         return Invocation{};
     }
+    const auto ready = prepared(arguments);
+    if (const auto* usage = std::get_if<UsageError>(&ready)) {
+        return *usage;
+    }
     Parser parser;
-    if (!parser.parser.parse(withServerDefaults(arguments))) {
+    if (!parser.parser.parse(std::get<QStringList>(ready))) {
         return UsageError{parserComplaint(parser.parser)};
+    }
+    if (auto problem = parser.givenTwice()) {
+        return UsageError{*problem};
     }
     if (!parser.parser.positionalArguments().isEmpty() &&
         !parser.parser.isSet(QStringLiteral("sweep"))) {
@@ -169,7 +232,19 @@ std::optional<Language> languageAsked(const QStringList& arguments)
 
 QString commandLineHelp()
 {
-    return localisedHelp(Parser().parser.helpText());
+    QString help = localisedHelp(Parser().parser.helpText());
+    // Shown as the value they may go without (the same width as Qt's <>).
+    for (const char* optional : {"listen", "scpi"}) {
+        for (const CommandLineOption& row : commandLineOptions()) {
+            if (QLatin1String(row.name) == QLatin1String(optional)) {
+                const QString name = QStringLiteral("--") + QLatin1String(row.name);
+                const QString value = QLatin1String(row.valueName);
+                help.replace(name + QStringLiteral(" <") + value + QLatin1Char('>'),
+                             name + QStringLiteral(" [") + value + QLatin1Char(']'));
+            }
+        }
+    }
+    return help;
 }
 
 QString versionText(const QString& version)

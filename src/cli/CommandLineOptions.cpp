@@ -4,6 +4,7 @@
 
 #include "SynthesizerSetup.h"
 #include "Translations.h"
+#include "Utf8Text.h"
 
 #include <QCommandLineParser>
 
@@ -14,6 +15,13 @@ namespace {
 
 using Mode = Invocation::Mode;
 using Problem = std::optional<QString>;
+
+// A number as the command line reads it: full-width digits, as an input
+// method types them, count as their ASCII forms, as in the window's fields.
+std::string numberText(const QString& value)
+{
+    return foldedWidth(value.toStdString());
+}
 
 // An action of a run without a window, with what it keeps of its value.
 template <Mode mode>
@@ -39,8 +47,7 @@ Problem readSweep(const QCommandLineParser& parser, const QString&, Invocation& 
         return translate("CommandLine", "--sweep には START STOP STEP の3つの周波数が必要です"
                                         "（例: --sweep 1M 1.01M 1k）。");
     }
-    const std::string texts[] = {ends[0].toStdString(), ends[1].toStdString(),
-                                 ends[2].toStdString()};
+    const std::string texts[] = {numberText(ends[0]), numberText(ends[1]), numberText(ends[2])};
     if (const auto bad = readSweepFrequencies({texts[0], texts[1], texts[2]}, invocation.sweep)) {
         return translate("CommandLine",
                          "--sweep の「%1」は周波数（STEP は 1Hz 以上）ではありません。")
@@ -51,7 +58,7 @@ Problem readSweep(const QCommandLineParser& parser, const QString&, Invocation& 
 
 Problem readDwellOption(const QCommandLineParser&, const QString& value, Invocation& invocation)
 {
-    const auto dwell = readDwell(value.toStdString());
+    const auto dwell = readDwell(numberText(value));
     if (!dwell) {
         return translate("CommandLine",
                          "--dwell の「%1」は時間（例: 10ms、0.5s、1 時間まで）ではありません。")
@@ -64,7 +71,7 @@ Problem readDwellOption(const QCommandLineParser&, const QString& value, Invocat
 Problem readRepeat(const QCommandLineParser&, const QString& value, Invocation& invocation)
 {
     bool isNumber = false;
-    invocation.sweep.repeat = value.toInt(&isNumber);
+    invocation.sweep.repeat = QString::fromStdString(numberText(value)).toInt(&isNumber);
     if (!isNumber || invocation.sweep.repeat < 0) {
         return translate("CommandLine", "--repeat の「%1」は 0 以上の整数ではありません。")
             .arg(value);
@@ -96,7 +103,7 @@ Problem readNoWindow(const QCommandLineParser&, const QString&, Invocation& invo
 
 Problem readPpmOption(const QCommandLineParser&, const QString& value, Invocation& invocation)
 {
-    invocation.ppmThousandths = readPpm(value.toStdString());
+    invocation.ppmThousandths = readPpm(numberText(value));
     if (!invocation.ppmThousandths ||
         std::llabs(*invocation.ppmThousandths) > kLargestPpmThousandths) {
         return translate("CommandLine",
@@ -109,7 +116,7 @@ Problem readPpmOption(const QCommandLineParser&, const QString& value, Invocatio
 
 Problem readOffset(const QCommandLineParser&, const QString& value, Invocation& invocation)
 {
-    invocation.offsetHz = readOffsetHertz(value.toStdString());
+    invocation.offsetHz = readOffsetHertz(numberText(value));
     if (!invocation.offsetHz) {
         return translate("CommandLine", "--offset の「%1」は、-%2M から %2M までの周波数"
                                         "（Hz 単位の整数）ではありません。")
@@ -121,7 +128,7 @@ Problem readOffset(const QCommandLineParser&, const QString& value, Invocation& 
 Problem readMultiplier(const QCommandLineParser&, const QString& value, Invocation& invocation)
 {
     bool isNumber = false;
-    const int multiplier = value.toInt(&isNumber);
+    const int multiplier = QString::fromStdString(numberText(value)).toInt(&isNumber);
     if (!isNumber || multiplier < 1 || multiplier > kLargestMultiplier) {
         return translate("CommandLine",
                          "--multiplier の「%1」は、1 から %2 までの整数ではありません。")

@@ -53,8 +53,9 @@ QString parserComplaint(const QCommandLineParser& parser)
 QString localisedHelp(const QString& helpText)
 {
     QString help = helpText;
-    static const QRegularExpression usage(QStringLiteral("^Usage: "));
-    help.replace(usage, translate("CommandLine", "使い方: "));
+    static const QRegularExpression usage(QStringLiteral("^Usage: (\\S+) \\[options\\]"));
+    help.replace(usage,
+                 translate("CommandLine", "使い方: %1 [オプション]").arg(QStringLiteral("\\1")));
     for (const auto& [english, text] :
          {std::pair{"\nOptions:\n", translate("CommandLine", "オプション:")},
           std::pair{"\nArguments:\n", translate("CommandLine", "引数:")}}) {

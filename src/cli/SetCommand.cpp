@@ -3,6 +3,7 @@
 #include "NumberReader.h"
 #include "SerialPort.h"
 #include "SetOutcomeText.h"
+#include "Utf8Text.h"
 
 #include <QTextStream>
 
@@ -14,7 +15,8 @@ SetCommand::SetCommand(LineRoad& road, const QString& frequency, const Synthesiz
 
 std::optional<int> SetCommand::start()
 {
-    const auto read = readNumber(m_frequency.toStdString(), notation::kHertz);
+    // Full-width digits count as in the window's fields.
+    const auto read = readNumber(foldedWidth(m_frequency.toStdString()), notation::kHertz);
     const auto* hertz = std::get_if<ExactNumber>(&read);
     if (!hertz) {
         m_errors << QString::fromStdString(SetOutcomeText::notAFrequency(m_frequency.toStdString()))

@@ -125,6 +125,36 @@ private slots:
         row("--memory and --set", {"--memory", "a", "--set", "1"}, "usage");
         row("--sweep and --listen", {"--sweep", "1", "2", "1", "--listen"}, "usage");
         row("stray arguments without --sweep", {"--memory", "a", "b"}, "usage");
+        row("--sweep with an option after it", {"--sweep", "1M", "2M", "1k", "--repeat", "2"},
+            "sweep||1000000|2000000|1000|100000|2");
+        row("--sweep after the port", {"--port", "/dev/pts/1", "--sweep", "1M", "2M", "1k"},
+            "sweep||1000000|2000000|1000|100000|1");
+    }
+
+    // A mistake is named as the user wrote it, not as the parser saw it.
+    void aMistakeIsNamedAsTheUserWroteIt_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("an option given twice")
+            << QStringList{"--set", "1M", "--set", "2M"} << "--set が2回";
+        QTest::newRow("an option's value is the next option")
+            << QStringList{"--set", "--port", "/dev/pts/1"} << "--set の後に値がありません";
+        QTest::newRow("a value left out at the end") << QStringList{"--port"} << "--port";
+        QTest::newRow("a negative step")
+            << QStringList{"--sweep", "1M", "2M", "-1k"} << "「-1k」は周波数";
+        QTest::newRow("a port given twice")
+            << QStringList{"-p", "/dev/ttyUSB0", "--port", "/dev/ttyUSB1"} << "--port が2回";
+    }
+
+    void aMistakeIsNamedAsTheUserWroteIt()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments);
+        QVERIFY(std::holds_alternative<UsageError>(parsed));
+        const QString message = std::get<UsageError>(parsed).message;
+        QVERIFY2(message.contains(named), qPrintable(message));
     }
 
     void memoriesAndSweepsAreReadOrRefused()
@@ -255,6 +285,8 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("sent") << "7.074M" << false << false << 0 << "";
+        QTest::newRow("full-width, as the window's fields take it")
+            << "７．０７４Ｍ" << false << false << 0 << "";
         QTest::newRow("not a number")
             << "seven" << false << false << 1 << "周波数「seven」は数値ではありません。";
         QTest::newRow("out of range")
