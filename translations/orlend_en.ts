@@ -478,9 +478,9 @@ A field holds at most %1 characters.</translation>
     </message>
     <message>
         <source>設定ファイル %1 に書き込めません。
-選んだポートとリモート制御の設定は、次に起動したときには戻ります。</source>
+この実行で変えた設定や記憶は、次に起動したときには元に戻っています。</source>
         <translation>Cannot write to the settings file %1.
-The port and remote control settings you chose will be back as they were at the next start.</translation>
+What this run changed of the settings and the memories will be as it was at the next start.</translation>
     </message>
     <message>
         <source>設定ファイル %1 のメモリーに読めないものがありました。読めたものだけを使います。</source>
@@ -505,6 +505,10 @@ The port and remote control settings you chose will be back as they were at the 
 </context>
 <context>
     <name>RemoteControlText</name>
+    <message>
+        <source>%1を %2 で受け付けられないため、終了します。ほかのプログラム（%3 など）がそのポートを使っていないか確認してください。（システムの理由: %4）</source>
+        <translation>%1 cannot listen on %2, so orlend ends. Check that no other program (%3, for example) uses that port. (The system says: %4)</translation>
+    </message>
     <message>
         <source>リモート制御（rigctld）</source>
         <translation>Remote control (rigctld)</translation>

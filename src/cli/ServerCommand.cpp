@@ -22,7 +22,7 @@ bool ServerCommand::listen(const ServerToListen& server)
         tell(RemoteControlText::noAuthentication(server.kind, shown));
     }
     if (const auto reason = server.server.listen(server.address)) {
-        tell(RemoteControlText::cannotListen(server.kind, shown, reason->toStdString()));
+        tell(RemoteControlText::cannotServe(server.kind, shown, reason->toStdString()));
         return false;
     }
     tell(RemoteControlText::listening(server.kind, shown));
@@ -33,7 +33,7 @@ std::optional<int> ServerCommand::start()
 {
     for (const ServerToListen& server : m_servers) {
         if (!listen(server)) {
-            return SetCommandStatus::kPortFailure; // finish() closes those listening
+            return SetCommandStatus::kCannotListen; // finish() closes those listening
         }
     }
     m_served = true;

@@ -13,6 +13,8 @@ inline constexpr int kSent = 0;
 inline constexpr int kRefusedInput = 1;
 inline constexpr int kBadUsage = 2;
 inline constexpr int kPortFailure = 3;
+// A server cannot listen where it was asked to (--listen, --scpi).
+inline constexpr int kCannotListen = 4;
 } // namespace SetCommandStatus
 
 // The exit status of an outcome other than FrameSent: the port's fault, or

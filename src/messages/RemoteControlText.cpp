@@ -41,6 +41,15 @@ std::string cannotListen(const Server& server, const std::string& address,
         reason);
 }
 
+std::string cannotServe(const Server& server, const std::string& address, const std::string& reason)
+{
+    return filled(
+        translate("RemoteControlText",
+                  "%1を %2 で受け付けられないため、終了します。ほかのプログラム（%3 など）が"
+                  "そのポートを使っていないか確認してください。（システムの理由: %4）"),
+        name(server), address, translate("RemoteControlText", server.peers), reason);
+}
+
 std::string noAuthentication(const Server& server, const std::string& address)
 {
     return filled(translate("RemoteControlText",

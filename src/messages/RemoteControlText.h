@@ -19,6 +19,10 @@ extern const Server kScpi;
 std::string listening(const Server& server, const std::string& address);
 std::string cannotListen(const Server& server, const std::string& address,
                          const std::string& reason);
+// The same without a window, where the program serves nothing else: it
+// ends (a line of its own, for the journal).
+std::string cannotServe(const Server& server, const std::string& address,
+                        const std::string& reason);
 // Anyone who reaches the address can set the frequency.
 std::string noAuthentication(const Server& server, const std::string& address);
 std::string badAddress(const Server& server, const std::string& text);

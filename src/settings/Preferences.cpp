@@ -165,7 +165,7 @@ std::optional<QString> Preferences::save()
     }
     return translate("Preferences",
                      "設定ファイル %1 に書き込めません。\n"
-                     "選んだポートとリモート制御の設定は、次に起動したときには戻ります。")
+                     "この実行で変えた設定や記憶は、次に起動したときには元に戻っています。")
         .arg(m_settings->fileName());
 }
 
@@ -218,7 +218,9 @@ Preferences::MemoriesChanged Preferences::changeMemories(const MemoryChange& cha
     // The folder is there before the first settings are written.
     QDir().mkpath(QFileInfo(lockPath).absolutePath());
     QLockFile lock(lockPath);
-    if (!lock.tryLock(10'000)) {
+    // Where no lock can be made (a folder that cannot be written), the
+    // change is tried all the same: the write says why it fails.
+    if (!lock.tryLock(10'000) && lock.error() == QLockFile::LockFailedError) {
         return {memories(), translate("Preferences", "設定ファイル %1 のメモリーを変えられません。"
                                                      "ほかの orlend が変えている途中です。")
                                 .arg(m_settings->fileName())};

@@ -302,13 +302,16 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(self.synthesizer.frames(), [14080000])
         self.assertEqual(ask(b"FA;"), b"FA00014080000;")
 
-    def test_a_port_in_use_is_said_and_the_program_goes_on_without_the_server(self):
+    def test_a_port_in_use_is_said_and_only_the_window_goes_on_without_the_server(self):
         with socket.socket() as squatter:
             squatter.bind(("127.0.0.1", self.port))
             squatter.listen()
             headless = self.start("--listen", str(self.port), "--no-window", window=False)
-            self.assertEqual(headless.wait(timeout=10), 3)
-            self.assertIn(f"127.0.0.1:{self.port} で受け付けられません", headless.stderr.read())
+            # Its own exit status, not the serial port's, and no word of going on.
+            self.assertEqual(headless.wait(timeout=10), 4)
+            told = headless.stderr.read()
+            self.assertIn(f"127.0.0.1:{self.port} で受け付けられないため、終了します", told)
+            self.assertNotIn("続けます", told)
 
             program = self.start("--listen", str(self.port))
             wait_for(lambda: self.reader.boxes(program.pid), what="the box")

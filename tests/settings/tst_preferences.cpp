@@ -86,6 +86,21 @@ private slots:
         QCOMPARE(preferences.port(), std::optional<QString>(QStringLiteral("/dev/ttyUSB1")));
     }
 
+    void aChangeOfTheMemoriesThatCannotBeSavedSaysSo()
+    {
+        QTemporaryDir directory;
+        QFile blocker(directory.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Preferences preferences(directory.filePath(QStringLiteral("blocker/orlend.conf")));
+        const auto changed = preferences.changeMemories(
+            [](const FrequencyMemories& current) { return std::optional(current); });
+        QVERIFY(changed.problem);
+        QVERIFY2(changed.problem->contains(QStringLiteral("に書き込めません")),
+                 qPrintable(*changed.problem));
+        QVERIFY(!changed.problem->contains(QStringLiteral("ポート")));
+    }
+
     void aSaveThatWorksTellsNothing()
     {
         QTemporaryDir directory;
