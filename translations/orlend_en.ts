@@ -402,6 +402,14 @@ A field holds at most %1 characters.</translation>
 <context>
     <name>MemoryText</name>
     <message>
+        <source>名前は %1 文字までで、改行などの制御文字は使えません</source>
+        <translation>A name has at most %1 characters and no control characters such as a line break</translation>
+    </message>
+    <message>
+        <source>%1行目: %2。読み飛ばしました</source>
+        <translation>Line %1: %2. Skipped</translation>
+    </message>
+    <message>
         <source>%1行目から UTF-8 ではありません。何も読んでいません。表計算ソフトで「CSV UTF-8」として保存し直してください。</source>
         <translation>The file is not UTF-8 from line %1 on; nothing of it was read. Save it again as &quot;CSV UTF-8&quot; from the spreadsheet.</translation>
     </message>

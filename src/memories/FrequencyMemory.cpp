@@ -1,5 +1,7 @@
 #include "FrequencyMemory.h"
 
+#include "Utf8Text.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +13,18 @@ auto named(const std::string& name)
 }
 
 } // namespace
+
+bool isMemoryName(std::string_view name)
+{
+    std::size_t characters = 0;
+    for (std::string_view rest = name; !rest.empty(); ++characters) {
+        const std::optional<char32_t> c = takeCodePoint(rest);
+        if (!c || *c < 0x20 || (*c >= 0x7F && *c <= 0x9F) || characters == kLongestMemoryName) {
+            return false;
+        }
+    }
+    return characters > 0;
+}
 
 const FrequencyMemory* findMemory(const FrequencyMemories& memories, const std::string& name)
 {

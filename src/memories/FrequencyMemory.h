@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,13 @@ inline constexpr std::int64_t kLargestMemoryHertz = 2'147'483'647;
 // More memories than a person keeps: a file with more is no list of theirs,
 // and the window reads them all at its start.
 inline constexpr std::size_t kMostMemories = 10'000;
+
+// The longest name a memory may have, in characters: a menu entry's.
+inline constexpr std::size_t kLongestMemoryName = 100;
+// Whether a name may be a memory's: UTF-8, not empty, at most
+// kLongestMemoryName characters, and none of them a control character (a
+// newline or a NUL would make one memory look like two, or cut it short).
+bool isMemoryName(std::string_view name);
 
 // The memory of that name, or null.
 const FrequencyMemory* findMemory(const FrequencyMemories& memories, const std::string& name);

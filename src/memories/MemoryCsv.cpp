@@ -128,7 +128,7 @@ MemoryCsvRead readMemoryCsv(std::string_view text)
         }
         const std::optional<std::int64_t> hertz =
             record.fields.size() == 2 ? wholeHertz(record.fields[1]) : std::nullopt;
-        const bool good = hertz && !record.fields[0].empty();
+        const bool good = hertz && isMemoryName(record.fields[0]);
         if (good && !memories.store(record.fields[0], *hertz)) {
             read.problems.push_back({Kind::TooMany, record.line, record.text});
             break;
@@ -138,9 +138,10 @@ MemoryCsvRead readMemoryCsv(std::string_view text)
             // when it is a memory.
             read.problems.push_back({Kind::NoHeader, record.line, record.text});
         } else if (!good) {
-            const Kind kind = record.fields.size() != 2  ? Kind::WrongFieldCount
-                              : record.fields[0].empty() ? Kind::EmptyName
-                                                         : Kind::BadHertz;
+            const Kind kind = record.fields.size() != 2         ? Kind::WrongFieldCount
+                              : record.fields[0].empty()        ? Kind::EmptyName
+                              : !isMemoryName(record.fields[0]) ? Kind::BadName
+                                                                : Kind::BadHertz;
             read.problems.push_back({kind, record.line, record.text});
         }
     }

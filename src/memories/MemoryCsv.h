@@ -16,6 +16,7 @@ struct MemoryCsvProblem
         NoHeader,        // the first line is not "name,hertz"
         WrongFieldCount, // not two fields
         EmptyName,
+        BadName,       // longer than kLongestMemoryName, or holding a control character
         BadHertz,      // not a whole number of hertz from 0 up (units as --set takes)
         UnclosedQuote, // the file ends inside a quoted field
         TooMany,       // a memory past kMostMemories: nothing after it is read

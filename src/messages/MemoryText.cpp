@@ -21,6 +21,9 @@ std::string problem(const MemoryCsvProblem& problem)
     case Kind::EmptyName:
         what = QT_TRANSLATE_NOOP("MemoryText", "名前が空です");
         break;
+    case Kind::BadName:
+        return filled(translate("MemoryText", "%1行目: %2。読み飛ばしました"),
+                      std::to_string(problem.line), badName());
     case Kind::BadHertz:
         what = QT_TRANSLATE_NOOP(
             "MemoryText", "hertz が 0 以上の整数の周波数（例: 7074000、7.074M）ではありません");
@@ -39,6 +42,12 @@ std::string problem(const MemoryCsvProblem& problem)
     }
     return filled(translate("MemoryText", "%1行目: %2。読み飛ばしました: %3"),
                   std::to_string(problem.line), translate("MemoryText", what), problem.text);
+}
+
+std::string badName()
+{
+    return filled(translate("MemoryText", "名前は %1 文字までで、改行などの制御文字は使えません"),
+                  std::to_string(kLongestMemoryName));
 }
 
 std::string tooMany()

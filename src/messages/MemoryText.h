@@ -9,6 +9,8 @@ namespace MemoryText {
 // A row of a CSV file that was not read, by its line.
 std::string problem(const MemoryCsvProblem& problem);
 // Past kMostMemories: one more to store, or a file to import.
+// What a memory's name may not be.
+std::string badName();
 std::string tooMany();
 std::string tooManyToImport();
 std::string cannotRead(const std::string& path, const std::string& reason);

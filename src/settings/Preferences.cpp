@@ -184,7 +184,8 @@ FrequencyMemories Preferences::memories() const
         bool read = false;
         const qlonglong hertz =
             m_settings->value(QStringLiteral("hertz")).toString().toLongLong(&read);
-        if (name.isEmpty() || !read || hertz < 0 || hertz > kLargestMemoryHertz) {
+        if (!isMemoryName(name.toStdString()) || !read || hertz < 0 ||
+            hertz > kLargestMemoryHertz) {
             unreadable = true;
             continue;
         }

@@ -33,6 +33,11 @@ std::optional<QString> MemoryDialog::askName(QWidget* parent, std::int32_t frequ
     if (!ok || name.isEmpty()) {
         return std::nullopt;
     }
+    if (!isMemoryName(name.toStdString())) {
+        QMessageBox::warning(parent, tr("今の周波数を記憶"),
+                             QString::fromStdString(MemoryText::badName()));
+        return std::nullopt;
+    }
     return name;
 }
 
@@ -114,6 +119,10 @@ void MemoryDialog::rename()
                                              QLineEdit::Normal, QString::fromStdString(from), &ok)
                            .trimmed();
     if (!ok || to.isEmpty()) {
+        return;
+    }
+    if (!isMemoryName(to.toStdString())) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(MemoryText::badName()));
         return;
     }
     if (!renameMemory(m_memories, from, to.toStdString())) {

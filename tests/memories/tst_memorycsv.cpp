@@ -17,8 +17,8 @@ private slots:
             {"comma, in it", 10'136'000},
             {"a \"quoted\" name", 14'074'000},
             {"四十メートル　CW", 7'010'000},
-            {"two\nlines", 1'000},
             {" padded ", 0},
+            {std::string(kLongestMemoryName - 1, 'x') + "四", 5},
         };
         const std::string csv = writeMemoryCsv(memories);
         QVERIFY(csv.starts_with("name,hertz\r\n"));
@@ -52,20 +52,28 @@ private slots:
         QTest::newRow("negative") << QByteArray("x,-5") << int(Kind::BadHertz);
         QTest::newRow("beyond any dial") << QByteArray("x,2147483648") << int(Kind::BadHertz);
         QTest::newRow("group separators") << QByteArray("x,\"7,074,000\"") << int(Kind::BadHertz);
+        QTest::newRow("a name too long")
+            << QByteArray(kLongestMemoryName + 1, 'x') + ",1" << int(Kind::BadName);
+        QTest::newRow("a NUL in a name") << QByteArray("a\0b,1", 5) << int(Kind::BadName);
+        QTest::newRow("a tab in a name") << QByteArray("a\tb,1") << int(Kind::BadName);
     }
 
     void aMalformedRowIsToldByItsLineAndTheRestIsRead()
     {
         QFETCH(QByteArray, row);
         QFETCH(int, kind);
+        // A name on two lines is no memory's (it would list as two), and
+        // takes two lines of the file.
         const std::string csv =
             "name,hertz\n\"first\nof two lines\",1000\n" + row.toStdString() + "\nlast,2000\n";
         const MemoryCsvRead read = readMemoryCsv(csv);
-        QCOMPARE(read.memories, (FrequencyMemories{{"first\nof two lines", 1000}, {"last", 2000}}));
-        QCOMPARE(read.problems.size(), std::size_t(1));
-        QCOMPARE(int(read.problems[0].kind), kind);
-        QCOMPARE(read.problems[0].line, 4); // the quoted name took two lines
-        QCOMPARE(read.problems[0].text, row.toStdString());
+        QCOMPARE(read.memories, (FrequencyMemories{{"last", 2000}}));
+        QCOMPARE(read.problems.size(), std::size_t(2));
+        QCOMPARE(int(read.problems[0].kind), int(Kind::BadName));
+        QCOMPARE(read.problems[0].line, 2);
+        QCOMPARE(int(read.problems[1].kind), kind);
+        QCOMPARE(read.problems[1].line, 4); // the quoted name took two lines
+        QCOMPARE(read.problems[1].text, row.toStdString());
     }
 
     // A file in another encoding is never read as other names than it holds.
