@@ -8,7 +8,8 @@
 
 // Memories as a spreadsheet keeps them: a header line "name,hertz", then a
 // row per memory, fields quoted as RFC 4180 quotes them (a name may hold
-// commas, quotes and line breaks).
+// commas and quotes; the CSV may carry line breaks in a quoted field, which
+// no name may hold, isMemoryName).
 struct MemoryCsvProblem
 {
     enum class Kind
