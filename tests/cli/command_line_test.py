@@ -120,6 +120,26 @@ class CommandLineTest(unittest.TestCase):
                 self.assertFalse(os.path.exists(lock))
                 self.assertEqual(termios.tcgetattr(terminal), before)
 
+    def test_a_server_address_may_be_a_name_the_system_resolves(self):
+        port = free_port()
+        process = subprocess.Popen([BINARY, "--port", self.synthesizer.device, "--listen",
+                                    f"localhost:{port}", "--no-window"], env=self.environment,
+                                   stderr=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+
+        def connected():
+            try:
+                return socket.create_connection(("127.0.0.1", port), timeout=5)
+            except OSError:
+                return None
+        with wait_for(connected, what="the server on localhost") as client:
+            client.sendall(b"F 7074000\n")
+            self.assertEqual(client.recv(100), b"RPRT 0\n")
+        self.assertEqual(self.synthesizer.frames(), [7074000])
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(timeout=10), 0)
+        self.assertIn(f"127.0.0.1:{port} で受け付けています", process.stderr.read())
+
     def test_without_a_window_a_stall_is_told_once_on_standard_error(self):
         # The service's journal: one line for the stall, however many of
         # the clients' frames it held.
