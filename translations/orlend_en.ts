@@ -864,4 +864,35 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
         <translation>&quot;orlend --help&quot; shows how to use it.</translation>
     </message>
 </context>
+<context>
+    <name>Simulator</name>
+    <message>
+        <source>疑似端末の上の仮想 DDS です。その装置を orlend --port に渡すと、orlend が設定する周波数をすべて表示します。</source>
+        <translation>A virtual DDS on a pseudo-terminal: give its device to orlend --port, and it prints every frequency orlend sets.</translation>
+    </message>
+    <message>
+        <source>装置へのシンボリックリンクも PATH に作ります。</source>
+        <translation>Also make a symlink to the device at PATH.</translation>
+    </message>
+    <message>
+        <source>1 行に 1 つの JSON オブジェクト（time、hertz、bytes）で表示します。</source>
+        <translation>One JSON object a line (time, hertz, bytes).</translation>
+    </message>
+    <message>
+        <source>ランダムなバイトを orlend に送り返します。</source>
+        <translation>Send random bytes back to orlend.</translation>
+    </message>
+    <message>
+        <source>N フレームで回線を切ります。</source>
+        <translation>Hang up after N frames.</translation>
+    </message>
+    <message>
+        <source>このヘルプを表示します。</source>
+        <translation>Shows this help.</translation>
+    </message>
+    <message>
+        <source>バージョンを表示します。</source>
+        <translation>Shows the version.</translation>
+    </message>
+</context>
 </TS>

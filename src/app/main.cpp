@@ -158,17 +158,6 @@ int runOnPort(const Invocation& invocation, const ServerAddresses& addresses,
     }
 }
 
-// Where the translations are: beside the program in the build tree, in the
-// data directory once installed (the Windows build carries them inside).
-QStringList translationFolders()
-{
-    if (programFolder().isEmpty()) {
-        return {};
-    }
-    return {programFolder(),
-            programFolder() + QStringLiteral("/" ORLEND_TRANSLATIONS_FROM_PROGRAM)};
-}
-
 // Reads the address the command line gave a server, if any, into address;
 // a text that is none is a usage error.
 std::optional<int> readAsked(const std::optional<QString>& listenText, quint16 defaultPort,

@@ -1,13 +1,17 @@
 // orlend-dds-sim: a virtual synthesizer on a pseudo-terminal, to watch the
 // frames orlend sends without hardware.
+#include "Language.h"
+#include "ParserText.h"
+#include "ProgramFolder.h"
 #include "TerminationSignals.h"
-#include "VirtualSynthesizer.h"
-
+#include "Translations.h"
 #include "Version.h"
+#include "VirtualSynthesizer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -17,32 +21,44 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orlend-dds-sim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORLEND_VERSION));
+    // Its help in the language orlend's would be in on this desktop; what
+    // it prints of the line stays as scripts read it.
+    useLanguage(chooseLanguage(std::nullopt, std::nullopt, QLocale::system().uiLanguages()),
+                translationFolders());
+    installTranslations(application);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("A virtual DDS on a pseudo-terminal: give its device to orlend --port, "
-                       "and it prints every frequency orlend sets."));
-    const QCommandLineOption link(QStringLiteral("link"),
-                                  QStringLiteral("Also make a symlink to the device at PATH."),
-                                  QStringLiteral("PATH"));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("One JSON object a line (time, hertz, bytes)."));
-    const QCommandLineOption noise(QStringLiteral("noise"),
-                                   QStringLiteral("Send random bytes back to the program."));
+        translate("Simulator", "疑似端末の上の仮想 DDS です。その装置を orlend --port に渡すと、"
+                               "orlend が設定する周波数をすべて表示します。"));
+    const QCommandLineOption link(
+        QStringLiteral("link"),
+        translate("Simulator", "装置へのシンボリックリンクも PATH に作ります。"),
+        QStringLiteral("PATH"));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        translate("Simulator",
+                  "1 行に 1 つの JSON オブジェクト（time、hertz、bytes）で表示します。"));
+    const QCommandLineOption noise(
+        QStringLiteral("noise"),
+        translate("Simulator", "ランダムなバイトを orlend に送り返します。"));
     const QCommandLineOption hangupAfter(QStringLiteral("hangup-after"),
-                                         QStringLiteral("Hang up after N frames."),
+                                         translate("Simulator", "N フレームで回線を切ります。"),
                                          QStringLiteral("N"));
-    parser.addOptions({link, json, noise, hangupAfter});
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  translate("Simulator", "このヘルプを表示します。"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     translate("Simulator", "バージョンを表示します。"));
+    parser.addOptions({link, json, noise, hangupAfter, help, version});
     if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "orlend-dds-sim: %s\n", qUtf8Printable(parser.errorText()));
+        std::fprintf(stderr, "orlend-dds-sim: %s\n", qUtf8Printable(parserComplaint(parser)));
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        parser.showHelp(0);
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << localisedHelp(parser.helpText());
+        return 0;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (parser.isSet(version)) {
         parser.showVersion();
     }
     VirtualSynthesizer::Options options;

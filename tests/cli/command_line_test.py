@@ -120,6 +120,17 @@ class CommandLineTest(unittest.TestCase):
                 self.assertFalse(os.path.exists(lock))
                 self.assertEqual(termios.tcgetattr(terminal), before)
 
+    def test_the_virtual_synthesizers_help_is_in_the_runs_language(self):
+        simulator = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
+        for lang, heading, option in (("C.UTF-8", "使い方:", "N フレームで回線を切ります。"),
+                                      ("en_US.UTF-8", "Usage:", "Hang up after N frames.")):
+            with self.subTest(lang=lang):
+                shown = subprocess.run([simulator, "--help"], capture_output=True, text=True,
+                                       env={**self.environment, "LANG": lang}, timeout=10)
+                self.assertEqual(shown.returncode, 0, shown.stderr)
+                self.assertTrue(shown.stdout.startswith(heading), shown.stdout)
+                self.assertIn(option, shown.stdout)
+
     def test_a_server_address_may_be_a_name_the_system_resolves(self):
         port = free_port()
         process = subprocess.Popen([BINARY, "--port", self.synthesizer.device, "--listen",
