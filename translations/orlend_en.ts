@@ -886,13 +886,5 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
         <source>N フレームで回線を切ります。</source>
         <translation>Hang up after N frames.</translation>
     </message>
-    <message>
-        <source>このヘルプを表示します。</source>
-        <translation>Shows this help.</translation>
-    </message>
-    <message>
-        <source>バージョンを表示します。</source>
-        <translation>Shows the version.</translation>
-    </message>
 </context>
 </TS>

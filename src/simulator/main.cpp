@@ -46,9 +46,9 @@ int main(int argc, char* argv[])
                                          translate("Simulator", "N フレームで回線を切ります。"),
                                          QStringLiteral("N"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  translate("Simulator", "このヘルプを表示します。"));
+                                  translate("CommandLine", "このヘルプを表示します。"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     translate("Simulator", "バージョンを表示します。"));
+                                     translate("CommandLine", "バージョンを表示します。"));
     parser.addOptions({link, json, noise, hangupAfter, help, version});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "orlend-dds-sim: %s\n", qUtf8Printable(parserComplaint(parser)));

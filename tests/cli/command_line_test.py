@@ -9,7 +9,6 @@ import errno
 import os
 import pty
 import signal
-import socket
 import stat
 import subprocess
 import sys
@@ -19,7 +18,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import free_port, lock_holder, Simulator, stalled_line, wait_for  # noqa: E402
+from e2e_support import (connect_when_listening, free_port, lock_holder, Simulator,  # noqa: E402
+                          stalled_line, wait_for)
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 FRAME_SECONDS = 8 * 10 / 9600  # eight characters of ten bits at 9600 bit/s
@@ -138,12 +138,7 @@ class CommandLineTest(unittest.TestCase):
                                    stderr=subprocess.PIPE, text=True)
         self.addCleanup(lambda: process.poll() is None and process.kill())
 
-        def connected():
-            try:
-                return socket.create_connection(("127.0.0.1", port), timeout=5)
-            except OSError:
-                return None
-        with wait_for(connected, what="the server on localhost") as client:
+        with connect_when_listening(port, "the server on localhost") as client:
             client.sendall(b"F 7074000\n")
             self.assertEqual(client.recv(100), b"RPRT 0\n")
         self.assertEqual(self.synthesizer.frames(), [7074000])
@@ -161,12 +156,7 @@ class CommandLineTest(unittest.TestCase):
                                    stderr=subprocess.PIPE, text=True)
         self.addCleanup(lambda: process.poll() is None and process.kill())
 
-        def connected():
-            try:
-                return socket.create_connection(("127.0.0.1", port), timeout=5)
-            except OSError:
-                return None
-        client = wait_for(connected, what="the server")
+        client = connect_when_listening(port)
         self.addCleanup(client.close)
         client.sendall(b"F 7074000\nF 7075000\n")
         answers = b""

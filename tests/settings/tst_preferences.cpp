@@ -8,6 +8,32 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// A settings file written by hand, as a user edits one: QSettings keeps the
+// files it wrote itself in memory.
+QString writtenSettings(const QTemporaryDir& directory, const QByteArray& content)
+{
+    const QString path = directory.filePath(QStringLiteral("orlend.conf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+// A settings file that cannot be made: under a plain file, for root too.
+QString unwritableSettings(const QTemporaryDir& directory)
+{
+    QFile blocker(directory.filePath(QStringLiteral("blocker")));
+    if (!blocker.open(QIODevice::WriteOnly)) {
+        qFatal("cannot write %s", qPrintable(blocker.fileName()));
+    }
+    return directory.filePath(QStringLiteral("blocker/orlend.conf"));
+}
+
+} // namespace
+
 class PreferencesTest : public QObject
 {
     Q_OBJECT
@@ -70,11 +96,7 @@ private slots:
     void aSaveThatFailsIsToldOnceAndTheRunGoesOn()
     {
         QTemporaryDir directory;
-        // Under a plain file no settings file can be made, for root too.
-        QFile blocker(directory.filePath(QStringLiteral("blocker")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        Preferences preferences(directory.filePath(QStringLiteral("blocker/orlend.conf")));
+        Preferences preferences(unwritableSettings(directory));
 
         const std::optional<QString> told = preferences.setPort(QStringLiteral("/dev/ttyUSB0"));
         QVERIFY(told);
@@ -89,10 +111,7 @@ private slots:
     void aChangeOfTheMemoriesThatCannotBeSavedSaysSo()
     {
         QTemporaryDir directory;
-        QFile blocker(directory.filePath(QStringLiteral("blocker")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        Preferences preferences(directory.filePath(QStringLiteral("blocker/orlend.conf")));
+        Preferences preferences(unwritableSettings(directory));
         const auto changed = preferences.changeMemories(
             [](const FrequencyMemories& current) { return std::optional(current); });
         QVERIFY(changed.problem);
@@ -150,13 +169,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QTemporaryDir directory;
-        const QString path = directory.filePath(QStringLiteral("orlend.conf"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-
-        const Preferences preferences(path);
+        const Preferences preferences(writtenSettings(directory, content));
         QCOMPARE(preferences.port(), std::nullopt);
         QVERIFY(!preferences.remoteControl());
     }
@@ -165,11 +178,8 @@ private slots:
     void aHandEditedCountOfMemoriesIsBoundedByWhatTheProgramWrites()
     {
         QTemporaryDir directory;
-        const QString path = directory.filePath(QStringLiteral("orlend.conf"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[memories]\n1\\name=forty\n1\\hertz=7074000\nsize=50000000\n");
-        file.close();
+        const QString path = writtenSettings(
+            directory, "[memories]\n1\\name=forty\n1\\hertz=7074000\nsize=50000000\n");
         QElapsedTimer took;
         took.start();
         const FrequencyMemories memories = Preferences(path).memories();
@@ -180,12 +190,7 @@ private slots:
     void anUnreadableFileGivesTheDefaults()
     {
         QTemporaryDir directory;
-        const QString path = directory.filePath(QStringLiteral("orlend.conf"));
-        // Written by hand: QSettings keeps the files it wrote in memory.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[serial]\nport=/dev/ttyUSB0\n");
-        file.close();
+        const QString path = writtenSettings(directory, "[serial]\nport=/dev/ttyUSB0\n");
         QFile::setPermissions(path, QFileDevice::Permissions());
         if (QFile(path).open(QIODevice::ReadOnly)) {
             QSKIP("this user reads any file (root)");

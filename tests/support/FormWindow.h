@@ -46,6 +46,27 @@ struct Window
     }
     void pressSet() const { QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton); }
 
+    // The longest status line there is, the wire frequency beside the
+    // dial's: 7,074,000 Hz through +20 ppm and a 9 MHz offset, on the
+    // window as a person sees it. The status label.
+    QLabel* showTheWireFrequency()
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()) ||
+            !road.action.setSetup(SynthesizerSetup{20'000, 9'000'000, 1})) {
+            qFatal("no window to set in");
+        }
+        field("txtMHz")->setText(QStringLiteral("7"));
+        field("txtKHz")->setText(QStringLiteral("074"));
+        pressSet();
+        return find<QLabel>("lblOut");
+    }
+    // Whether a label shows its whole text in its own size.
+    static bool showsWhole(const QLabel* label)
+    {
+        return label->sizeHint().width() <= label->width();
+    }
+
     // The thumb dragged to value, as the mouse does it: positions while the
     // button is held, the value only when it is released.
     void drag(const char* barName, int value) const

@@ -52,6 +52,18 @@ def free_port():
         return probe.getsockname()[1]
 
 
+def connect_when_listening(port, what="the server"):
+    """A connection to a loopback server of the test's, once it listens."""
+    import socket
+
+    def connected():
+        try:
+            return socket.create_connection(("127.0.0.1", port), timeout=5)
+        except OSError:
+            return None
+    return wait_for(connected, what=what)
+
+
 def lock_file(device):
     """Where the program locks a device, as UUCP names it."""
     return "/var/lock/LCK.." + os.path.realpath(device)[len("/dev/"):].replace("/", "_")

@@ -436,20 +436,11 @@ private slots:
     void theStatusLineWithTheWireFrequencyShowsWhole()
     {
         Window window;
-        window.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
-        QVERIFY(window.road.action.setSetup(SynthesizerSetup{20'000, 9'000'000, 1}));
-        window.field("txtMHz")->setText(QStringLiteral("7"));
-        window.field("txtKHz")->setText(QStringLiteral("074"));
-        window.pressSet();
-        auto* status = window.find<QLabel>("lblOut");
+        QLabel* status = window.showTheWireFrequency();
         const QString whole = QStringLiteral("7,074,000Hzを出力中（DDS 16,073,679Hz）");
         QTRY_COMPARE(status->text(), whole);
         QCOMPARE(status->toolTip(), whole);
-        QVERIFY2(
-            status->sizeHint().width() <= status->width(),
-            qPrintable(
-                QStringLiteral("%1 in %2").arg(status->sizeHint().width()).arg(status->width())));
+        QVERIFY(Window::showsWhole(status));
     }
 
     void controlsCarryAccessibleNames()
