@@ -5,13 +5,6 @@
 
 namespace {
 
-// Mnemonics are ASCII whatever the program's locale: in a Turkish one,
-// std::toupper leaves 'i' as it is.
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool isMnemonicCharacter(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '*' || c == '_';
@@ -84,7 +77,7 @@ private:
             if (!std::islower(static_cast<unsigned char>(c))) {
                 node.shortForm += c;
             }
-            node.longForm += upper(c);
+            node.longForm += scpiUpper(c);
         }
         if (node.longForm.empty()) {
             throw std::invalid_argument("no mnemonic where the SCPI pattern needs one");
@@ -103,7 +96,16 @@ private:
 
 } // namespace
 
-ScpiPattern::ScpiPattern(std::string_view notation) : m_forms(Expander<Node>(notation).all()) {}
+ScpiPattern::ScpiPattern(std::string_view notation) : m_forms(Expander<Node>(notation).all())
+{
+    for (const Form& form : m_forms) {
+        for (const std::string* spelling : {&form.front().shortForm, &form.front().longForm}) {
+            if (!spelling->empty() && m_firstLetters.find(spelling->front()) == std::string::npos) {
+                m_firstLetters += spelling->front();
+            }
+        }
+    }
+}
 
 bool ScpiPattern::nodeMatches(const Node& node, std::string_view mnemonic)
 {
@@ -122,7 +124,7 @@ bool ScpiPattern::nodeMatches(const Node& node, std::string_view mnemonic)
             return false;
         }
         for (std::size_t i = 0; i < name.size(); ++i) {
-            if (upper(name[i]) != form[i]) {
+            if (scpiUpper(name[i]) != form[i]) {
                 return false;
             }
         }
@@ -133,12 +135,8 @@ bool ScpiPattern::nodeMatches(const Node& node, std::string_view mnemonic)
 
 bool ScpiPattern::matches(const std::vector<std::string>& mnemonics) const
 {
-    // Where the first letters differ nothing else needs comparing: most of
-    // the instrument's table is passed over on that alone.
-    const char first = mnemonics.empty() || mnemonics[0].empty() ? '\0' : upper(mnemonics[0][0]);
     for (const Form& form : m_forms) {
-        if (form.size() != mnemonics.size() || form.empty() ||
-            (form[0].longForm[0] != first && form[0].shortForm[0] != first)) {
+        if (form.size() != mnemonics.size()) {
             continue;
         }
         bool all = true;

@@ -2,6 +2,8 @@
 
 #include "ScpiTarget.h"
 
+#include <array>
+
 ScpiSession::ScpiSession(ScpiInstrument& instrument, std::function<void()> answerReady)
     : m_instrument(instrument), m_target(instrument.target()), m_answerReady(std::move(answerReady))
 {
@@ -134,8 +136,23 @@ bool ScpiSession::suffixOutOfRange(const ScpiUnit& unit) const
 
 ScpiSession::Found ScpiSession::find(const ScpiUnit& unit) const
 {
+    // The table's rows by the letter their headers may begin with: a
+    // header is matched against the few rows it may be, in the table's
+    // order.
+    static const auto rowsBeginningWith = [] {
+        std::array<std::vector<std::size_t>, 256> rows;
+        for (std::size_t i = 0; i < commands().size(); ++i) {
+            for (const char letter : commands()[i].first.firstLetters()) {
+                rows[static_cast<unsigned char>(letter)].push_back(i);
+            }
+        }
+        return rows;
+    }();
     const auto lookUp = [&](const std::vector<std::string>& mnemonics) -> const Command* {
-        for (const auto& [pattern, command] : commands()) {
+        const unsigned char first =
+            mnemonics.empty() || mnemonics[0].empty() ? 0 : scpiUpper(mnemonics[0][0]);
+        for (const std::size_t row : rowsBeginningWith[first]) {
+            const auto& [pattern, command] = commands()[row];
             if (command.query == unit.query && pattern.matches(mnemonics)) {
                 return &command;
             }
