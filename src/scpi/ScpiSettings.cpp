@@ -56,6 +56,11 @@ const std::vector<ScpiSession::Setting>& ScpiSession::settings()
          [](Session& s) { return onTheDial(s, s.m_target.frequencyRange().first); },
          [](Session& s) { return s.m_target.frequency(); },
          [](Session& s, std::int64_t hertz) {
+             // A frequency ends a sweep now, as the sweep's next step would
+             // see: what follows in the message sees it ended.
+             if (s.m_target.sweeping()) {
+                 s.m_target.stopSweep();
+             }
              s.m_target.setFrequency(hertz, s.m_instrument.pendingOperation(s.m_failures));
          },
          true},

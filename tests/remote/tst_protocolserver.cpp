@@ -174,8 +174,8 @@ private slots:
                                << QByteArray("0;CW");
         QTest::newRow("a frequency")
             << false << QByteArray("FREQ 7e6;:FREQ?") << QByteArray("+7.00000000E+06");
-        QTest::newRow("a frequency over the sweep")
-            << true << QByteArray("FREQ 7e6;:FREQ?") << QByteArray("+7.00000000E+06");
+        QTest::newRow("a frequency ends the sweep")
+            << true << QByteArray("FREQ 7e6;:FREQ?;:INIT:CONT?") << QByteArray("+7.00000000E+06;0");
     }
 
     void eachUnitSeesWhatTheClientsEarlierUnitsDid()
