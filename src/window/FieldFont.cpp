@@ -21,19 +21,24 @@ int textWidth(const QLineEdit* box)
 
 } // namespace
 
-void fitFieldFont(QLineEdit* box, const QString& widest)
+QFont fontFitting(const QFont& font, const QString& text, qreal room, qreal smallestPoints)
 {
-    QFont font = box->font();
-    const qreal needed = QFontMetricsF(font).horizontalAdvance(widest);
-    const int room = textWidth(box);
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
     if (needed <= room) {
-        return;
+        return font;
     }
     // Text width scales with the point size, but for hinting: start from the
     // proportional size in quarter points and make sure.
-    font.setPointSizeF(std::floor(font.pointSizeF() * room / needed * 4) / 4);
-    while (QFontMetricsF(font).horizontalAdvance(widest) > room && font.pointSizeF() > 12) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    QFont fitting = font;
+    fitting.setPointSizeF(std::floor(font.pointSizeF() * room / needed * 4) / 4);
+    while (QFontMetricsF(fitting).horizontalAdvance(text) > room &&
+           fitting.pointSizeF() > smallestPoints) {
+        fitting.setPointSizeF(fitting.pointSizeF() - 0.25);
     }
-    box->setFont(font);
+    return fitting;
+}
+
+void fitFieldFont(QLineEdit* box, const QString& widest)
+{
+    box->setFont(fontFitting(box->font(), widest, textWidth(box), 12));
 }

@@ -1,13 +1,11 @@
 #include "StatusLine.h"
 
+#include "FieldFont.h"
 #include "MessageBoxService.h"
 #include "SetFrequencyAction.h"
 #include "SetOutcomeText.h"
 
-#include <QFontMetricsF>
 #include <QLabel>
-
-#include <cmath>
 
 StatusLine::StatusLine(QLabel& label, const SetFrequencyAction& action,
                        MessageBoxService& messageBox, std::string groupSeparator, QObject* parent)
@@ -18,18 +16,7 @@ StatusLine::StatusLine(QLabel& label, const SetFrequencyAction& action,
 
 void StatusLine::show(const QString& text)
 {
-    QFont font = m_font;
-    const int room = m_label.contentsRect().width();
-    const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
-    if (needed > room) {
-        // Text width scales with the point size, but for hinting: start from
-        // the proportional size in quarter points and make sure.
-        font.setPointSizeF(std::floor(font.pointSizeF() * room / needed * 4) / 4);
-        while (QFontMetricsF(font).horizontalAdvance(text) > room && font.pointSizeF() > 6) {
-            font.setPointSizeF(font.pointSizeF() - 0.25);
-        }
-    }
-    m_label.setFont(font);
+    m_label.setFont(fontFitting(m_font, text, m_label.contentsRect().width(), 6));
     m_label.setText(text);
     m_label.setToolTip(text);
     m_label.setAccessibleName(text);
