@@ -2,7 +2,7 @@
 
 class Form31;
 class Preferences;
-struct RemoteServers;
+class RemoteServers;
 struct ServerAddresses;
 
 // The window's two servers, rigctl and SCPI: switched from its menu, and

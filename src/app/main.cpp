@@ -4,7 +4,6 @@
 #include "LineTarget.h"
 #include "MachinePort.h"
 #include "MemoryCommands.h"
-#include "MemoryText.h"
 #include "PortChoice.h"
 #include "PortList.h"
 #include "PortListing.h"
@@ -59,31 +58,8 @@ std::optional<int> runWithoutPort(const Invocation& invocation, Preferences& pre
     case Invocation::Mode::ListMemories:
         out << formatMemoryList(preferences.memories());
         return 0;
-    case Invocation::Mode::ImportMemories: {
-        // The file is read first, then added to the memories as they are
-        // by then: a window or another import may have changed them.
-        FrequencyMemories imported;
-        const int status = importMemoryCsv(invocation.memoryFile, imported, errors);
-        if (imported.empty()) {
-            return status;
-        }
-        bool fits = true;
-        const auto changed = preferences.changeMemories([&](const FrequencyMemories& current) {
-            std::optional<FrequencyMemories> all = withMemories(current, imported);
-            fits = all.has_value();
-            return all;
-        });
-        if (!fits) {
-            errors << invocation.memoryFile << ": "
-                   << QString::fromStdString(MemoryText::tooManyToImport()) << Qt::endl;
-            return SetCommandStatus::kRefusedInput;
-        }
-        if (changed.problem) {
-            printError(changed.problem->toStdString());
-            return SetCommandStatus::kRefusedInput;
-        }
-        return status;
-    }
+    case Invocation::Mode::ImportMemories:
+        return importMemoryCsv(invocation.memoryFile, preferences, errors);
     case Invocation::Mode::ExportMemories:
         return exportMemoryCsv(invocation.memoryFile, preferences.memories(), out, errors);
     case Invocation::Mode::Set:

@@ -233,15 +233,13 @@ std::optional<Language> languageAsked(const QStringList& arguments)
 QString commandLineHelp()
 {
     QString help = localisedHelp(Parser().parser.helpText());
-    // Shown as the value they may go without (the same width as Qt's <>).
-    for (const char* optional : {"listen", "scpi"}) {
-        for (const CommandLineOption& row : commandLineOptions()) {
-            if (QLatin1String(row.name) == QLatin1String(optional)) {
-                const QString name = QStringLiteral("--") + QLatin1String(row.name);
-                const QString value = QLatin1String(row.valueName);
-                help.replace(name + QStringLiteral(" <") + value + QLatin1Char('>'),
-                             name + QStringLiteral(" [") + value + QLatin1Char(']'));
-            }
+    // A value that may be left out shown as such (the same width as Qt's <>).
+    for (const CommandLineOption& row : commandLineOptions()) {
+        const QString name = QStringLiteral("--") + QLatin1String(row.name);
+        if (row.valueName && valueIsOptional(name)) {
+            const QString value = QLatin1String(row.valueName);
+            help.replace(name + QStringLiteral(" <") + value + QLatin1Char('>'),
+                         name + QStringLiteral(" [") + value + QLatin1Char(']'));
         }
     }
     return help;

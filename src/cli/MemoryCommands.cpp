@@ -3,6 +3,7 @@
 #include "MemoryCsv.h"
 #include "MemoryFile.h"
 #include "MemoryText.h"
+#include "Preferences.h"
 #include "SetCommand.h"
 #include "Translations.h"
 
@@ -17,7 +18,7 @@ QString formatMemoryList(const FrequencyMemories& memories)
     return list;
 }
 
-int importMemoryCsv(const QString& path, FrequencyMemories& memories, QTextStream& errors)
+int importMemoryCsv(const QString& path, Preferences& preferences, QTextStream& errors)
 {
     const auto file = readMemoryFile(path);
     if (const auto* reason = std::get_if<QString>(&file)) {
@@ -33,13 +34,27 @@ int importMemoryCsv(const QString& path, FrequencyMemories& memories, QTextStrea
     if (!read.problems.empty() && read.problems.back().kind == MemoryCsvProblem::Kind::TooMany) {
         return SetCommandStatus::kRefusedInput;
     }
-    std::optional<FrequencyMemories> all = withMemories(memories, read.memories);
-    if (!all) {
+    const int status =
+        read.problems.empty() ? SetCommandStatus::kSent : SetCommandStatus::kRefusedInput;
+    if (read.memories.empty()) {
+        return status;
+    }
+    bool fits = true;
+    const Preferences::MemoriesChanged changed =
+        preferences.changeMemories([&](const FrequencyMemories& current) {
+            std::optional<FrequencyMemories> all = withMemories(current, read.memories);
+            fits = all.has_value();
+            return all;
+        });
+    if (!fits) {
         errors << path << ": " << QString::fromStdString(MemoryText::tooManyToImport()) << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }
-    memories = std::move(*all);
-    return read.problems.empty() ? SetCommandStatus::kSent : SetCommandStatus::kRefusedInput;
+    if (changed.problem) {
+        errors << "orlend: " << *changed.problem << Qt::endl;
+        return SetCommandStatus::kRefusedInput;
+    }
+    return status;
 }
 
 int exportMemoryCsv(const QString& path, const FrequencyMemories& memories, QTextStream& out,
