@@ -1,9 +1,8 @@
 #include "Form31.h"
 
 #include "DeviceDialog.h"
-#include "DigitTuner.h"
 #include "FormControls.h"
-#include "FrequencyStep.h"
+#include "FrequencyEntry.h"
 #include "JapaneseFont.h"
 #include "KeyboardScrollBar.h"
 #include "MemoryDialog.h"
@@ -28,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -36,11 +34,6 @@ NumberFormat userNumberFormat()
 {
     const QLocale locale;
     return NumberFormat{locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
-}
-
-QString threeDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -92,10 +85,8 @@ void Form31::createControls()
     m_statusLine =
         new StatusLine(*lblOut, m_setFrequency, m_messageBox, m_numberFormat.groupSeparator, this);
     m_menu = new WindowMenu(this);
-    const std::string& point = m_numberFormat.decimalPoint;
-    m_digitTuner =
-        new DigitTuner({{txtMHz, FieldName::MHz}, {txtKHz, FieldName::KHz}, {txtHz, FieldName::Hz}},
-                       point.size() == 1 ? point.front() : '.', this);
+    m_entry = new FrequencyEntry({txtMHz, hsbMHz}, {txtKHz, hsbKHz}, {txtHz, hsbHz}, m_numberFormat,
+                                 m_setFrequency, this);
 }
 
 void Form31::setTabOrder()
@@ -109,12 +100,7 @@ void Form31::setTabOrder()
 
 void Form31::connectEvents()
 {
-    connect(hsbMHz, &QScrollBar::valueChanged, this, &Form31::hsbMHz_Change);
-    connect(hsbMHz, &QScrollBar::sliderMoved, this, &Form31::hsbMHz_Scroll);
-    connect(hsbKHz, &QScrollBar::valueChanged, this, &Form31::hsbKHz_Change);
-    connect(hsbKHz, &QScrollBar::sliderMoved, this, &Form31::hsbKHz_Scroll);
-    connect(hsbHz, &QScrollBar::valueChanged, this, &Form31::hsbHz_Change);
-    connect(hsbHz, &QScrollBar::sliderMoved, this, &Form31::hsbHz_Scroll);
+    connect(m_entry, &FrequencyEntry::changedByUser, this, &Form31::tuneIfLive);
     connect(Command1, &QPushButton::clicked, this, &Form31::Command1_Click);
     // The window's menu from the keyboard, wherever the focus is.
     for (const QKeySequence& keys :
@@ -129,7 +115,6 @@ void Form31::connectEvents()
         connect(field, &QLineEdit::inputRejected, this, &Form31::refuseOverlongInput);
         connect(field, &QLineEdit::returnPressed, this, &Form31::tuneIfLive);
     }
-    connect(m_digitTuner, &DigitTuner::stepAsked, this, &Form31::stepDigit);
     connect(m_menu, &WindowMenu::portChosen, this, &Form31::choosePort);
     connect(m_menu, &WindowMenu::otherPortAsked, this, &Form31::askForOtherPort);
     connect(m_menu, &WindowMenu::remoteControlToggled, this, &Form31::remoteControlToggled);
@@ -150,12 +135,6 @@ void Form31::connectEvents()
     m_MSComm1.setOnComm([this] { MSComm1_OnComm(); });
 }
 
-FrequencyFields Form31::fields() const
-{
-    return {txtMHz->text().toStdString(), txtKHz->text().toStdString(),
-            txtHz->text().toStdString()};
-}
-
 QString Form31::device() const
 {
     return QString::fromStdString(m_MSComm1.device());
@@ -163,11 +142,7 @@ QString Form31::device() const
 
 std::optional<std::int32_t> Form31::fieldsFrequency() const
 {
-    const FrequencyResult result = computeFrequency(fields(), m_numberFormat.decimalPoint);
-    if (const auto* frequencyHz = std::get_if<std::int32_t>(&result)) {
-        return *frequencyHz;
-    }
-    return std::nullopt;
+    return m_entry->frequency();
 }
 
 void Form31::refuseOverlongInput()
@@ -214,25 +189,9 @@ void Form31::useDevice(const QString& device)
     showDeviceOnButton();
 }
 
-void Form31::showInFields(std::int32_t frequencyHz)
-{
-    const int megahertz = frequencyHz / 1000000;
-    const int kilohertz = frequencyHz / 1000 % 1000;
-    const int hertz = frequencyHz % 1000;
-    // The bars follow quietly: each would otherwise tell of a frequency that
-    // is half old, half new.
-    for (auto [bar, value] : {std::pair{hsbMHz, megahertz}, {hsbKHz, kilohertz}, {hsbHz, hertz}}) {
-        const QSignalBlocker quiet(bar);
-        bar->setValue(value);
-    }
-    txtMHz->setText(QString::number(megahertz));
-    txtKHz->setText(threeDigits(kilohertz));
-    txtHz->setText(threeDigits(hertz));
-}
-
 void Form31::showRemoteFrequency(std::int32_t frequencyHz)
 {
-    showInFields(frequencyHz);
+    m_entry->show(frequencyHz);
     showTunedFrequency(frequencyHz);
 }
 
@@ -262,22 +221,6 @@ void Form31::sendPaced(std::int32_t dialHz)
     if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
         m_statusLine->present(*refusal);
     }
-}
-
-void Form31::stepDigit(QLineEdit* box, std::int64_t placeHz, int steps)
-{
-    const std::optional<std::int32_t> now = fieldsFrequency();
-    if (!now) {
-        return; // the fields hold no frequency to step from
-    }
-    const auto next =
-        static_cast<std::int32_t>(stepFrequency(*now, placeHz, steps, m_setFrequency.dialRange()));
-    // The cursor keeps its digit: the fields are right-aligned.
-    const auto fromTheEnd = box->text().size() - box->cursorPosition();
-    showInFields(next);
-    box->setCursorPosition(
-        static_cast<int>(std::max<qsizetype>(0, box->text().size() - fromTheEnd)));
-    tuneIfLive();
 }
 
 void Form31::tuneIfLive()
@@ -363,14 +306,14 @@ void Form31::askForOtherPort()
 void Form31::recallMemory(const QString& name)
 {
     if (const FrequencyMemory* memory = findMemory(m_memories, name.toStdString())) {
-        showInFields(static_cast<std::int32_t>(memory->hertz));
+        m_entry->show(static_cast<std::int32_t>(memory->hertz));
         tuneIfLive();
     }
 }
 
 void Form31::askToStoreMemory()
 {
-    const FrequencyResult result = computeFrequency(fields(), m_numberFormat.decimalPoint);
+    const FrequencyResult result = m_entry->result();
     if (const auto* notANumber = std::get_if<FieldNotANumber>(&result)) {
         m_statusLine->present(*notANumber);
         return;
@@ -456,46 +399,9 @@ void Form31::Form_Unload()
     }
 }
 
-// While the thumb is dragged, sliderPosition leads value.
-void Form31::hsbMHz_Change()
-{
-    txtMHz->setText(QString::number(hsbMHz->value()));
-    tuneIfLive();
-}
-
-void Form31::hsbMHz_Scroll()
-{
-    txtMHz->setText(QString::number(hsbMHz->sliderPosition()));
-    tuneIfLive();
-}
-
-void Form31::hsbKHz_Change()
-{
-    txtKHz->setText(threeDigits(hsbKHz->value()));
-    tuneIfLive();
-}
-
-void Form31::hsbKHz_Scroll()
-{
-    txtKHz->setText(threeDigits(hsbKHz->sliderPosition()));
-    tuneIfLive();
-}
-
-void Form31::hsbHz_Change()
-{
-    txtHz->setText(threeDigits(hsbHz->value()));
-    tuneIfLive();
-}
-
-void Form31::hsbHz_Scroll()
-{
-    txtHz->setText(threeDigits(hsbHz->sliderPosition()));
-    tuneIfLive();
-}
-
 void Form31::Command1_Click()
 {
-    const auto dial = m_setFrequency.dialOfFields(fields(), m_numberFormat.decimalPoint);
+    const auto dial = m_setFrequency.dialOfFields(m_entry->fields(), m_numberFormat.decimalPoint);
     if (const auto* refusal = std::get_if<SetOutcome>(&dial)) {
         m_statusLine->present(*refusal);
         return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CommEventReporter.h"
-#include "FrequencyFields.h"
 #include "FrequencyMemory.h"
 #include "Language.h"
 #include "LineRoad.h"
@@ -18,7 +17,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class DigitTuner;
+class FrequencyEntry;
 class StatusLine;
 class SweepDialog;
 class WindowMenu;
@@ -26,9 +25,10 @@ class KeyboardScrollBar;
 
 // The DDS control window: three frequency fields, each filled by its scroll
 // bar, the Set button and the status line, on the line's road, which it
-// borrows. Its parts (the controls' layout, the status line, the menu, the
-// dialogs, the digit tuner) each do their own job; the window makes them
-// and wires their events to the Set action and to each other.
+// borrows. Its parts (the fields and bars, the status line, the menu, the
+// dialogs) each do their own job; the window lays out the form's controls,
+// makes its parts and wires their events to the Set action and to each
+// other.
 class Form31 final : public QWidget
 {
     Q_OBJECT
@@ -114,9 +114,6 @@ private:
     void setTabOrder();
     void connectEvents();
 
-    FrequencyFields fields() const;
-    void showInFields(std::int32_t frequencyHz);
-    void stepDigit(QLineEdit* box, std::int64_t placeHz, int steps);
     void tuneIfLive();
     // Hands the window's own dial to the line; the status line follows it.
     void sendPaced(std::int32_t dialHz);
@@ -134,12 +131,6 @@ private:
 
     void Form_Load();
     void Form_Unload();
-    void hsbMHz_Change();
-    void hsbMHz_Scroll();
-    void hsbKHz_Change();
-    void hsbKHz_Scroll();
-    void hsbHz_Change();
-    void hsbHz_Scroll();
     void Command1_Click();
     void MSComm1_OnComm();
 
@@ -155,7 +146,7 @@ private:
     QLabel* lblMHz[2] = {};
     QLabel* lblOut = nullptr;
     QLabel* lblTitle2 = nullptr;
-    DigitTuner* m_digitTuner = nullptr;
+    FrequencyEntry* m_entry = nullptr;
     WindowMenu* m_menu = nullptr;
     StatusLine* m_statusLine = nullptr;
     SweepDialog* m_sweepDialog = nullptr;
