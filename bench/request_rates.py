@@ -104,7 +104,10 @@ class Servers:
         """Every thread of every server onto one processor, or anywhere (None)."""
         for process in self.processes:
             for thread in os.listdir(f"/proc/{process.pid}/task"):
-                os.sched_setaffinity(int(thread), anywhere_or(processor))
+                try:
+                    os.sched_setaffinity(int(thread), anywhere_or(processor))
+                except ProcessLookupError:
+                    pass  # a thread that ended since it was listed
 
     def close(self):
         for process in self.processes:
