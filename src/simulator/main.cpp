@@ -15,6 +15,19 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+// --hangup-after's N: a whole number from 1.
+std::optional<int> frameCount(const QString& text)
+{
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    return ok && count >= 1 ? std::optional(count) : std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -65,9 +78,8 @@ int main(int argc, char* argv[])
     options.json = parser.isSet(json);
     options.noise = parser.isSet(noise);
     if (parser.isSet(hangupAfter)) {
-        bool ok = false;
-        options.hangupAfter = parser.value(hangupAfter).toInt(&ok);
-        if (!ok || *options.hangupAfter < 1) {
+        options.hangupAfter = frameCount(parser.value(hangupAfter));
+        if (!options.hangupAfter) {
             std::fprintf(stderr, "orlend-dds-sim: --hangup-after takes a whole number from 1\n");
             return 2;
         }
