@@ -6,7 +6,7 @@
 namespace {
 
 // The standard texts, in English as every instrument gives them.
-constexpr std::array<std::pair<int, const char*>, 19> kTexts{{
+constexpr std::array<std::pair<int, const char*>, 20> kTexts{{
     {ScpiCode::kNoError, "No error"},
     {ScpiCode::kSyntax, "Syntax error"},
     {ScpiCode::kDataType, "Data type error"},
@@ -26,6 +26,7 @@ constexpr std::array<std::pair<int, const char*>, 19> kTexts{{
     {ScpiCode::kHardwareMissing, "Hardware missing"},
     {ScpiCode::kQueueOverflow, "Queue overflow"},
     {ScpiCode::kInputBufferOverrun, "Input buffer overrun"},
+    {ScpiCode::kQueryInterrupted, "Query INTERRUPTED"},
 }};
 
 // A string's own quotes are doubled inside it, as IEEE 488.2 quotes them.

@@ -31,6 +31,7 @@ inline constexpr int kHardwareError = -240;
 inline constexpr int kHardwareMissing = -241;
 inline constexpr int kQueueOverflow = -350;
 inline constexpr int kInputBufferOverrun = -363;
+inline constexpr int kQueryInterrupted = -410;
 } // namespace ScpiCode
 
 // The entry as SYSTem:ERRor? answers it: -222,"Data out of range; ..."

@@ -42,9 +42,9 @@ std::uint8_t ScpiStatus::takeEvents()
     return events;
 }
 
-std::uint8_t ScpiStatus::statusByte() const
+std::uint8_t ScpiStatus::statusByte(bool messageAvailable) const
 {
-    std::uint8_t status = 0;
+    std::uint8_t status = messageAvailable ? kMessageAvailable : 0;
     if (!m_errors.empty()) {
         status |= kErrorQueueNotEmpty;
     }

@@ -21,6 +21,7 @@ public:
     static constexpr std::uint8_t kCommandError = 0x20;
     // Bits of the status byte.
     static constexpr std::uint8_t kErrorQueueNotEmpty = 0x04;
+    static constexpr std::uint8_t kMessageAvailable = 0x10;
     static constexpr std::uint8_t kEventSummary = 0x20;
     static constexpr std::uint8_t kServiceRequest = 0x40;
 
@@ -38,7 +39,9 @@ public:
     void setEvent(std::uint8_t bits) { m_events |= bits; }
     // *ESR?: read and cleared.
     std::uint8_t takeEvents();
-    std::uint8_t statusByte() const;
+    // messageAvailable: an answer waits to be read (over a transport that
+    // reads the status byte beside the conversation, as VXI-11 does).
+    std::uint8_t statusByte(bool messageAvailable = false) const;
     // *CLS: the events and the queue.
     void clear();
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RpcMessage.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The portmapper, program 100000 version 2 (RFC 1833): where a client asks
+// which port an RPC program is served on before it calls it.
+namespace Portmapper {
+
+inline constexpr std::uint32_t kProgram = 100000;
+inline constexpr std::uint32_t kVersion = 2;
+inline constexpr std::uint16_t kPort = 111;
+inline constexpr std::uint32_t kTcp = 6;
+inline constexpr std::uint32_t kUdp = 17;
+
+struct Mapping
+{
+    std::uint32_t program;
+    std::uint32_t version;
+    std::uint32_t protocol; // kTcp or kUdp
+    std::uint32_t port;
+};
+
+// The reply to a call of the portmapper's, the mappings being what this
+// program serves: NULL, GETPORT and DUMP answer; SET and UNSET are refused
+// (false), since only this program's own programs are mapped; versions 3
+// and 4 (rpcbind's) get PROG_MISMATCH, so that a client falls back to 2.
+std::string reply(const RpcCall& call, std::span<const Mapping> mappings);
+
+} // namespace Portmapper

@@ -1,0 +1,73 @@
+#include "RpcMessage.h"
+
+#include "Xdr.h"
+
+namespace {
+
+constexpr std::uint32_t kCall = 0;
+constexpr std::uint32_t kReply = 1;
+constexpr std::uint32_t kRpcVersion = 2;
+constexpr std::uint32_t kAccepted = 0;
+constexpr std::uint32_t kDenied = 1;
+constexpr std::uint32_t kRpcMismatch = 0;
+// Neither credentials nor a verifier may be longer.
+constexpr std::size_t kLongestAuth = 400;
+
+std::string replyHead(std::uint32_t xid, std::uint32_t state)
+{
+    std::string reply;
+    XdrWriter(reply).word(xid).word(kReply).word(state);
+    return reply;
+}
+
+} // namespace
+
+RpcReading readRpcCall(std::string_view message)
+{
+    XdrReader in(message);
+    const auto xid = in.word();
+    const auto type = in.word();
+    const auto rpcVersion = in.word();
+    if (!in.ok() || *type != kCall) {
+        return {RpcReading::Kind::Garbage};
+    }
+    if (*rpcVersion != kRpcVersion) {
+        return {RpcReading::Kind::OtherRpcVersion, RpcCall{*xid, 0, 0, 0, {}}};
+    }
+    RpcCall call{*xid, 0, 0, 0, {}};
+    call.program = in.word().value_or(0);
+    call.version = in.word().value_or(0);
+    call.procedure = in.word().value_or(0);
+    for (int part = 0; part < 2; ++part) { // the credentials, then the verifier
+        in.word();                         // its flavour
+        in.opaque(kLongestAuth);
+    }
+    if (!in.ok()) {
+        return {RpcReading::Kind::Garbage};
+    }
+    call.arguments = message.substr(message.size() - in.remaining());
+    return {RpcReading::Kind::Call, call};
+}
+
+std::string acceptedReply(std::uint32_t xid, AcceptStat status, std::string_view results)
+{
+    std::string reply = replyHead(xid, kAccepted);
+    // The verifier: AUTH_NONE, empty.
+    XdrWriter(reply).word(0).word(0).word(static_cast<std::uint32_t>(status));
+    reply.append(results);
+    return reply;
+}
+
+std::string programMismatchReply(std::uint32_t xid, std::uint32_t lowest, std::uint32_t highest)
+{
+    std::string reply = acceptedReply(xid, AcceptStat::ProgramMismatch);
+    XdrWriter(reply).word(lowest).word(highest);
+    return reply;
+}
+
+std::string rpcMismatchReply(std::uint32_t xid)
+{
+    std::string reply = replyHead(xid, kDenied);
+    XdrWriter(reply).word(kRpcMismatch).word(kRpcVersion).word(kRpcVersion);
+    return reply;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// ONC RPC version 2 (RFC 5531) messages, as a server reads calls and
+// writes replies. Credentials are read and not checked: the instrument
+// asks no one who they are, as none does.
+struct RpcCall
+{
+    std::uint32_t xid;
+    std::uint32_t program;
+    std::uint32_t version;
+    std::uint32_t procedure;
+    // The procedure's arguments, XDR, as they came.
+    std::string_view arguments;
+};
+
+// What a message is, when it is a call at all.
+struct RpcReading
+{
+    enum class Kind
+    {
+        Call,
+        // A call of another RPC version: answered RPC_MISMATCH.
+        OtherRpcVersion,
+        // Not a call: nothing to answer, the peer is not speaking RPC.
+        Garbage,
+    };
+    Kind kind;
+    RpcCall call{};
+};
+RpcReading readRpcCall(std::string_view message);
+
+enum class AcceptStat : std::uint32_t
+{
+    Success = 0,
+    ProgramUnavailable = 1,
+    ProgramMismatch = 2,
+    ProcedureUnavailable = 3,
+    GarbageArguments = 4,
+};
+
+// A reply accepted with its status; results follow for Success only.
+std::string acceptedReply(std::uint32_t xid, AcceptStat status, std::string_view results = {});
+// PROG_MISMATCH, with the versions that are served.
+std::string programMismatchReply(std::uint32_t xid, std::uint32_t lowest, std::uint32_t highest);
+// MSG_DENIED for a call of an RPC version other than 2.
+std::string rpcMismatchReply(std::uint32_t xid);

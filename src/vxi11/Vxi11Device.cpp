@@ -1,0 +1,472 @@
+#include "Vxi11Device.h"
+
+#include "ScpiInstrument.h"
+#include "ScpiSession.h"
+#include "Xdr.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+using namespace Vxi11;
+
+enum CoreProcedure : std::uint32_t
+{
+    kCreateLink = 10,
+    kDeviceWrite = 11,
+    kDeviceRead = 12,
+    kDeviceReadStb = 13,
+    kDeviceTrigger = 14,
+    kDeviceClear = 15,
+    kDeviceRemote = 16,
+    kDeviceLocal = 17,
+    kDeviceLock = 18,
+    kDeviceUnlock = 19,
+    kDeviceEnableSrq = 20,
+    kDeviceDocmd = 22,
+    kDestroyLink = 23,
+    kCreateIntrChan = 25,
+    kDestroyIntrChan = 26,
+};
+constexpr std::uint32_t kDeviceAbort = 1;
+// A device name, at most.
+constexpr std::size_t kLongestName = 256;
+
+std::string garbage(const RpcCall& call)
+{
+    return acceptedReply(call.xid, AcceptStat::GarbageArguments);
+}
+
+// A Device_Error, or the first word of a longer result.
+std::string errorReply(const RpcCall& call, std::uint32_t error, std::string_view more = {})
+{
+    std::string results;
+    XdrWriter(results).word(error);
+    results.append(more);
+    return acceptedReply(call.xid, AcceptStat::Success, results);
+}
+
+bool isInst0(std::string_view name)
+{
+    constexpr std::string_view kName = "inst0";
+    return std::equal(name.begin(), name.end(), kName.begin(), kName.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+std::chrono::milliseconds milliseconds(std::uint32_t value)
+{
+    return std::chrono::milliseconds(value);
+}
+
+} // namespace
+
+struct Vxi11Device::Link
+{
+    std::uint32_t id;
+    ChannelId channel;
+    std::unique_ptr<ScpiSession> conversation;
+    // Answers not yet read.
+    std::string output;
+    // Part of a message has come, its END not yet.
+    bool midMessage = false;
+    // A read waits, and device_abort has ended it.
+    bool reading = false;
+    bool aborted = false;
+};
+
+Vxi11Device::Vxi11Device(ScpiInstrument& instrument) : m_instrument(instrument) {}
+
+Vxi11Device::~Vxi11Device() = default;
+
+Vxi11Device::ChannelId Vxi11Device::openChannel(std::function<void()> changed)
+{
+    const ChannelId id = m_nextChannel++;
+    m_channels.emplace(id, std::move(changed));
+    return id;
+}
+
+void Vxi11Device::closeChannel(ChannelId channel)
+{
+    m_channels.erase(channel);
+    std::vector<std::uint32_t> theirs;
+    for (const auto& [id, link] : m_links) {
+        if (link->channel == channel) {
+            theirs.push_back(id);
+        }
+    }
+    for (const std::uint32_t id : theirs) {
+        destroy(id);
+    }
+}
+
+void Vxi11Device::tellChannels()
+{
+    for (const auto& [id, changed] : m_channels) {
+        changed();
+    }
+}
+
+Vxi11Device::Link* Vxi11Device::findLink(std::uint32_t id)
+{
+    const auto found = m_links.find(id);
+    return found == m_links.end() ? nullptr : found->second.get();
+}
+
+void Vxi11Device::newConversation(Link& link)
+{
+    link.conversation = std::make_unique<ScpiSession>(m_instrument, [this] { tellChannels(); });
+    link.output.clear();
+    link.midMessage = false;
+}
+
+void Vxi11Device::collect(Link& link)
+{
+    link.conversation->feed({}, link.output);
+}
+
+void Vxi11Device::destroy(std::uint32_t id)
+{
+    m_links.erase(id);
+    if (m_lockHolder == id) {
+        m_lockHolder.reset();
+    }
+    tellChannels();
+}
+
+RpcOutcome Vxi11Device::serveCore(ChannelId channel, const RpcCall& call, bool waitedLongEnough)
+{
+    if (call.program != kCoreProgram) {
+        return acceptedReply(call.xid, AcceptStat::ProgramUnavailable);
+    }
+    if (call.version != kVersion) {
+        return programMismatchReply(call.xid, kVersion, kVersion);
+    }
+    switch (call.procedure) {
+    case kCreateLink:
+        return createLink(channel, call, waitedLongEnough);
+    case kDeviceWrite:
+        return write(call, waitedLongEnough);
+    case kDeviceRead:
+        return read(call, waitedLongEnough);
+    case kDeviceReadStb:
+        return readStatusByte(call, waitedLongEnough);
+    case kDeviceTrigger:
+    case kDeviceRemote:
+    case kDeviceLocal:
+        return generic(call, waitedLongEnough, false);
+    case kDeviceClear:
+        return generic(call, waitedLongEnough, true);
+    case kDeviceLock:
+        return lock(call, waitedLongEnough);
+    case kDeviceUnlock:
+        return unlock(call);
+    case kDestroyLink:
+        return destroyLink(call);
+    case kDeviceDocmd: {
+        std::string noData;
+        XdrWriter(noData).opaque({});
+        return errorReply(call, Error::kNotSupported, noData);
+    }
+    case kDeviceEnableSrq:
+    case kCreateIntrChan:
+    case kDestroyIntrChan:
+        return errorReply(call, Error::kNotSupported);
+    default:
+        return acceptedReply(call.xid, AcceptStat::ProcedureUnavailable);
+    }
+}
+
+RpcOutcome Vxi11Device::serveAbort(const RpcCall& call)
+{
+    if (call.program != kAbortProgram) {
+        return acceptedReply(call.xid, AcceptStat::ProgramUnavailable);
+    }
+    if (call.version != kVersion) {
+        return programMismatchReply(call.xid, kVersion, kVersion);
+    }
+    if (call.procedure != kDeviceAbort) {
+        return acceptedReply(call.xid, AcceptStat::ProcedureUnavailable);
+    }
+    XdrReader in(call.arguments);
+    const auto id = in.word();
+    if (!in.ok()) {
+        return garbage(call);
+    }
+    Link* link = findLink(*id);
+    if (!link) {
+        return errorReply(call, Error::kInvalidLink);
+    }
+    if (link->reading) {
+        link->aborted = true;
+        tellChannels();
+    }
+    return errorReply(call, Error::kNone);
+}
+
+RpcOutcome Vxi11Device::createLink(ChannelId channel, const RpcCall& call, bool waitedLongEnough)
+{
+    XdrReader in(call.arguments);
+    in.signedWord(); // the client's id, which nothing needs
+    const auto lockDevice = in.boolean();
+    const auto lockTimeout = in.word();
+    const auto device = in.opaque(kLongestName);
+    if (!in.ok()) {
+        return garbage(call);
+    }
+    std::string noLink;
+    XdrWriter(noLink).word(0).word(0).word(0);
+    if (!isInst0(*device)) {
+        return errorReply(call, Error::kDeviceNotAccessible, noLink);
+    }
+    if (m_links.size() >= kMostLinks) {
+        return errorReply(call, Error::kOutOfResources, noLink);
+    }
+    if (*lockDevice && m_lockHolder) {
+        if (!waitedLongEnough) {
+            return RpcWait{RpcWait::For::Lock, milliseconds(*lockTimeout)};
+        }
+        return errorReply(call, Error::kLocked, noLink);
+    }
+    // Ids are never used twice in a run: a late call on a link that is gone
+    // names no other.
+    auto link = std::make_unique<Link>();
+    link->id = m_nextLink++;
+    link->channel = channel;
+    newConversation(*link);
+    if (*lockDevice) {
+        m_lockHolder = link->id;
+    }
+    std::string results;
+    XdrWriter(results).word(link->id).word(m_abortPort).word(kMaxRecvSize);
+    m_links.emplace(link->id, std::move(link));
+    return errorReply(call, Error::kNone, results);
+}
+
+std::optional<RpcOutcome> Vxi11Device::lockedOut(const Link& link, const LockWait& wait,
+                                                 std::string_view more)
+{
+    if (!m_lockHolder || *m_lockHolder == link.id) {
+        return std::nullopt;
+    }
+    if ((wait.flags & Flag::kWaitLock) && !wait.waitedLongEnough) {
+        return RpcWait{RpcWait::For::Lock, milliseconds(wait.lockTimeout)};
+    }
+    return errorReply(wait.call, Error::kLocked, more);
+}
+
+RpcOutcome Vxi11Device::write(const RpcCall& call, bool waitedLongEnough)
+{
+    XdrReader in(call.arguments);
+    const auto id = in.word();
+    const auto ioTimeout = in.word();
+    const auto lockTimeout = in.word();
+    const auto flags = in.word();
+    const auto data = in.opaque(kMaxRecvSize);
+    std::string nothingWritten;
+    XdrWriter(nothingWritten).word(0);
+    if (!in.ok()) {
+        // A write longer than create_link said it may be is the client's
+        // mistake, not garbage.
+        return in.remaining() > kMaxRecvSize ? errorReply(call, Error::kParameter, nothingWritten)
+                                             : garbage(call);
+    }
+    Link* link = findLink(*id);
+    if (!link) {
+        return errorReply(call, Error::kInvalidLink, nothingWritten);
+    }
+    if (auto locked =
+            lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, nothingWritten)) {
+        return *locked;
+    }
+    // While *OPC? or *WAI holds the conversation, what follows waits for it:
+    // the conversation keeps no more than a message ahead.
+    collect(*link);
+    if (!link->conversation->wantsInput()) {
+        if (!waitedLongEnough) {
+            return RpcWait{RpcWait::For::Input, milliseconds(*ioTimeout)};
+        }
+        return errorReply(call, Error::kIoTimeout, nothingWritten);
+    }
+    if (!link->midMessage && !link->output.empty()) {
+        // A new message while an answer is unread: IEEE 488.2's query
+        // interrupted.
+        link->output.clear();
+        m_instrument.status().report({ScpiCode::kQueryInterrupted});
+    }
+    const bool end = *flags & Flag::kEnd;
+    link->conversation->feed(*data, link->output);
+    if (end && (data->empty() || data->back() != '\n')) {
+        link->conversation->feed("\n", link->output);
+    }
+    link->midMessage = !end;
+    std::string written;
+    XdrWriter(written).word(static_cast<std::uint32_t>(data->size()));
+    return errorReply(call, Error::kNone, written);
+}
+
+RpcOutcome Vxi11Device::read(const RpcCall& call, bool waitedLongEnough)
+{
+    XdrReader in(call.arguments);
+    const auto id = in.word();
+    const auto requestSize = in.word();
+    const auto ioTimeout = in.word();
+    const auto lockTimeout = in.word();
+    const auto flags = in.word();
+    const auto termChar = in.word();
+    if (!in.ok()) {
+        return garbage(call);
+    }
+    std::string nothingRead;
+    XdrWriter(nothingRead).word(0).opaque({});
+    Link* link = findLink(*id);
+    if (!link) {
+        return errorReply(call, Error::kInvalidLink, nothingRead);
+    }
+    if (auto locked =
+            lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, nothingRead)) {
+        return *locked;
+    }
+    collect(*link);
+    if (std::exchange(link->aborted, false)) {
+        link->reading = false;
+        return errorReply(call, Error::kAbort, nothingRead);
+    }
+    if (link->output.empty()) {
+        link->reading = !waitedLongEnough;
+        if (link->reading) {
+            return RpcWait{RpcWait::For::Input, milliseconds(*ioTimeout)};
+        }
+        return errorReply(call, Error::kIoTimeout, nothingRead);
+    }
+    link->reading = false;
+    // An answer ends at its newline, the END of its message; a read may
+    // also end at the client's term character, or when it has what it
+    // asked for.
+    const std::string_view output = link->output;
+    const std::size_t most = std::min<std::size_t>(*requestSize, output.size());
+    const std::string_view readable = output.substr(0, most);
+    // Up to and with the first such character; past the end when none.
+    const auto through = [readable](std::size_t at) {
+        return at == std::string_view::npos ? readable.size() + 1 : at + 1;
+    };
+    const std::size_t newlineEnd = through(readable.find('\n'));
+    const std::size_t termEnd = (*flags & Flag::kTermCharSet)
+                                    ? through(readable.find(static_cast<char>(*termChar)))
+                                    : readable.size() + 1;
+    const std::size_t length = std::min({most, newlineEnd, termEnd});
+    std::uint32_t reason = length == *requestSize ? Reason::kRequestCount : 0;
+    if (newlineEnd == length) {
+        reason |= Reason::kEnd;
+    }
+    if (termEnd == length) {
+        reason |= Reason::kCharacter;
+    }
+    std::string results;
+    XdrWriter(results).word(reason).opaque(output.substr(0, length));
+    link->output.erase(0, length);
+    return errorReply(call, Error::kNone, results);
+}
+
+RpcOutcome Vxi11Device::readStatusByte(const RpcCall& call, bool waitedLongEnough)
+{
+    XdrReader in(call.arguments);
+    const auto id = in.word();
+    const auto flags = in.word();
+    const auto lockTimeout = in.word();
+    in.word(); // io_timeout: the status byte never waits
+    if (!in.ok()) {
+        return garbage(call);
+    }
+    std::string noStatus;
+    XdrWriter(noStatus).word(0);
+    Link* link = findLink(*id);
+    if (!link) {
+        return errorReply(call, Error::kInvalidLink, noStatus);
+    }
+    if (auto locked = lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, noStatus)) {
+        return *locked;
+    }
+    collect(*link);
+    std::string status;
+    XdrWriter(status).word(m_instrument.status().statusByte(!link->output.empty()));
+    return errorReply(call, Error::kNone, status);
+}
+
+RpcOutcome Vxi11Device::generic(const RpcCall& call, bool waitedLongEnough, bool clear)
+{
+    XdrReader in(call.arguments);
+    const auto id = in.word();
+    const auto flags = in.word();
+    const auto lockTimeout = in.word();
+    in.word(); // io_timeout: nothing here waits for the line
+    if (!in.ok()) {
+        return garbage(call);
+    }
+    Link* link = findLink(*id);
+    if (!link) {
+        return errorReply(call, Error::kInvalidLink);
+    }
+    if (auto locked = lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough})) {
+        return *locked;
+    }
+    if (clear) {
+        // As a device clear: what came of a message, its unread answers and
+        // a query waiting for the line are dropped.
+        newConversation(*link);
+    }
+    return errorReply(call, Error::kNone);
+}
+
+RpcOutcome Vxi11Device::lock(const RpcCall& call, bool waitedLongEnough)
+{
+    XdrReader in(call.arguments);
+    const auto id = in.word();
+    const auto flags = in.word();
+    const auto lockTimeout = in.word();
+    if (!in.ok()) {
+        return garbage(call);
+    }
+    Link* link = findLink(*id);
+    if (!link) {
+        return errorReply(call, Error::kInvalidLink);
+    }
+    if (auto locked = lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough})) {
+        return *locked;
+    }
+    m_lockHolder = link->id;
+    return errorReply(call, Error::kNone);
+}
+
+RpcOutcome Vxi11Device::unlock(const RpcCall& call)
+{
+    XdrReader in(call.arguments);
+    const auto id = in.word();
+    if (!in.ok()) {
+        return garbage(call);
+    }
+    if (!findLink(*id)) {
+        return errorReply(call, Error::kInvalidLink);
+    }
+    if (m_lockHolder != *id) {
+        return errorReply(call, Error::kNoLockHeld);
+    }
+    m_lockHolder.reset();
+    tellChannels();
+    return errorReply(call, Error::kNone);
+}
+
+RpcOutcome Vxi11Device::destroyLink(const RpcCall& call)
+{
+    XdrReader in(call.arguments);
+    const auto id = in.word();
+    if (!in.ok()) {
+        return garbage(call);
+    }
+    if (!findLink(*id)) {
+        return errorReply(call, Error::kInvalidLink);
+    }
+    destroy(*id);
+    return errorReply(call, Error::kNone);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "RpcChannel.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class ScpiInstrument;
+class ScpiSession;
+
+// The VXI-11 numbers (VXIbus TCP/IP Instrument Protocol, VXI-11 1.0).
+namespace Vxi11 {
+
+inline constexpr std::uint32_t kCoreProgram = 0x0607AF;
+inline constexpr std::uint32_t kAbortProgram = 0x0607B0;
+inline constexpr std::uint32_t kVersion = 1;
+
+namespace Error {
+inline constexpr std::uint32_t kNone = 0;
+inline constexpr std::uint32_t kDeviceNotAccessible = 3;
+inline constexpr std::uint32_t kInvalidLink = 4;
+inline constexpr std::uint32_t kParameter = 5;
+inline constexpr std::uint32_t kNotSupported = 8;
+inline constexpr std::uint32_t kOutOfResources = 9;
+inline constexpr std::uint32_t kLocked = 11;
+inline constexpr std::uint32_t kNoLockHeld = 12;
+inline constexpr std::uint32_t kIoTimeout = 15;
+inline constexpr std::uint32_t kAbort = 23;
+} // namespace Error
+
+namespace Flag {
+inline constexpr std::uint32_t kWaitLock = 0x01;
+inline constexpr std::uint32_t kEnd = 0x08;
+inline constexpr std::uint32_t kTermCharSet = 0x80;
+} // namespace Flag
+
+namespace Reason {
+inline constexpr std::uint32_t kRequestCount = 1;
+inline constexpr std::uint32_t kCharacter = 2;
+inline constexpr std::uint32_t kEnd = 4;
+} // namespace Reason
+
+} // namespace Vxi11
+
+// The instrument as VXI-11 clients reach it: its links, each a conversation
+// of its own with the one SCPI instrument (so that *OPC? speaks for its own
+// link), the lock one link may hold, and the procedures of the core and
+// abort channels. A link belongs to the connection that made it and dies
+// with it, but any connection may use it, as some vendors' tools do.
+class Vxi11Device
+{
+public:
+    using ChannelId = std::uint64_t;
+    // Links at once, over every connection.
+    static constexpr std::size_t kMostLinks = 64;
+    // What one device_write may carry.
+    static constexpr std::uint32_t kMaxRecvSize = 64 * 1024;
+
+    explicit Vxi11Device(ScpiInstrument& instrument);
+    ~Vxi11Device();
+    Vxi11Device(const Vxi11Device&) = delete;
+    Vxi11Device& operator=(const Vxi11Device&) = delete;
+
+    // Where the abort channel listens, for create_link to say.
+    void setAbortPort(std::uint16_t port) { m_abortPort = port; }
+
+    // A new connection's id; changed is called (later, never from inside
+    // a call of the device's) whenever what it waits for may have come.
+    ChannelId openChannel(std::function<void()> changed);
+    // The connection ended: its links go, and the lock with them.
+    void closeChannel(ChannelId channel);
+
+    // The core channel's calls, and the abort channel's.
+    RpcOutcome serveCore(ChannelId channel, const RpcCall& call, bool waitedLongEnough);
+    RpcOutcome serveAbort(const RpcCall& call);
+
+private:
+    struct Link;
+    // The link a call names; nothing when it names none.
+    Link* findLink(std::uint32_t id);
+    // A call of a link's that another link's lock keeps out: what it gets,
+    // a wait where it asks to wait for the lock (up to its lock_timeout),
+    // then error 11 with more after it; nothing when it may go on.
+    struct LockWait
+    {
+        const RpcCall& call;
+        std::uint32_t flags;
+        std::uint32_t lockTimeout;
+        bool waitedLongEnough;
+    };
+    std::optional<RpcOutcome> lockedOut(const Link& link, const LockWait& wait,
+                                        std::string_view more = {});
+    void tellChannels();
+    // The answers the link's conversation has ready, onto its output.
+    void collect(Link& link);
+    void newConversation(Link& link);
+    void destroy(std::uint32_t id);
+
+    RpcOutcome createLink(ChannelId channel, const RpcCall& call, bool waitedLongEnough);
+    RpcOutcome write(const RpcCall& call, bool waitedLongEnough);
+    RpcOutcome read(const RpcCall& call, bool waitedLongEnough);
+    RpcOutcome readStatusByte(const RpcCall& call, bool waitedLongEnough);
+    RpcOutcome generic(const RpcCall& call, bool waitedLongEnough, bool clear);
+    RpcOutcome lock(const RpcCall& call, bool waitedLongEnough);
+    RpcOutcome unlock(const RpcCall& call);
+    RpcOutcome destroyLink(const RpcCall& call);
+
+    ScpiInstrument& m_instrument;
+    std::uint16_t m_abortPort = 0;
+    std::map<std::uint32_t, std::unique_ptr<Link>> m_links;
+    std::uint32_t m_nextLink = 1;
+    std::optional<std::uint32_t> m_lockHolder;
+    std::map<ChannelId, std::function<void()>> m_channels;
+    ChannelId m_nextChannel = 1;
+};

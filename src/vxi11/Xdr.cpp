@@ -1,0 +1,80 @@
+#include "Xdr.h"
+
+namespace {
+
+std::size_t padded(std::size_t length)
+{
+    return (length + 3) & ~std::size_t{3};
+}
+
+} // namespace
+
+std::optional<std::string_view> XdrReader::take(std::size_t count)
+{
+    if (!m_ok || count > m_rest.size()) {
+        m_ok = false;
+        return std::nullopt;
+    }
+    const std::string_view taken = m_rest.substr(0, count);
+    m_rest.remove_prefix(count);
+    return taken;
+}
+
+std::optional<std::uint32_t> XdrReader::word()
+{
+    const auto bytes = take(4);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    for (const char byte : *bytes) {
+        value = value << 8 | static_cast<unsigned char>(byte);
+    }
+    return value;
+}
+
+std::optional<std::int32_t> XdrReader::signedWord()
+{
+    const auto value = word();
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*value);
+}
+
+std::optional<bool> XdrReader::boolean()
+{
+    const auto value = word();
+    if (!value || *value > 1) {
+        m_ok = false;
+        return std::nullopt;
+    }
+    return *value == 1;
+}
+
+std::optional<std::string_view> XdrReader::opaque(std::size_t longest)
+{
+    const auto length = word();
+    if (!length || *length > longest || padded(*length) > m_rest.size()) {
+        m_ok = false;
+        return std::nullopt;
+    }
+    const auto bytes = take(padded(*length));
+    return bytes->substr(0, *length);
+}
+
+XdrWriter& XdrWriter::word(std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        m_out += static_cast<char>(value >> shift & 0xff);
+    }
+    return *this;
+}
+
+XdrWriter& XdrWriter::opaque(std::string_view bytes)
+{
+    word(static_cast<std::uint32_t>(bytes.size()));
+    m_out.append(bytes);
+    m_out.append(padded(bytes.size()) - bytes.size(), '\0');
+    return *this;
+}

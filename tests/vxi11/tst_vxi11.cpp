@@ -1,0 +1,654 @@
+// VXI-11 as lab software speaks it, below the sockets: records split
+// anywhere and bounded, the portmapper's answers, and the core and abort
+// channels' procedures against one SCPI instrument: links, reads and their
+// reasons, the status byte, device clear, the lock between links, waits
+// that end in a timeout or an abort, and links that die with their
+// connection.
+#include "Portmapper.h"
+#include "RecordMarking.h"
+#include "RpcChannel.h"
+#include "ScpiInstrument.h"
+#include "TestSuite.h"
+#include "Vxi11Device.h"
+#include "Xdr.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+using Clock = RpcChannel::Clock;
+using namespace std::chrono_literals;
+
+// Answers every set at once, or when the test says so.
+struct Target final : ScpiTarget
+{
+    std::vector<std::int64_t> sets;
+    bool answerLater = false;
+    std::vector<Done> unanswered;
+    void setFrequency(std::int64_t hertz, Done done) override
+    {
+        sets.push_back(hertz);
+        if (answerLater) {
+            unanswered.push_back(std::move(done));
+        } else {
+            done(ScpiReachedLine{});
+        }
+    }
+    std::int64_t frequency() const override { return sets.empty() ? 0 : sets.back(); }
+    std::pair<std::int64_t, std::int64_t> frequencyRange() const override
+    {
+        return {0, 16'777'215};
+    }
+    void startSweep(const SweepSettings&, Done) override {}
+    void stopSweep() override {}
+    bool sweeping() const override { return false; }
+};
+
+std::string words(std::initializer_list<std::uint32_t> values)
+{
+    std::string out;
+    XdrWriter writer(out);
+    for (const std::uint32_t value : values) {
+        writer.word(value);
+    }
+    return out;
+}
+
+std::string withOpaque(std::string head, std::string_view bytes)
+{
+    XdrWriter(head).opaque(bytes);
+    return head;
+}
+
+std::string callMessage(std::uint32_t xid, std::uint32_t program, std::uint32_t version,
+                        std::uint32_t procedure, std::string_view arguments)
+{
+    // CALL, RPC 2, then AUTH_NONE credentials and verifier.
+    std::string message = words({xid, 0, 2, program, version, procedure, 0, 0, 0, 0});
+    message.append(arguments);
+    return message;
+}
+
+// A reply as a client reads it.
+struct Reply
+{
+    std::uint32_t xid = 0;
+    std::uint32_t acceptStat = 99;
+    std::string results;
+};
+
+Reply readReply(std::string_view message)
+{
+    XdrReader in(message);
+    Reply reply;
+    reply.xid = in.word().value_or(0);
+    in.word(); // REPLY
+    if (in.word() != 0u) {
+        return reply; // denied
+    }
+    in.word();
+    in.opaque(400);
+    reply.acceptStat = in.word().value_or(99);
+    reply.results = std::string(message.substr(message.size() - in.remaining()));
+    return reply;
+}
+
+std::vector<std::uint32_t> resultWords(const Reply& reply)
+{
+    XdrReader in(reply.results);
+    std::vector<std::uint32_t> out;
+    while (const auto word = in.word()) {
+        out.push_back(*word);
+    }
+    return out;
+}
+
+// The instrument and its VXI-11 device, with a clock the test moves.
+struct Bench
+{
+    Target target;
+    ScpiInstrument instrument{target, "orlend,DDS,0,1.0"};
+    Vxi11Device device{instrument};
+    Clock::time_point now = Clock::time_point{} + 1h;
+    Bench() { device.setAbortPort(4321); }
+};
+
+// One connection to the core channel, as lab software makes it.
+struct Connection
+{
+    Bench& bench;
+    int changes = 0;
+    Vxi11Device::ChannelId id = bench.device.openChannel([this] { ++changes; });
+    RpcChannel channel{[this](const RpcCall& call, bool waited) {
+                           return bench.device.serveCore(id, call, waited);
+                       },
+                       [this] { return bench.now; }};
+    std::uint32_t nextXid = 1;
+    bool dropped = false;
+
+    explicit Connection(Bench& bench) : bench(bench) {}
+    ~Connection() { bench.device.closeChannel(id); }
+
+    // Sends bytes; the replies that came, one record each.
+    std::vector<Reply> send(std::string_view bytes)
+    {
+        std::string replies;
+        dropped = channel.feed(bytes, replies) || dropped;
+        RecordReader records(RpcChannel::kLongestRecord);
+        records.feed(replies);
+        std::vector<Reply> out;
+        while (const auto record = records.next()) {
+            out.push_back(readReply(*record));
+        }
+        return out;
+    }
+    // A call of the core channel; its reply, if it came at once.
+    std::optional<Reply> call(std::uint32_t procedure, const std::string& arguments)
+    {
+        const std::vector<Reply> replies = send(
+            markedRecord(callMessage(nextXid++, Vxi11::kCoreProgram, 1, procedure, arguments)));
+        if (replies.empty()) {
+            return std::nullopt;
+        }
+        return replies.front();
+    }
+    // What a waiting call says now.
+    std::optional<Reply> poll()
+    {
+        const std::vector<Reply> replies = send({});
+        return replies.empty() ? std::nullopt : std::optional(replies.front());
+    }
+    std::uint32_t createLink(const std::string& device = "inst0", bool lock = false)
+    {
+        const auto reply = call(10, withOpaque(words({1234, lock ? 1u : 0u, 0}), device));
+        return resultWords(*reply).at(1);
+    }
+    std::uint32_t write(std::uint32_t link, std::string_view data, std::uint32_t flags = 8)
+    {
+        return resultWords(*call(11, withOpaque(words({link, 1000, 0, flags}), data))).at(0);
+    }
+    std::optional<Reply> readCall(std::uint32_t link, std::uint32_t size = 1024,
+                                  std::uint32_t flags = 0, char term = 0)
+    {
+        return call(12, words({link, size, 1000, 0, flags, static_cast<unsigned char>(term)}));
+    }
+};
+
+// A read's error, reason and data.
+struct ReadResult
+{
+    std::uint32_t error;
+    std::uint32_t reason;
+    std::string data;
+};
+
+ReadResult readResult(const Reply& reply)
+{
+    XdrReader in(reply.results);
+    ReadResult result{in.word().value_or(99), in.word().value_or(99), {}};
+    result.data = std::string(in.opaque(1 << 20).value_or("?"));
+    return result;
+}
+
+} // namespace
+
+class Vxi11Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordsAreGatheredHoweverTheStreamIsSplit()
+    {
+        const std::string first = markedRecord("first record");
+        // Two fragments, the second the last.
+        const std::string second = words({3}) + "abc" + words({0x8000'0002}) + "de";
+        const std::string stream = first + second;
+        for (std::size_t piece : {1u, 3u, 7u, 1000u}) {
+            RecordReader reader(1024);
+            std::vector<std::string> records;
+            for (std::size_t at = 0; at < stream.size(); at += piece) {
+                QVERIFY(reader.feed(std::string_view(stream).substr(at, piece)));
+                while (auto record = reader.next()) {
+                    records.push_back(*record);
+                }
+            }
+            QCOMPARE(records, (std::vector<std::string>{"first record", "abcde"}));
+            QVERIFY(!reader.midRecord());
+        }
+    }
+
+    void aRecordPastItsBoundBreaksTheStream_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::newRow("a mark promising 2 GB") << words({0xffff'ffff});
+        QTest::newRow("fragments past the bound")
+            << words({600}) + std::string(600, 'x') + words({0x8000'0200});
+        QTest::newRow("empty fragments piling up") << [] {
+            std::string marks;
+            for (int i = 0; i < 300; ++i) {
+                marks += words({0});
+            }
+            return marks;
+        }();
+    }
+    void aRecordPastItsBoundBreaksTheStream()
+    {
+        QFETCH(std::string, bytes);
+        RecordReader reader(1024);
+        QVERIFY(!reader.feed(bytes));
+        QVERIFY(!reader.next());
+    }
+
+    void xdrReadsNoFurtherThanWhatCame()
+    {
+        const std::string cutShort = words({8}) + "abc";
+        XdrReader in(cutShort);
+        QVERIFY(!in.opaque(100)); // promises 8, 3 came
+        QVERIFY(!in.ok());
+        QVERIFY(!in.word()); // and nothing after
+        const std::string padded = words({5}) + "abcde" + std::string(3, '\0') + words({7});
+        XdrReader longer(padded);
+        QCOMPARE(longer.opaque(100).value_or(""), std::string_view("abcde"));
+        QCOMPARE(longer.word().value_or(0), 7u);
+        XdrReader bounded(padded);
+        QVERIFY(!bounded.opaque(4));
+    }
+
+    void thePortmapperAnswers_data()
+    {
+        QTest::addColumn<std::uint32_t>("version");
+        QTest::addColumn<std::uint32_t>("procedure");
+        QTest::addColumn<std::string>("arguments");
+        QTest::addColumn<std::uint32_t>("acceptStat");
+        QTest::addColumn<std::string>("results");
+        const std::string getCore = words({0x0607AF, 1, 6, 0});
+        QTest::newRow("GETPORT of the core channel over TCP")
+            << 2u << 3u << getCore << 0u << words({1024});
+        QTest::newRow("GETPORT over UDP: none")
+            << 2u << 3u << words({0x0607AF, 1, 17, 0}) << 0u << words({0});
+        QTest::newRow("GETPORT of another version: none")
+            << 2u << 3u << words({0x0607AF, 2, 6, 0}) << 0u << words({0});
+        QTest::newRow("NULL") << 2u << 0u << std::string() << 0u << std::string();
+        QTest::newRow("DUMP") << 2u << 4u << std::string() << 0u
+                              << words({1, 100000, 2, 6, 111, 1, 0x0607AF, 1, 6, 1024, 0});
+        QTest::newRow("SET is refused") << 2u << 1u << words({7, 1, 6, 99}) << 0u << words({0});
+        QTest::newRow("UNSET is refused") << 2u << 2u << words({7, 1, 6, 99}) << 0u << words({0});
+        QTest::newRow("version 3 (rpcbind's)") << 3u << 3u << getCore << 2u << words({2, 2});
+        QTest::newRow("version 4") << 4u << 4u << std::string() << 2u << words({2, 2});
+        QTest::newRow("an unknown procedure") << 2u << 9u << std::string() << 3u << std::string();
+        QTest::newRow("GETPORT cut short")
+            << 2u << 3u << words({0x0607AF, 1}) << 4u << std::string();
+    }
+    void thePortmapperAnswers()
+    {
+        QFETCH(std::uint32_t, version);
+        QFETCH(std::uint32_t, procedure);
+        QFETCH(std::string, arguments);
+        QFETCH(std::uint32_t, acceptStat);
+        QFETCH(std::string, results);
+        const Portmapper::Mapping mappings[] = {{100000, 2, 6, 111}, {0x0607AF, 1, 6, 1024}};
+        const std::string message = callMessage(77, 100000, version, procedure, arguments);
+        const Reply reply = readReply(Portmapper::reply(readRpcCall(message).call, mappings));
+        QCOMPARE(reply.xid, 77u);
+        QCOMPARE(reply.acceptStat, acceptStat);
+        QCOMPARE(reply.results, results);
+    }
+
+    void whatIsNoRpcCallDropsTheConnection_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::newRow("text") << std::string("*IDN?\n");
+        QTest::newRow("a reply, not a call") << markedRecord(words({1, 1, 0, 0, 0, 0}));
+        QTest::newRow("a call cut short") << markedRecord(words({1, 0, 2, 0x0607AF}));
+        QTest::newRow("credentials longer than RPC allows")
+            << markedRecord(words({1, 0, 2, 0x0607AF, 1, 10, 1, 401}) + std::string(404, 'x'));
+    }
+    void whatIsNoRpcCallDropsTheConnection()
+    {
+        QFETCH(std::string, bytes);
+        Bench bench;
+        Connection client(bench);
+        QVERIFY(client.send(bytes).empty());
+        QVERIFY(client.dropped);
+    }
+
+    void callsTheCoreChannelDoesNotServeAreRefusedByRpc_data()
+    {
+        QTest::addColumn<std::uint32_t>("program");
+        QTest::addColumn<std::uint32_t>("version");
+        QTest::addColumn<std::uint32_t>("procedure");
+        QTest::addColumn<std::uint32_t>("acceptStat");
+        QTest::newRow("another program") << 100000u << 2u << 3u << 1u;
+        QTest::newRow("another version") << Vxi11::kCoreProgram << 2u << 10u << 2u;
+        QTest::newRow("an unknown procedure") << Vxi11::kCoreProgram << 1u << 99u << 3u;
+        QTest::newRow("create_link's arguments cut short")
+            << Vxi11::kCoreProgram << 1u << 10u << 4u;
+    }
+    void callsTheCoreChannelDoesNotServeAreRefusedByRpc()
+    {
+        QFETCH(std::uint32_t, program);
+        QFETCH(std::uint32_t, version);
+        QFETCH(std::uint32_t, procedure);
+        QFETCH(std::uint32_t, acceptStat);
+        Bench bench;
+        Connection client(bench);
+        const auto replies =
+            client.send(markedRecord(callMessage(5, program, version, procedure, words({1}))));
+        QCOMPARE(replies.size(), std::size_t{1});
+        QCOMPARE(replies[0].acceptStat, acceptStat);
+        QVERIFY(!client.dropped);
+    }
+
+    void anotherRpcVersionIsDeniedAndTheConnectionGoesOn()
+    {
+        Bench bench;
+        Connection client(bench);
+        std::string replies;
+        QVERIFY(!client.channel.feed(markedRecord(words({9, 0, 3, 0x0607AF, 1, 10})), replies));
+        QCOMPARE(replies, markedRecord(words({9, 1, 1, 0, 2, 2})));
+        QVERIFY(client.createLink() != 0);
+    }
+
+    void aLinkIsMadeToInst0Only()
+    {
+        Bench bench;
+        Connection client(bench);
+        const auto made = client.call(10, withOpaque(words({1, 0, 0}), "inst0"));
+        const auto words = resultWords(*made);
+        QCOMPARE(words.at(0), Vxi11::Error::kNone);
+        QCOMPARE(words.at(2), 4321u); // the abort channel's port
+        QCOMPARE(words.at(3), Vxi11Device::kMaxRecvSize);
+        QCOMPARE(resultWords(*client.call(10, withOpaque(::words({1, 0, 0}), "INST0"))).at(0),
+                 Vxi11::Error::kNone);
+        QCOMPARE(resultWords(*client.call(10, withOpaque(::words({1, 0, 0}), "gpib0,5"))).at(0),
+                 Vxi11::Error::kDeviceNotAccessible);
+    }
+
+    void aQueryIsWrittenAndItsAnswerRead()
+    {
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        // lxi's flags: WAITLOCK and END.
+        QCOMPARE(client.write(link, "*IDN?", 0x9), Vxi11::Error::kNone);
+        const ReadResult read = readResult(*client.readCall(link, 5'242'880));
+        QCOMPARE(read.error, Vxi11::Error::kNone);
+        QCOMPARE(read.reason, Vxi11::Reason::kEnd);
+        QCOMPARE(read.data, std::string("orlend,DDS,0,1.0\n"));
+    }
+
+    void aMessageMayComeInSeveralWritesEndCompletesIt()
+    {
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        QCOMPARE(client.write(link, "FREQ 7", 0), Vxi11::Error::kNone);
+        QCOMPARE(client.write(link, "074000;:FREQ?", 0), Vxi11::Error::kNone);
+        QVERIFY(bench.target.sets.empty());
+        QCOMPARE(client.write(link, "", Vxi11::Flag::kEnd), Vxi11::Error::kNone);
+        QCOMPARE(bench.target.sets, std::vector<std::int64_t>{7'074'000});
+        QCOMPARE(readResult(*client.readCall(link)).data, std::string("+7.07400000E+06\n"));
+    }
+
+    void aReadEndsAtTheAnswersEndTheTermCharacterOrTheCount_data()
+    {
+        QTest::addColumn<std::uint32_t>("size");
+        QTest::addColumn<std::uint32_t>("flags");
+        QTest::addColumn<char>("term");
+        QTest::addColumn<std::string>("first");
+        QTest::addColumn<std::uint32_t>("reason");
+        QTest::newRow("whole, END")
+            << 1024u << 0u << '\0' << std::string("orlend,DDS,0,1.0\n") << Vxi11::Reason::kEnd;
+        QTest::newRow("pyvisa's: term character newline, END and CHR")
+            << 1024u << Vxi11::Flag::kTermCharSet << '\n'
+            << std::string("orlend,DDS,0,1.0\n")
+            << (Vxi11::Reason::kEnd | Vxi11::Reason::kCharacter);
+        QTest::newRow("term character ','") << 1024u << Vxi11::Flag::kTermCharSet << ','
+                                            << std::string("orlend,") << Vxi11::Reason::kCharacter;
+        QTest::newRow("the count first")
+            << 4u << 0u << '\0' << std::string("orle") << Vxi11::Reason::kRequestCount;
+        QTest::newRow("the count exactly the answer")
+            << 17u << 0u << '\0' << std::string("orlend,DDS,0,1.0\n")
+            << (Vxi11::Reason::kEnd | Vxi11::Reason::kRequestCount);
+    }
+    void aReadEndsAtTheAnswersEndTheTermCharacterOrTheCount()
+    {
+        QFETCH(std::uint32_t, size);
+        QFETCH(std::uint32_t, flags);
+        QFETCH(char, term);
+        QFETCH(std::string, first);
+        QFETCH(std::uint32_t, reason);
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        client.write(link, "*IDN?");
+        ReadResult read = readResult(*client.readCall(link, size, flags, term));
+        QCOMPARE(read.data, first);
+        QCOMPARE(read.reason, reason);
+        // The rest follows in the next reads.
+        std::string whole = read.data;
+        while (!(read.reason & Vxi11::Reason::kEnd)) {
+            read = readResult(*client.readCall(link, size, flags, term));
+            QCOMPARE(read.error, Vxi11::Error::kNone);
+            whole += read.data;
+        }
+        QCOMPARE(whole, std::string("orlend,DDS,0,1.0\n"));
+    }
+
+    void aReadWithNothingToReadTimesOutWithoutHoldingOthersUp()
+    {
+        Bench bench;
+        Connection waiting(bench);
+        Connection other(bench);
+        const std::uint32_t link = waiting.createLink();
+        QVERIFY(!waiting.readCall(link)); // io_timeout 1000 ms
+        QVERIFY(!waiting.channel.wantsInput());
+        QCOMPARE(waiting.channel.wakeAt(), bench.now + 1000ms);
+        // Another connection is served meanwhile.
+        const std::uint32_t otherLink = other.createLink();
+        QCOMPARE(other.write(otherLink, "FREQ 1000"), Vxi11::Error::kNone);
+        bench.now += 999ms;
+        QVERIFY(!waiting.poll());
+        bench.now += 1ms;
+        QCOMPARE(readResult(*waiting.poll()).error, Vxi11::Error::kIoTimeout);
+        // The link goes on.
+        client_write_and_read(waiting, link);
+    }
+
+    void anAnswerThatWaitsForTheLineEndsTheWaitingRead()
+    {
+        Bench bench;
+        bench.target.answerLater = true;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        client.write(link, "FREQ 7000000;*OPC?");
+        QVERIFY(!client.readCall(link));
+        QCOMPARE(client.changes, 0);
+        std::exchange(bench.target.unanswered, {}).at(0)(ScpiReachedLine{});
+        QVERIFY(client.changes > 0);
+        QCOMPARE(readResult(*client.poll()).data, std::string("1\n"));
+    }
+
+    void theStatusByteSaysAnAnswerWaits()
+    {
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        const auto statusByte = [&] {
+            return resultWords(*client.call(13, words({link, 0, 0, 0})));
+        };
+        QCOMPARE(statusByte(), (std::vector<std::uint32_t>{0, 0}));
+        client.write(link, "*IDN?");
+        QCOMPARE(statusByte(), (std::vector<std::uint32_t>{0, 0x10}));
+        client.write(link, "NO:SUCH:COMMAND");
+        // The unread answer was dropped by the next message (-410), and the
+        // queue holds that and the unknown header.
+        QCOMPARE(statusByte(), (std::vector<std::uint32_t>{0, 0x04}));
+        client.write(link, "SYST:ERR?;:SYST:ERR?");
+        QCOMPARE(readResult(*client.readCall(link)).data,
+                 std::string("-410,\"Query INTERRUPTED\";-113,\"Undefined header\"\n"));
+    }
+
+    void aDeviceClearDropsTheUnreadAnswerAndTheHalfMessage()
+    {
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        client.write(link, "*IDN?");
+        client.write(link, "FREQ 12", 0);
+        QCOMPARE(resultWords(*client.call(15, words({link, 0, 0, 0}))).at(0), Vxi11::Error::kNone);
+        QVERIFY(!client.readCall(link)); // nothing to read
+        bench.now += 1s;
+        client.poll();
+        client.write(link, "000;:FREQ?");
+        QCOMPARE(readResult(*client.readCall(link)).data, std::string("+0.00000000E+00\n"));
+        QVERIFY(bench.target.sets.empty());
+    }
+
+    void whileOneLinkHoldsTheLockAnotherCanNeitherLockNorWrite()
+    {
+        Bench bench;
+        Connection first(bench);
+        Connection second(bench);
+        const std::uint32_t holder = first.createLink();
+        const std::uint32_t other = second.createLink();
+        const auto lock = [](Connection& client, std::uint32_t link, std::uint32_t flags) {
+            return client.call(18, words({link, flags, 500}));
+        };
+        QCOMPARE(resultWords(*lock(first, holder, 0)).at(0), Vxi11::Error::kNone);
+        QCOMPARE(resultWords(*lock(second, other, 0)).at(0), Vxi11::Error::kLocked);
+        QCOMPARE(second.write(other, "FREQ 1000", 0x8), Vxi11::Error::kLocked);
+        QCOMPARE(readResult(*second.readCall(other)).error, Vxi11::Error::kLocked);
+        QVERIFY(bench.target.sets.empty());
+        // Unlocking what one does not hold.
+        QCOMPARE(resultWords(*second.call(19, words({other}))).at(0), Vxi11::Error::kNoLockHeld);
+        // One that waits for the lock gets it once it is given up.
+        QVERIFY(!lock(second, other, Vxi11::Flag::kWaitLock));
+        QCOMPARE(resultWords(*first.call(19, words({holder}))).at(0), Vxi11::Error::kNone);
+        QVERIFY(second.changes > 0);
+        QCOMPARE(resultWords(*second.poll()).at(0), Vxi11::Error::kNone);
+        QCOMPARE(first.write(holder, "FREQ 1000", 0x9), Vxi11::Error::kLocked);
+    }
+
+    void aWaitForTheLockEndsAtItsTimeout()
+    {
+        Bench bench;
+        Connection first(bench);
+        Connection second(bench);
+        const std::uint32_t holder = first.createLink();
+        const std::uint32_t other = second.createLink();
+        first.call(18, words({holder, 0, 0}));
+        QVERIFY(!second.call(11, withOpaque(words({other, 1000, 250, 0x9}), "FREQ 1000")));
+        bench.now += 250ms;
+        QCOMPARE(resultWords(*second.poll()).at(0), Vxi11::Error::kLocked);
+        QVERIFY(bench.target.sets.empty());
+    }
+
+    void theLockGoesWithItsLinkAndItsConnection()
+    {
+        Bench bench;
+        Connection other(bench);
+        const std::uint32_t otherLink = other.createLink();
+        {
+            Connection holder(bench);
+            const std::uint32_t link = holder.createLink("inst0", true); // lockDevice
+            QCOMPARE(other.write(otherLink, "FREQ 1000"), Vxi11::Error::kLocked);
+            QCOMPARE(resultWords(*holder.call(23, words({link}))).at(0), Vxi11::Error::kNone);
+            QCOMPARE(other.write(otherLink, "FREQ 1000"), Vxi11::Error::kNone);
+            holder.createLink("inst0", true);
+            QCOMPARE(other.write(otherLink, "FREQ 2000"), Vxi11::Error::kLocked);
+        } // the connection ends without destroy_link
+        QCOMPARE(other.write(otherLink, "FREQ 2000"), Vxi11::Error::kNone);
+        QCOMPARE(bench.target.sets, (std::vector<std::int64_t>{1000, 2000}));
+    }
+
+    void aLinkIsHonouredOnAnotherConnectionAndGoneWithItsOwn()
+    {
+        Bench bench;
+        auto maker = std::make_unique<Connection>(bench);
+        Connection user(bench);
+        const std::uint32_t link = maker->createLink();
+        QCOMPARE(user.write(link, "FREQ?"), Vxi11::Error::kNone);
+        QCOMPARE(readResult(*user.readCall(link)).data, std::string("+0.00000000E+00\n"));
+        maker.reset();
+        QCOMPARE(user.write(link, "FREQ?"), Vxi11::Error::kInvalidLink);
+        QCOMPARE(resultWords(*user.call(23, words({link}))).at(0), Vxi11::Error::kInvalidLink);
+    }
+
+    void anAbortEndsTheLinksWaitingRead()
+    {
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        const auto abort = [&] {
+            RpcChannel abortChannel(
+                [&](const RpcCall& call, bool) { return bench.device.serveAbort(call); });
+            std::string replies;
+            abortChannel.feed(
+                markedRecord(callMessage(1, Vxi11::kAbortProgram, 1, 1, words({link}))), replies);
+            RecordReader records(1024);
+            records.feed(replies);
+            return resultWords(readReply(*records.next())).at(0);
+        };
+        // Nothing waits: nothing to end, and the next read is not spoilt.
+        QCOMPARE(abort(), Vxi11::Error::kNone);
+        client.write(link, "*IDN?");
+        QCOMPARE(readResult(*client.readCall(link)).error, Vxi11::Error::kNone);
+        QVERIFY(!client.readCall(link));
+        QCOMPARE(abort(), Vxi11::Error::kNone);
+        QVERIFY(client.changes > 0);
+        QCOMPARE(readResult(*client.poll()).error, Vxi11::Error::kAbort);
+        client_write_and_read(client, link);
+    }
+
+    void whatTheInstrumentDoesNotDoIsNotSupported_data()
+    {
+        QTest::addColumn<std::uint32_t>("procedure");
+        QTest::newRow("device_enable_srq") << 20u;
+        QTest::newRow("device_docmd") << 22u;
+        QTest::newRow("create_intr_chan") << 25u;
+        QTest::newRow("destroy_intr_chan") << 26u;
+    }
+    void whatTheInstrumentDoesNotDoIsNotSupported()
+    {
+        QFETCH(std::uint32_t, procedure);
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        QCOMPARE(resultWords(*client.call(procedure, words({link, 0, 0, 0, 0, 0, 0, 0}))).at(0),
+                 Vxi11::Error::kNotSupported);
+    }
+
+    void aWriteLongerThanMaxRecvSizeIsRefused()
+    {
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        QCOMPARE(client.write(link, std::string(Vxi11Device::kMaxRecvSize + 1, 'x')),
+                 Vxi11::Error::kParameter);
+        QVERIFY(!client.dropped);
+    }
+
+    void linksAreBounded()
+    {
+        Bench bench;
+        Connection client(bench);
+        for (std::size_t i = 0; i < Vxi11Device::kMostLinks; ++i) {
+            QVERIFY(client.createLink() != 0);
+        }
+        const auto refused = client.call(10, withOpaque(words({1, 0, 0}), "inst0"));
+        QCOMPARE(resultWords(*refused).at(0), Vxi11::Error::kOutOfResources);
+    }
+
+private:
+    static void client_write_and_read(Connection& client, std::uint32_t link)
+    {
+        QCOMPARE(client.write(link, "*IDN?"), Vxi11::Error::kNone);
+        QCOMPARE(readResult(*client.readCall(link)).data, std::string("orlend,DDS,0,1.0\n"));
+    }
+};
+
+ORLEND_TEST_APPLESS_MAIN(Vxi11Test)
+#include "tst_vxi11.moc"
