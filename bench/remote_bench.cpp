@@ -8,6 +8,7 @@
 #include "LineTarget.h"
 #include "PseudoTerminal.h"
 #include "RigctlServer.h"
+#include "ScpiInstrument.h"
 #include "ScpiServer.h"
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
@@ -47,7 +48,8 @@ struct Rig
     FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
     LineTarget target{pacer};
     RigctlServer server{target};
-    ScpiServer scpi{target, "orlend,bench,0,0"};
+    ScpiInstrument instrument{target, "orlend,bench,0,0"};
+    ScpiServer scpi{instrument};
     FrameScanner scanner;
     std::vector<std::pair<Clock::time_point, std::int32_t>> frames;
     std::size_t ignored = 0;

@@ -2,42 +2,77 @@
 
 #include "LineTarget.h"
 #include "RigctlServer.h"
+#include "ScpiInstrument.h"
 #include "ScpiServer.h"
 #include "Version.h"
+#include "Vxi11Server.h"
 
 RemoteServers::RemoteServers(LineTarget& target) : m_target(target) {}
 
 RemoteServers::~RemoteServers() = default;
 
-ProtocolServer& RemoteServers::server(Protocol protocol)
+ScpiInstrument& RemoteServers::instrument()
 {
-    if (protocol == Protocol::Rigctl) {
+    if (!m_instrument) {
+        m_instrument = std::make_unique<ScpiInstrument>(
+            m_target, "orlend,serial DDS synthesizer,0," ORLEND_VERSION);
+    }
+    return *m_instrument;
+}
+
+Vxi11Server& RemoteServers::vxi11()
+{
+    if (!m_vxi11) {
+        m_vxi11 = std::make_unique<Vxi11Server>(instrument());
+    }
+    return *m_vxi11;
+}
+
+RemoteServer& RemoteServers::server(Protocol protocol)
+{
+    switch (protocol) {
+    case Protocol::Rigctl:
         if (!m_rigctl) {
             m_rigctl = std::make_unique<RigctlServer>(m_target);
         }
         return *m_rigctl;
+    case Protocol::Scpi:
+        if (!m_scpi) {
+            m_scpi = std::make_unique<ScpiServer>(instrument());
+        }
+        return *m_scpi;
+    case Protocol::Vxi11:
+        break;
     }
-    if (!m_scpi) {
-        m_scpi = std::make_unique<ScpiServer>(m_target,
-                                              "orlend,serial DDS synthesizer,0," ORLEND_VERSION);
+    return vxi11();
+}
+
+const RemoteServer* RemoteServers::made(Protocol protocol) const
+{
+    switch (protocol) {
+    case Protocol::Rigctl:
+        return m_rigctl.get();
+    case Protocol::Scpi:
+        return m_scpi.get();
+    case Protocol::Vxi11:
+        break;
     }
-    return *m_scpi;
+    return m_vxi11.get();
 }
 
 bool RemoteServers::isListening(Protocol protocol) const
 {
-    const ProtocolServer* made = protocol == Protocol::Rigctl
-                                     ? static_cast<const ProtocolServer*>(m_rigctl.get())
-                                     : m_scpi.get();
-    return made && made->isListening();
+    const RemoteServer* server = made(protocol);
+    return server && server->isListening();
 }
 
 void RemoteServers::close()
 {
-    for (ProtocolServer* made : {static_cast<ProtocolServer*>(m_rigctl.get()),
-                                 static_cast<ProtocolServer*>(m_scpi.get())}) {
-        if (made) {
-            made->close();
+    for (RemoteServer* server :
+         {static_cast<RemoteServer*>(m_rigctl.get()), static_cast<RemoteServer*>(m_scpi.get()),
+          static_cast<RemoteServer*>(m_vxi11.get())}) {
+        if (server) {
+            server->close();
         }
     }
 }

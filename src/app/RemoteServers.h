@@ -6,9 +6,11 @@
 #include <optional>
 
 class LineTarget;
-class ProtocolServer;
+class RemoteServer;
 class RigctlServer;
+class ScpiInstrument;
 class ScpiServer;
+class Vxi11Server;
 
 // Where the command line asked the servers to listen; nothing where it
 // did not ask.
@@ -16,12 +18,14 @@ struct ServerAddresses
 {
     std::optional<ListenAddress> rigctl;
     std::optional<ListenAddress> scpi;
+    std::optional<ListenAddress> vxi11;
 };
 
-// The two servers of one run, on the line's remote target, each made the
-// first time it is wanted (a start that serves nothing touches none of
-// their code) and listening only once told. They end before the target
-// they serve.
+// The servers of one run, on the line's remote target, each made the first
+// time it is wanted (a start that serves nothing touches none of their
+// code) and listening only once told. SCPI's and VXI-11's clients talk to
+// one instrument: one status, one error queue. They end before the target
+// they serve, and the instrument after both.
 class RemoteServers
 {
 public:
@@ -29,6 +33,7 @@ public:
     {
         Rigctl,
         Scpi,
+        Vxi11,
     };
 
     explicit RemoteServers(LineTarget& target);
@@ -36,13 +41,20 @@ public:
     RemoteServers(const RemoteServers&) = delete;
     RemoteServers& operator=(const RemoteServers&) = delete;
 
-    ProtocolServer& server(Protocol protocol);
+    RemoteServer& server(Protocol protocol);
+    Vxi11Server& vxi11();
     bool isListening(Protocol protocol) const;
-    // Stops both, every client ended.
+    // Stops them all, every client ended.
     void close();
 
 private:
+    ScpiInstrument& instrument();
+    const RemoteServer* made(Protocol protocol) const;
+
     LineTarget& m_target;
+    // Before the servers, so that it outlives their clients.
+    std::unique_ptr<ScpiInstrument> m_instrument;
     std::unique_ptr<RigctlServer> m_rigctl;
     std::unique_ptr<ScpiServer> m_scpi;
+    std::unique_ptr<Vxi11Server> m_vxi11;
 };

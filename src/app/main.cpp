@@ -19,6 +19,8 @@
 #include "TerminationSignals.h"
 #include "Translations.h"
 #include "Version.h"
+#include "Vxi11Finding.h"
+#include "Vxi11Server.h"
 #include "WindowMode.h"
 
 #include <QCoreApplication>
@@ -93,6 +95,12 @@ int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& 
         asked.push_back({servers.server(RemoteServers::Protocol::Scpi), *addresses.scpi,
                          RemoteControlText::kScpi});
     }
+    if (addresses.vxi11) {
+        Vxi11Server& vxi11 = servers.vxi11();
+        asked.push_back(
+            {vxi11, *addresses.vxi11, RemoteControlText::kVxi11,
+             [&vxi11, address = *addresses.vxi11] { return vxi11Finding(vxi11, address); }});
+    }
     ServerCommand command(road, setup, std::move(asked), errors);
     const int status = runToEnd(command);
     rememberLastFrequency(preferences, device, road.action.lastSent());
@@ -136,14 +144,15 @@ int runOnPort(const Invocation& invocation, const ServerAddresses& addresses,
 
 // Reads the address the command line gave a server, if any, into address;
 // a text that is none is a usage error.
-std::optional<int> readAsked(const std::optional<QString>& listenText, quint16 defaultPort,
+std::optional<int> readAsked(const std::optional<QString>& listenText,
+                             std::optional<ListenAddress> (*parse)(const QString&),
                              const RemoteControlText::Server& kind,
                              std::optional<ListenAddress>& address)
 {
     if (!listenText) {
         return std::nullopt;
     }
-    address = parseListenAddress(*listenText, defaultPort);
+    address = parse(*listenText);
     if (!address) {
         return usageError(RemoteControlText::badAddress(kind, listenText->toStdString()));
     }
@@ -179,13 +188,20 @@ int main(int argc, char* argv[])
     // The servers' addresses are read at once: a wrong one is a usage
     // error, before anything else.
     ServerAddresses addresses;
-    if (const auto status = readAsked(invocation.listen, ListenAddress::kRigctlPort,
-                                      RemoteControlText::kRigctl, addresses.rigctl)) {
-        return *status;
-    }
-    if (const auto status = readAsked(invocation.scpi, ListenAddress::kScpiPort,
-                                      RemoteControlText::kScpi, addresses.scpi)) {
-        return *status;
+    const auto rigctlAddress = [](const QString& text) {
+        return parseListenAddress(text, ListenAddress::kRigctlPort);
+    };
+    const auto scpiAddress = [](const QString& text) {
+        return parseListenAddress(text, ListenAddress::kScpiPort);
+    };
+    for (const auto& [text, parse, kind, address] :
+         {std::tuple{&invocation.listen, +rigctlAddress, &RemoteControlText::kRigctl,
+                     &addresses.rigctl},
+          {&invocation.scpi, +scpiAddress, &RemoteControlText::kScpi, &addresses.scpi},
+          {&invocation.vxi11, &parseListenHost, &RemoteControlText::kVxi11, &addresses.vxi11}}) {
+        if (const auto status = readAsked(*text, parse, *kind, *address)) {
+            return *status;
+        }
     }
     if (invocation.mode == Invocation::Mode::Window && invocation.window) {
         return runWindow(argc, argv, invocation, addresses);

@@ -11,7 +11,8 @@ namespace {
 // The options whose value may be left out (the default address).
 bool valueIsOptional(const QString& argument)
 {
-    return argument == QLatin1String("--listen") || argument == QLatin1String("--scpi");
+    return argument == QLatin1String("--listen") || argument == QLatin1String("--scpi") ||
+           argument == QLatin1String("--vxi11");
 }
 
 bool namesAnOption(const QString& argument)
@@ -34,7 +35,7 @@ bool takesTheNextAsValue(const QString& argument)
 }
 
 // The arguments as Qt's parser can take them, or what is wrong with them.
-// --listen and --scpi alone are given their default (Qt's parser knows
+// --listen, --scpi and --vxi11 alone are given their default (Qt's parser knows
 // only one kind of option, with a value or without); an option's value is
 // never the next option ("--set --port X" lacks the frequency); and the
 // three ends of --sweep go after "--", where a negative one ("-1k") is
@@ -143,9 +144,10 @@ QString optionName(const CommandLineOption& row)
 // What may not stand together, once each option has been read alone.
 std::optional<QString> combinationProblem(const Parser& parser, const Invocation& invocation)
 {
-    const bool serves = invocation.listen || invocation.scpi;
+    const bool serves = invocation.listen || invocation.scpi || invocation.vxi11;
     if (!invocation.window && !serves) {
-        return translate("CommandLine", "--no-window は --listen や --scpi とともに使います。");
+        return translate("CommandLine",
+                         "--no-window は --listen、--scpi や --vxi11 とともに使います。");
     }
     QStringList actions;
     for (const auto& [row, option] : parser.given(OptionPhase::Action)) {
@@ -157,7 +159,7 @@ std::optional<QString> combinationProblem(const Parser& parser, const Invocation
     }
     if (!actions.isEmpty() && (serves || !invocation.window)) {
         return translate("CommandLine",
-                         "--listen、--scpi と --no-window は、%1 とともには使えません。")
+                         "--listen、--scpi、--vxi11 と --no-window は、%1 とともには使えません。")
             .arg(actions.constFirst());
     }
     if (!parser.given(OptionPhase::Sweep).isEmpty() &&

@@ -194,8 +194,14 @@ constexpr CommandLineOption kOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine", "SCPI（計測器の制御）を生のソケットで受け付けます"
                                       "（既定 127.0.0.1:5025。ADDR:PORT または PORT で変更）。"),
      OptionPhase::Setup, readServer<&Invocation::scpi>},
+    {nullptr, "vxi11", "ADDR",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "VXI-11（LAN の計測器、TCPIP::ADDR::INSTR）を受け付けます（既定 "
+                       "127.0.0.1）。計測器のソフトウェアはポート 111 で orlend を見つけます。"),
+     OptionPhase::Setup, readServer<&Invocation::vxi11>},
     {nullptr, "no-window", nullptr,
-     QT_TRANSLATE_NOOP("CommandLine", "--listen や --scpi とともに、ウィンドウなしで動きます。"),
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "--listen、--scpi や --vxi11 とともに、ウィンドウなしで動きます。"),
      OptionPhase::Setup, readNoWindow},
     {nullptr, "ppm", "PPM",
      QT_TRANSLATE_NOOP("CommandLine", "この実行での基準周波数の補正（ppm、例: 20、-3.5）。"),

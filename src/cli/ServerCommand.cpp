@@ -1,7 +1,7 @@
 #include "ServerCommand.h"
 
-#include "ProtocolServer.h"
 #include "RemoteControlText.h"
+#include "RemoteServer.h"
 #include "SetCommand.h"
 
 #include <QTextStream>
@@ -26,6 +26,9 @@ bool ServerCommand::listen(const ServerToListen& server)
         return false;
     }
     tell(RemoteControlText::listening(server.kind, shown));
+    if (server.listeningNotice) {
+        tell(server.listeningNotice());
+    }
     return true;
 }
 

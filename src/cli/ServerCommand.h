@@ -3,9 +3,11 @@
 #include "ListenAddress.h"
 #include "PortCommand.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
-class ProtocolServer;
+class RemoteServer;
 class QTextStream;
 namespace RemoteControlText {
 struct Server;
@@ -14,12 +16,14 @@ struct Server;
 // A server the command line asked for, and where it listens.
 struct ServerToListen
 {
-    ProtocolServer& server;
+    RemoteServer& server;
     ListenAddress address;
     const RemoteControlText::Server& kind;
+    // What the user is told besides, once it listens (none: nothing).
+    std::function<std::string()> listeningNotice = {};
 };
 
-// orlend --listen ... --scpi ... --no-window: the servers alone, as a
+// orlend --listen ... --scpi ... --vxi11 ... --no-window: the servers alone, as a
 // service runs them, until a termination signal.
 class ServerCommand final : public PortCommand
 {

@@ -4,10 +4,16 @@
 
 namespace RemoteControlText {
 
+const char* const kAddressAndPort = QT_TRANSLATE_NOOP("RemoteControlText", "ADDR:PORT または PORT");
+
 const Server kRigctl{QT_TRANSLATE_NOOP("RemoteControlText", "リモート制御（rigctld）"),
-                     QT_TRANSLATE_NOOP("RemoteControlText", "リモート制御"), "--listen", "rigctld"};
+                     QT_TRANSLATE_NOOP("RemoteControlText", "リモート制御"), "--listen", "rigctld",
+                     kAddressAndPort};
 const Server kScpi{QT_TRANSLATE_NOOP("RemoteControlText", "SCPI（計測器の制御）"), "SCPI", "--scpi",
-                   QT_TRANSLATE_NOOP("RemoteControlText", "計測器のソフトウェア")};
+                   QT_TRANSLATE_NOOP("RemoteControlText", "計測器のソフトウェア"), kAddressAndPort};
+const Server kVxi11{QT_TRANSLATE_NOOP("RemoteControlText", "VXI-11（LAN の計測器）"), "VXI-11",
+                    "--vxi11", QT_TRANSLATE_NOOP("RemoteControlText", "計測器のソフトウェア"),
+                    "ADDR"};
 
 namespace {
 
@@ -61,18 +67,34 @@ std::string noAuthentication(const Server& server, const std::string& address)
 
 std::string badAddress(const Server& server, const std::string& text)
 {
-    return filled(translate("RemoteControlText",
-                            "%1 のアドレス「%2」が正しくありません（ADDR:PORT または PORT）。"),
-                  server.option, text);
+    return filled(translate("RemoteControlText", "%1 のアドレス「%2」が正しくありません（%3）。"),
+                  server.option, text, translate("RemoteControlText", server.forms));
 }
 
-std::string moduleMissing(const Server& server, const std::string& reason)
+std::string foundThroughSystemPortmapper()
+{
+    return translate("RemoteControlText",
+                     "VXI-11 をシステムのポートマッパー（rpcbind）に登録しました。")
+        .toStdString();
+}
+
+std::string ownPortmapper(const std::string& host)
+{
+    return filled(translate("RemoteControlText",
+                            "VXI-11 のポートマッパーを %1 のポート 111 で受け付けています。"),
+                  host);
+}
+
+std::string portmapperUnavailable(const std::string& host, unsigned corePort,
+                                  const std::string& reason)
 {
     return filled(
         translate("RemoteControlText",
-                  "%1の部品を読み込めません。orlend を入れ直してください。%2なしで続けます。"
-                  "\n\n（システムの理由: %3）"),
-        name(server), shortName(server), reason);
+                  "VXI-11 のポートマッパーを %1 のポート 111 で受け付けられません。計測器の"
+                  "ソフトウェアが orlend を自分で見つけるには、rpcbind を入れるか、orlend に "
+                  "CAP_NET_BIND_SERVICE を与えて（または root で）動かしてください。それまで "
+                  "VXI-11 はポート %2 だけで受け付けます。\n\n（システムの理由: %3）"),
+        host, std::to_string(corePort), reason);
 }
 
 } // namespace RemoteControlText

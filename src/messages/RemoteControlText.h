@@ -12,9 +12,11 @@ struct Server
     const char* shortName; // once the name has been given
     const char* option;    // the command-line option of its address
     const char* peers;     // programs that may hold its port
+    const char* forms;     // how its address is written
 };
 extern const Server kRigctl;
 extern const Server kScpi;
+extern const Server kVxi11;
 
 std::string listening(const Server& server, const std::string& address);
 std::string cannotListen(const Server& server, const std::string& address,
@@ -26,6 +28,12 @@ std::string cannotServe(const Server& server, const std::string& address,
 // Anyone who reaches the address can set the frequency.
 std::string noAuthentication(const Server& server, const std::string& address);
 std::string badAddress(const Server& server, const std::string& text);
-// The servers' module is not where it was installed.
-std::string moduleMissing(const Server& server, const std::string& reason);
+
+// Where VXI-11 clients find the instrument, once it listens at host: the
+// system's portmapper (rpcbind), its own on port 111, or neither (why not,
+// and the ways out).
+std::string foundThroughSystemPortmapper();
+std::string ownPortmapper(const std::string& host);
+std::string portmapperUnavailable(const std::string& host, unsigned corePort,
+                                  const std::string& reason);
 } // namespace RemoteControlText

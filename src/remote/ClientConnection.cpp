@@ -28,6 +28,8 @@ ClientConnection::ClientConnection(StreamSocket* socket, const SessionFactory& m
     m_socket->setParent(this);
     m_stalledReader.setSingleShot(true);
     connect(&m_stalledReader, &QTimer::timeout, this, &ClientConnection::dropIfStalled);
+    m_sessionTimer.setSingleShot(true);
+    connect(&m_sessionTimer, &QTimer::timeout, this, &ClientConnection::onReadyRead);
     m_socket->setReader([this] { onReadyRead(); });
     connect(m_socket, &StreamSocket::bytesWritten, this, &ClientConnection::onRepliesTaken);
     connect(m_socket, &StreamSocket::disconnected, this, &ClientConnection::finish);
@@ -75,7 +77,22 @@ void ClientConnection::onReadyRead()
     } while (!closing && !m_finished && m_session->wantsInput() && hasReceived() && !pileUp(0));
     if (!closing && !m_finished) {
         m_socket->setReading(m_session->wantsInput() && !pileUp(0));
+        wakeSessionWhenDue();
     }
+}
+
+void ClientConnection::wakeSessionWhenDue()
+{
+    const auto due = m_session->wakeAt();
+    if (!due) {
+        if (m_sessionTimer.isActive()) {
+            m_sessionTimer.stop();
+        }
+        return;
+    }
+    m_sessionTimer.start(
+        std::max(std::chrono::milliseconds(0),
+                 std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now())));
 }
 
 void ClientConnection::receive()
@@ -152,5 +169,6 @@ void ClientConnection::finish()
         return;
     }
     m_stalledReader.stop();
+    m_sessionTimer.stop();
     emit finished();
 }

@@ -52,6 +52,7 @@ private:
     void onRepliesTaken();
     void dropIfStalled();
     void send(const std::string& replies, bool closing);
+    void wakeSessionWhenDue();
     // Reads what the client sent, as far as there is room.
     void receive();
     bool hasReceived() const { return m_consumed < m_receivedEnd; }
@@ -65,6 +66,8 @@ private:
     std::chrono::steady_clock::time_point m_lastTaken = m_lastActive;
     // Armed while replies wait to be taken.
     QTimer m_stalledReader;
+    // Armed while the session waits for a time of its own.
+    QTimer m_sessionTimer;
     bool m_finished = false;
     bool m_reading = false;
     // What the client sent, and how much of it the session has been fed.

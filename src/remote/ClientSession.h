@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,12 @@ public:
     // Whether more of the client's bytes are worth feeding now: not while
     // a command waits for the line.
     virtual bool wantsInput() const = 0;
+    // When the session is to be fed again (with nothing) even if nothing
+    // came, if it waits for a time: a call's timeout.
+    virtual std::optional<std::chrono::steady_clock::time_point> wakeAt() const
+    {
+        return std::nullopt;
+    }
 };
 
 // The session of a new client, told how to say that an answer that waited

@@ -24,6 +24,9 @@ bool isIPv6(const std::string& host)
 QString ListenAddress::toString() const
 {
     const QString shown = QString::fromStdString(host);
+    if (port == 0) {
+        return shown; // a server whose ports are its own business
+    }
     return QStringLiteral("%1:%2")
         .arg(isIPv6(host) ? QStringLiteral("[%1]").arg(shown) : shown)
         .arg(port);
@@ -34,6 +37,25 @@ bool ListenAddress::isLoopback() const
     // The resolver's numeric forms: 127.0.0.0/8, ::1, and IPv4's loopback
     // mapped into IPv6.
     return host.starts_with("127.") || host == "::1" || host.starts_with("::ffff:127.");
+}
+
+std::optional<ListenAddress> parseListenHost(const QString& text)
+{
+    ListenAddress listen;
+    listen.port = 0;
+    QString host = text;
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
+        host = host.mid(1, host.size() - 2);
+    }
+    if (host.isEmpty()) {
+        return text.isEmpty() ? std::optional(listen) : std::nullopt;
+    }
+    const auto numeric = SocketCalls::numericHost(host.toStdString());
+    if (!numeric) {
+        return std::nullopt;
+    }
+    listen.host = *numeric;
+    return listen;
 }
 
 std::optional<ListenAddress> parseListenAddress(const QString& text, quint16 defaultPort)

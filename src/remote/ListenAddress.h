@@ -14,6 +14,7 @@ struct ListenAddress
     std::string host = "127.0.0.1";
     quint16 port = kRigctlPort;
 
+    // HOST:PORT, [IPv6]:PORT; the host alone for port 0.
     QString toString() const;
     // Whether only this machine can reach it.
     bool isLoopback() const;
@@ -24,3 +25,6 @@ struct ListenAddress
 // (localhost); nothing when the text is none of these.
 std::optional<ListenAddress> parseListenAddress(const QString& text,
                                                 quint16 defaultPort = ListenAddress::kRigctlPort);
+// "" (127.0.0.1), "HOST", "[IPv6]" or an IPv6 address, for a server whose
+// ports are its own business; the port is left 0.
+std::optional<ListenAddress> parseListenHost(const QString& text);

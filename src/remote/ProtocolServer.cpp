@@ -79,7 +79,8 @@ void ProtocolServer::refuse(StreamSocket* socket)
     socket->setParent(this);
     socket->setReading(false);
     connect(socket, &StreamSocket::disconnected, socket, &QObject::deleteLater);
-    socket->write("orlend: all " + std::to_string(kMostClients) +
-                  " connections are waiting for answers; try again later\n");
+    if (!m_refusal.empty()) {
+        socket->write(m_refusal);
+    }
     socket->disconnectFromHost();
 }

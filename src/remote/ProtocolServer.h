@@ -3,18 +3,20 @@
 #include "ClientSession.h"
 #include "ListenAddress.h"
 #include "ListeningSocket.h"
+#include "RemoteServer.h"
 
 #include <QObject>
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class ClientConnection;
 class StreamSocket;
 
 // A server of a line protocol over TCP, on the event loop like the rest
 // of the program: each client gets its own session of the protocol.
-class ProtocolServer : public QObject
+class ProtocolServer : public QObject, public RemoteServer
 {
     Q_OBJECT
 
@@ -27,11 +29,14 @@ public:
     // makeSession: the protocol's session for each new client.
     explicit ProtocolServer(SessionFactory makeSession, QObject* parent = nullptr);
 
+    // What a newcomer refused for want of room is told, for a protocol of
+    // lines (the default says why); empty: the connection just closes.
+    void setRefusal(std::string refusal) { m_refusal = std::move(refusal); }
     // Nothing when listening; otherwise the system's reason.
-    std::optional<QString> listen(const ListenAddress& address);
+    std::optional<QString> listen(const ListenAddress& address) override;
     // Stops listening and ends every connection.
-    void close();
-    bool isListening() const { return m_listening.isListening(); }
+    void close() override;
+    bool isListening() const override { return m_listening.isListening(); }
     quint16 serverPort() const { return m_listening.port(); }
     int clientCount() const;
 
@@ -45,4 +50,6 @@ private:
 
     SessionFactory m_makeSession;
     ListeningSocket m_listening;
+    std::string m_refusal = "orlend: all " + std::to_string(kMostClients) +
+                            " connections are waiting for answers; try again later\n";
 };

@@ -27,13 +27,12 @@ private:
 
 } // namespace
 
-ScpiServer::ScpiServer(ScpiTarget& target, std::string identity, QObject* parent)
+ScpiServer::ScpiServer(ScpiInstrument& instrument, QObject* parent)
     : ProtocolServer(
-          [this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
-              return std::make_unique<ScpiClient>(m_instrument, std::move(answerReady));
+          [&instrument](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+              return std::make_unique<ScpiClient>(instrument, std::move(answerReady));
           },
-          parent),
-      m_instrument(target, std::move(identity))
+          parent)
 {
 }
 

@@ -3,8 +3,6 @@
 #include "ProtocolServer.h"
 #include "ScpiInstrument.h"
 
-#include <string>
-
 // The lab instruments' server: SCPI over a raw TCP socket, as test scripts
 // reach a signal generator on port 5025. Its clients are served on the
 // event loop, as rigctl's are: each unit of a client's message runs in
@@ -12,12 +10,9 @@
 class ScpiServer final : public ProtocolServer
 {
 public:
-    // identity: what *IDN? answers.
-    ScpiServer(ScpiTarget& target, std::string identity, QObject* parent = nullptr);
+    // instrument: the one every client talks to, whichever way it came;
+    // it outlives the server.
+    explicit ScpiServer(ScpiInstrument& instrument, QObject* parent = nullptr);
     // Every client ends before the instrument it talks to.
     ~ScpiServer() override;
-
-private:
-    // One instrument, whichever client talks to it.
-    ScpiInstrument m_instrument;
 };

@@ -2,12 +2,14 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <variant>
 
-// The few system calls a TCP server needs, the same on both platforms
-// (SocketCalls_posix.cpp, SocketCalls_windows.cpp).
+// The few system calls a TCP server, and a UDP one answering single
+// datagrams, need, the same on both platforms (SocketCalls_posix.cpp,
+// SocketCalls_windows.cpp).
 namespace SocketCalls {
 
 // A host, a numeric IPv4 or IPv6 address or a name the system's resolver
@@ -34,5 +36,32 @@ qint64 receive(qintptr descriptor, char* data, qint64 size);
 // now), -1 when the stream has failed.
 qint64 send(qintptr descriptor, const char* data, qint64 size);
 void close(qintptr descriptor);
+
+// A UDP socket receiving what is sent to a port of one address, broadcasts
+// that reach that address's interface included (a socket bound to the
+// address alone receives none on Linux: it is bound to every address, and
+// what comes by another interface is dropped).
+struct DatagramEndpoint
+{
+    qintptr descriptor = -1;
+    // The interface to keep to; 0 for any.
+    int interfaceIndex = 0;
+};
+// Where a datagram came from, as the system says, to answer it.
+struct PeerAddress
+{
+    std::array<unsigned char, 128> bytes{};
+    int length = 0;
+};
+// A non-blocking one on a numeric address and port, or the system's reason.
+std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& numericHost,
+                                                         quint16 port);
+// The next datagram: its length; 0 for one dropped (longer than size,
+// empty, or by another interface), so read on; -1 when none waits.
+qint64 receiveDatagram(const DatagramEndpoint& endpoint, char* data, qint64 size,
+                       PeerAddress& from);
+// An answer, sent if the system takes it now (a datagram may be lost).
+void sendDatagram(const DatagramEndpoint& endpoint, const char* data, qint64 size,
+                  const PeerAddress& to);
 
 } // namespace SocketCalls

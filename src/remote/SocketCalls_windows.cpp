@@ -105,4 +105,55 @@ void close(qintptr descriptor)
     ::closesocket(static_cast<SOCKET>(descriptor));
 }
 
+// Windows gives a socket bound to one address the broadcasts that reach its
+// interface: bound to the address, it keeps to that interface by itself.
+std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& numericHost,
+                                                         quint16 port)
+{
+    const AddressInfo found = bindingAddress(numericHost, port);
+    if (!found) {
+        return std::string("no such address");
+    }
+    const SOCKET socket = ::socket(found->ai_family, SOCK_DGRAM, IPPROTO_UDP);
+    if (socket == INVALID_SOCKET) {
+        return lastError();
+    }
+    const BOOL on = TRUE;
+    ::setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
+                 sizeof on);
+    u_long nonBlocking = 1;
+    if (::bind(socket, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0 ||
+        ::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) {
+        const std::string reason = lastError();
+        ::closesocket(socket);
+        return reason;
+    }
+    return DatagramEndpoint{static_cast<qintptr>(socket), 0};
+}
+
+qint64 receiveDatagram(const DatagramEndpoint& endpoint, char* data, qint64 size, PeerAddress& from)
+{
+    int length = static_cast<int>(from.bytes.size());
+    const int got =
+        ::recvfrom(static_cast<SOCKET>(endpoint.descriptor), data, static_cast<int>(size), 0,
+                   reinterpret_cast<sockaddr*>(from.bytes.data()), &length);
+    from.length = length;
+    if (got > 0) {
+        return got;
+    }
+    if (got == 0) {
+        return 0;
+    }
+    // A reset is a peer's port that was unreachable for an answer before.
+    const int error = ::WSAGetLastError();
+    return error == WSAEMSGSIZE || error == WSAECONNRESET ? 0 : -1;
+}
+
+void sendDatagram(const DatagramEndpoint& endpoint, const char* data, qint64 size,
+                  const PeerAddress& to)
+{
+    ::sendto(static_cast<SOCKET>(endpoint.descriptor), data, static_cast<int>(size), 0,
+             reinterpret_cast<const sockaddr*>(to.bytes.data()), to.length);
+}
+
 } // namespace SocketCalls

@@ -8,6 +8,7 @@
 #include "LineTarget.h"
 #include "ResidentMemory.h"
 #include "RigctlServer.h"
+#include "ScpiInstrument.h"
 #include "ScpiServer.h"
 #include "SetFrequencyAction.h"
 #include "TestSuite.h"
@@ -27,7 +28,8 @@ struct Servers
     FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
     LineTarget target{pacer};
     RigctlServer rigctl{target};
-    ScpiServer scpi{target, "orlend,test,0,0"};
+    ScpiInstrument instrument{target, "orlend,test,0,0"};
+    ScpiServer scpi{instrument};
 
     Servers()
     {

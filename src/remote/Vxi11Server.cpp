@@ -1,0 +1,141 @@
+#include "Vxi11Server.h"
+
+#include "ScpiInstrument.h"
+#include "SystemPortmapper.h"
+
+#include <vector>
+
+namespace {
+
+// One connection's RPC calls, to one program.
+class RpcClient final : public ClientSession
+{
+public:
+    explicit RpcClient(RpcProgram program) : m_channel(std::move(program)) {}
+
+    bool feed(std::string_view bytes, std::string& replies) override
+    {
+        return m_channel.feed(bytes, replies);
+    }
+    bool wantsInput() const override { return m_channel.wantsInput(); }
+    std::optional<std::chrono::steady_clock::time_point> wakeAt() const override
+    {
+        return m_channel.wakeAt();
+    }
+
+private:
+    RpcChannel m_channel;
+};
+
+// A connection of the core channel: its links are its own, and go with it.
+class CoreClient final : public ClientSession
+{
+public:
+    CoreClient(Vxi11Device& device, std::function<void()> answerReady)
+        : m_device(device), m_id(device.openChannel(std::move(answerReady))),
+          m_channel([this](const RpcCall& call, bool waitedLongEnough) {
+              return m_device.serveCore(m_id, call, waitedLongEnough);
+          })
+    {
+    }
+    ~CoreClient() override { m_device.closeChannel(m_id); }
+
+    bool feed(std::string_view bytes, std::string& replies) override
+    {
+        return m_channel.feed(bytes, replies);
+    }
+    bool wantsInput() const override { return m_channel.wantsInput(); }
+    std::optional<std::chrono::steady_clock::time_point> wakeAt() const override
+    {
+        return m_channel.wakeAt();
+    }
+
+private:
+    Vxi11Device& m_device;
+    Vxi11Device::ChannelId m_id;
+    RpcChannel m_channel;
+};
+
+} // namespace
+
+Vxi11Server::Vxi11Server(ScpiInstrument& instrument, QObject* parent)
+    : QObject(parent), m_device(instrument),
+      m_core([this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+          return std::make_unique<CoreClient>(m_device, std::move(answerReady));
+      }),
+      m_abort([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
+          return std::make_unique<RpcClient>(
+              [this](const RpcCall& call, bool) { return m_device.serveAbort(call); });
+      }),
+      m_portmapperStream([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
+          return std::make_unique<RpcClient>([this](const RpcCall& call, bool) -> RpcOutcome {
+              return Portmapper::reply(call, mappings());
+          });
+      }),
+      m_portmapperDatagrams([this] { return mappings(); })
+{
+    // RPC clients read records: a line of text would be garbage to them.
+    for (ProtocolServer* server : {&m_core, &m_abort, &m_portmapperStream}) {
+        server->setRefusal({});
+    }
+}
+
+Vxi11Server::~Vxi11Server()
+{
+    close();
+}
+
+std::vector<Portmapper::Mapping> Vxi11Server::mappings() const
+{
+    using namespace Portmapper;
+    return {{kProgram, kVersion, kTcp, kPort},
+            {kProgram, kVersion, kUdp, kPort},
+            {Vxi11::kCoreProgram, Vxi11::kVersion, kTcp, corePort()}};
+}
+
+std::optional<QString> Vxi11Server::listen(const ListenAddress& address)
+{
+    close();
+    if (auto problem = m_core.listen({address.host, 0})) {
+        return problem;
+    }
+    if (auto problem = m_abort.listen({address.host, 0})) {
+        m_core.close();
+        return problem;
+    }
+    m_device.setAbortPort(m_abort.serverPort());
+    if (SystemPortmapper::registerTcp(Vxi11::kCoreProgram, Vxi11::kVersion, corePort())) {
+        m_finding = Finding::SystemPortmapper;
+    } else if (auto problem = listenPortmapper(address)) {
+        m_finding = Finding::NotFound;
+        m_portmapperProblem = *problem;
+    } else {
+        m_finding = Finding::OwnPortmapper;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Vxi11Server::listenPortmapper(const ListenAddress& address)
+{
+    if (auto problem = m_portmapperStream.listen({address.host, Portmapper::kPort})) {
+        return problem;
+    }
+    if (auto problem = m_portmapperDatagrams.listen(address.host, Portmapper::kPort)) {
+        m_portmapperStream.close();
+        return problem;
+    }
+    return std::nullopt;
+}
+
+void Vxi11Server::close()
+{
+    if (m_finding == Finding::SystemPortmapper) {
+        SystemPortmapper::unregister(Vxi11::kCoreProgram, Vxi11::kVersion);
+    }
+    m_finding = Finding::NotFound;
+    m_portmapperProblem.clear();
+    m_portmapperDatagrams.close();
+    m_portmapperStream.close();
+    m_abort.close();
+    m_core.close();
+}
