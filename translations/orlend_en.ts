@@ -96,10 +96,6 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
         <translation>Accepts SCPI (instrument control) on a raw socket (default 127.0.0.1:5025; ADDR:PORT or PORT to change it).</translation>
     </message>
     <message>
-        <source>--listen や --scpi とともに、ウィンドウなしで動きます。</source>
-        <translation>With --listen or --scpi: runs without a window.</translation>
-    </message>
-    <message>
         <source>この実行での基準周波数の補正（ppm、例: 20、-3.5）。</source>
         <translation>The reference correction for this run (ppm, e.g. 20, -3.5).</translation>
     </message>
@@ -196,20 +192,12 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
         <translation>&quot;%1&quot; given to --multiplier is not a whole number from 1 to %2.</translation>
     </message>
     <message>
-        <source>--no-window は --listen や --scpi とともに使います。</source>
-        <translation>--no-window goes with --listen or --scpi.</translation>
-    </message>
-    <message>
         <source>%1 は同時に使えません。</source>
         <translation>%1 cannot be used together.</translation>
     </message>
     <message>
         <source> と </source>
         <translation> and </translation>
-    </message>
-    <message>
-        <source>--listen、--scpi と --no-window は、%1 とともには使えません。</source>
-        <translation>--listen, --scpi and --no-window cannot be used with %1.</translation>
     </message>
     <message>
         <source>--dwell と --repeat は --sweep とともに使います。</source>
@@ -238,6 +226,22 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
     <message>
         <source>引数:</source>
         <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>--no-window は --listen、--scpi や --vxi11 とともに使います。</source>
+        <translation>--no-window goes with --listen, --scpi or --vxi11.</translation>
+    </message>
+    <message>
+        <source>--listen、--scpi、--vxi11 と --no-window は、%1 とともには使えません。</source>
+        <translation>--listen, --scpi, --vxi11 and --no-window cannot be used with %1.</translation>
+    </message>
+    <message>
+        <source>VXI-11（LAN の計測器、TCPIP::ADDR::INSTR）を受け付けます（既定 127.0.0.1）。計測器のソフトウェアはポート 111 で orlend を見つけます。</source>
+        <translation>Accepts VXI-11 (a LAN instrument, TCPIP::ADDR::INSTR; default 127.0.0.1). Lab software finds orlend on port 111.</translation>
+    </message>
+    <message>
+        <source>--listen、--scpi や --vxi11 とともに、ウィンドウなしで動きます。</source>
+        <translation>With --listen, --scpi or --vxi11: runs without a window.</translation>
     </message>
 </context>
 <context>
@@ -552,14 +556,30 @@ Check that no other program (%3, for example) uses that port. Going on without %
         <translation>Warning: %1 is accepted on %2. The protocol has no authentication: anyone who can reach it can change the frequency. Use it only on a network you trust.</translation>
     </message>
     <message>
-        <source>%1 のアドレス「%2」が正しくありません（ADDR:PORT または PORT）。</source>
-        <translation>The address &quot;%2&quot; given to %1 is not valid (ADDR:PORT or PORT).</translation>
+        <source>ADDR:PORT または PORT</source>
+        <translation>ADDR:PORT or PORT</translation>
     </message>
     <message>
-        <source>%1の部品を読み込めません。orlend を入れ直してください。%2なしで続けます。
+        <source>VXI-11（LAN の計測器）</source>
+        <translation>VXI-11 (LAN instrument)</translation>
+    </message>
+    <message>
+        <source>%1 のアドレス「%2」が正しくありません（%3）。</source>
+        <translation>The address &quot;%2&quot; given to %1 is not valid (%3).</translation>
+    </message>
+    <message>
+        <source>VXI-11 をシステムのポートマッパー（rpcbind）に登録しました。</source>
+        <translation>VXI-11 is registered with the system&apos;s portmapper (rpcbind).</translation>
+    </message>
+    <message>
+        <source>VXI-11 のポートマッパーを %1 のポート 111 で受け付けています。</source>
+        <translation>The VXI-11 portmapper is listening on port 111 of %1.</translation>
+    </message>
+    <message>
+        <source>VXI-11 のポートマッパーを %1 のポート 111 で受け付けられません。計測器のソフトウェアが orlend を自分で見つけるには、rpcbind を入れるか、orlend に CAP_NET_BIND_SERVICE を与えて（または root で）動かしてください。それまで VXI-11 はポート %2 だけで受け付けます。
 
 （システムの理由: %3）</source>
-        <translation>Cannot load the part of orlend for %1. Reinstall orlend. Going on without %2.
+        <translation>Cannot listen for the VXI-11 portmapper on port 111 of %1. For lab software to find orlend by itself, install rpcbind, or run orlend with CAP_NET_BIND_SERVICE (or as root). Until then VXI-11 is served on port %2 alone.
 
 (The system&apos;s reason: %3)</translation>
     </message>
@@ -671,6 +691,29 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
     <message>
         <source>%1Hz</source>
         <translation>%1 Hz</translation>
+    </message>
+</context>
+<context>
+    <name>Simulator</name>
+    <message>
+        <source>疑似端末の上の仮想 DDS です。その装置を orlend --port に渡すと、orlend が設定する周波数をすべて表示します。</source>
+        <translation>A virtual DDS on a pseudo-terminal: give its device to orlend --port, and it prints every frequency orlend sets.</translation>
+    </message>
+    <message>
+        <source>装置へのシンボリックリンクも PATH に作ります。</source>
+        <translation>Also make a symlink to the device at PATH.</translation>
+    </message>
+    <message>
+        <source>1 行に 1 つの JSON オブジェクト（time、hertz、bytes）で表示します。</source>
+        <translation>One JSON object a line (time, hertz, bytes).</translation>
+    </message>
+    <message>
+        <source>ランダムなバイトを orlend に送り返します。</source>
+        <translation>Send random bytes back to orlend.</translation>
+    </message>
+    <message>
+        <source>N フレームで回線を切ります。</source>
+        <translation>Hang up after N frames.</translation>
     </message>
 </context>
 <context>
@@ -862,29 +905,6 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
     <message>
         <source>「orlend --help」で使い方を表示します。</source>
         <translation>&quot;orlend --help&quot; shows how to use it.</translation>
-    </message>
-</context>
-<context>
-    <name>Simulator</name>
-    <message>
-        <source>疑似端末の上の仮想 DDS です。その装置を orlend --port に渡すと、orlend が設定する周波数をすべて表示します。</source>
-        <translation>A virtual DDS on a pseudo-terminal: give its device to orlend --port, and it prints every frequency orlend sets.</translation>
-    </message>
-    <message>
-        <source>装置へのシンボリックリンクも PATH に作ります。</source>
-        <translation>Also make a symlink to the device at PATH.</translation>
-    </message>
-    <message>
-        <source>1 行に 1 つの JSON オブジェクト（time、hertz、bytes）で表示します。</source>
-        <translation>One JSON object a line (time, hertz, bytes).</translation>
-    </message>
-    <message>
-        <source>ランダムなバイトを orlend に送り返します。</source>
-        <translation>Send random bytes back to orlend.</translation>
-    </message>
-    <message>
-        <source>N フレームで回線を切ります。</source>
-        <translation>Hang up after N frames.</translation>
     </message>
 </context>
 </TS>

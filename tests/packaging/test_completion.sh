@@ -63,7 +63,7 @@ complete _orlend "$orlend" --po
 expect "an option from its start" "--port" "$offered"
 complete _orlend "$orlend" --
 expect "every option --help lists" \
-    "$(LANG=C.UTF-8 "$orlend" --help | grep -oE -- '^ +(-[a-z], )?--[a-z-]+' | sed 's/.*--/--/' | sort)" \
+    "$(LANG=C.UTF-8 "$orlend" --help | grep -oE -- '^ +(-[a-z], )?--[a-z0-9-]+' | sed 's/.*--/--/' | sort)" \
     "$(grep -- '^--' <<<"$offered" | sort)"
 complete _orlend "$orlend" --port ''
 expect "ports: the by-id names first" \

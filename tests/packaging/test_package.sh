@@ -67,7 +67,7 @@ check "lintian finds no error or warning" sh -c "
 root="$scratch/root"
 options_of() { # program: the options its --help lists
     LANG=C.UTF-8 "$1" --help | sed -n 's/^  *\(-[^ ].*\)/\1/p' | sed 's/   .*//' |
-        grep -oE -- '--?[a-zA-Z][a-zA-Z-]*'
+        grep -oE -- '--?[a-zA-Z][a-zA-Z0-9-]*'
 }
 for page in orlend orlend-dds-sim; do
     for folder in man1 ja/man1; do
