@@ -27,6 +27,10 @@ packages=(
     scdoc man-db groff-base            # the manual pages: written, and read as man reads them
     bash-completion                    # completion, driven as bash drives it
     systemd                            # the service: systemd-analyze verify and security
+    iproute2                           # the VXI-11 tests' network of their own
+    libtirpc-dev                       # registering with rpcbind where it runs
 )
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
+# rpcbind, for the tests alone: unpacked, never installed as a service.
+"$(dirname "$0")/unpack-daemons.sh" >/dev/null
