@@ -7,13 +7,15 @@
 #include "SerialPort.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 inline void check(bool condition, const char* what)
 {
     if (!condition) {
-        __builtin_printf("violated: %s\n", what);
+        // On standard error, unbuffered: abort() flushes nothing.
+        std::fprintf(stderr, "violated: %s\n", what);
         std::abort();
     }
 }

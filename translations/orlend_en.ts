@@ -899,6 +899,14 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
         <source>メモリーの整理とCSV(&amp;E)…</source>
         <translation>&amp;Edit memories and CSV…</translation>
     </message>
+    <message>
+        <source>VXI-11（LAN の計測器、%1）を受け付ける(&amp;V)</source>
+        <translation>Accept &amp;VXI-11 (LAN instrument, %1)</translation>
+    </message>
+    <message>
+        <source>VXI-11（LAN の計測器）を受け付ける(&amp;V)</source>
+        <translation>Accept &amp;VXI-11 (LAN instrument)</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

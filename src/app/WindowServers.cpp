@@ -3,9 +3,11 @@
 #include "Form31.h"
 #include "PortChoice.h"
 #include "Preferences.h"
-#include "ProtocolServer.h"
 #include "RemoteControlText.h"
+#include "RemoteServer.h"
 #include "RemoteServers.h"
+#include "Vxi11Finding.h"
+#include "Vxi11Server.h"
 
 #include <QTimer>
 
@@ -23,6 +25,8 @@ struct ServerSwitch
     // The user's choice, as remembered.
     bool (Preferences::*remembered)() const;
     std::optional<QString> (Preferences::*remember)(bool);
+    // A problem to show once it listens, if any.
+    std::function<std::optional<std::string>()> problemOnceListening = {};
 };
 
 // Starts or stops a server; says why it cannot start. The window's menu
@@ -47,6 +51,11 @@ void switchServer(bool on, const ServerSwitch& with, Form31& form)
         return;
     }
     (form.*with.showState)(true, with.address.toString());
+    if (with.problemOnceListening) {
+        if (const auto problem = with.problemOnceListening()) {
+            form.showProblem(QString::fromStdString(*problem));
+        }
+    }
 }
 
 // Wires a server to the menu, and starts it once the window is up where the
@@ -83,4 +92,14 @@ void wireServers(Form31& form, Preferences& preferences, RemoteServers& servers,
                 RemoteControlText::kScpi, &Form31::setScpiState, &Preferences::scpi,
                 &Preferences::setScpi},
                addresses.scpi.has_value(), &Form31::scpiToggled, form, preferences);
+    const ListenAddress vxi11Address = addresses.vxi11.value_or(*parseListenHost({}));
+    wireServer({servers, RemoteServers::Protocol::Vxi11, vxi11Address, RemoteControlText::kVxi11,
+                &Form31::setVxi11State, &Preferences::vxi11, &Preferences::setVxi11,
+                [&servers, vxi11Address]() -> std::optional<std::string> {
+                    if (!vxi11CannotBeFound(servers.vxi11())) {
+                        return std::nullopt;
+                    }
+                    return vxi11Finding(servers.vxi11(), vxi11Address);
+                }},
+               addresses.vxi11.has_value(), &Form31::vxi11Toggled, form, preferences);
 }

@@ -5,7 +5,7 @@ class Preferences;
 class RemoteServers;
 struct ServerAddresses;
 
-// The window's two servers, rigctl and SCPI: switched from its menu, and
+// The window's servers, rigctl, SCPI and VXI-11: switched from its menu, and
 // started once the window is up where the command line asked for them or
 // the user left them on (at the command line's address, else the
 // default).

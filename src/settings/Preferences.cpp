@@ -25,6 +25,7 @@ const QString kPortKey = QStringLiteral("serial/port");
 const QString kRemoteControlKey = QStringLiteral("remote/enabled");
 const QString kLanguageKey = QStringLiteral("window/language");
 const QString kScpiKey = QStringLiteral("scpi/enabled");
+const QString kVxi11Key = QStringLiteral("vxi11/enabled");
 const QString kLiveTuningKey = QStringLiteral("window/liveTuning");
 const QString kMemoriesKey = QStringLiteral("memories");
 // A device path, however unusual, is no longer than this.
@@ -291,6 +292,17 @@ bool Preferences::scpi() const
 std::optional<QString> Preferences::setScpi(bool on)
 {
     m_settings->setValue(kScpiKey, on);
+    return save();
+}
+
+bool Preferences::vxi11() const
+{
+    return switchSetting(kVxi11Key, QStringLiteral("VXI-11"));
+}
+
+std::optional<QString> Preferences::setVxi11(bool on)
+{
+    m_settings->setValue(kVxi11Key, on);
     return save();
 }
 

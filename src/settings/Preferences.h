@@ -53,6 +53,9 @@ public:
     // Whether the SCPI server is on.
     bool scpi() const;
     std::optional<QString> setScpi(bool on);
+    // Whether the VXI-11 server is on.
+    bool vxi11() const;
+    std::optional<QString> setVxi11(bool on);
 
     // The named frequencies, in the user's order, as the file has them now
     // (another orlend may have changed them since this one last looked).

@@ -15,6 +15,8 @@ class XdrReader
 {
 public:
     explicit XdrReader(std::string_view bytes) : m_rest(bytes) {}
+    // It reads the bytes where they are: never those of a temporary.
+    explicit XdrReader(std::string&&) = delete;
 
     std::optional<std::uint32_t> word();
     std::optional<std::int32_t> signedWord();

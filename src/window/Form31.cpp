@@ -119,6 +119,7 @@ void Form31::connectEvents()
     connect(m_menu, &WindowMenu::otherPortAsked, this, &Form31::askForOtherPort);
     connect(m_menu, &WindowMenu::remoteControlToggled, this, &Form31::remoteControlToggled);
     connect(m_menu, &WindowMenu::scpiToggled, this, &Form31::scpiToggled);
+    connect(m_menu, &WindowMenu::vxi11Toggled, this, &Form31::vxi11Toggled);
     connect(m_menu, &WindowMenu::languageChosen, this, &Form31::languageChosen);
     connect(m_menu, &WindowMenu::liveTuningToggled, this, [this](bool on) {
         m_menu->state().liveTuning = on;
@@ -250,6 +251,12 @@ void Form31::setScpiState(bool on, const QString& address)
 {
     m_menu->state().scpiOn = on;
     m_menu->state().scpiAddress = address;
+}
+
+void Form31::setVxi11State(bool on, const QString& address)
+{
+    m_menu->state().vxi11On = on;
+    m_menu->state().vxi11Address = address;
 }
 
 void Form31::setLiveTuning(bool on)

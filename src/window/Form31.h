@@ -75,8 +75,9 @@ public:
     void setLanguage(Language language);
     // Something the user should know that is no problem, in a box.
     void showNotice(const QString& text);
-    // Likewise for the SCPI server.
+    // Likewise for the SCPI server, and the VXI-11 server.
     void setScpiState(bool on, const QString& address);
+    void setVxi11State(bool on, const QString& address);
     // A problem outside the Set road (remote control, the settings), in a
     // box in front of the window.
     void showProblem(const QString& text);
@@ -86,8 +87,10 @@ signals:
     void portChosen(const QString& device);
     // The user turned remote control on or off in the menu.
     void remoteControlToggled(bool on);
-    // The user turned the SCPI server on or off in the menu.
+    // The user turned the SCPI server on or off in the menu; likewise
+    // VXI-11.
     void scpiToggled(bool on);
+    void vxi11Toggled(bool on);
     // The user picked a language in the menu.
     void languageChosen(Language language);
     // The user changed the synthesizer's setup on the port in use; the

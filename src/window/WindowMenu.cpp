@@ -13,21 +13,20 @@ void WindowMenu::exec(const QPoint& globalPosition, const QString& device,
     const State& state = m_state;
     QMenu menu(m_window);
     addPorts(menu, device);
-    QAction* remote = menu.addAction(
-        state.remoteControlOn
-            ? tr("リモート制御（rigctld、%1）を受け付ける(&R)").arg(state.remoteControlAddress)
-            : tr("リモート制御（rigctld）を受け付ける(&R)"));
-    remote->setObjectName(QStringLiteral("remoteControl"));
-    remote->setCheckable(true);
-    remote->setChecked(state.remoteControlOn);
-    connect(remote, &QAction::toggled, this, &WindowMenu::remoteControlToggled);
-    QAction* scpi = menu.addAction(
-        state.scpiOn ? tr("SCPI（計測器の制御、%1）を受け付ける(&I)").arg(state.scpiAddress)
-                     : tr("SCPI（計測器の制御）を受け付ける(&I)"));
-    scpi->setObjectName(QStringLiteral("scpi"));
-    scpi->setCheckable(true);
-    scpi->setChecked(state.scpiOn);
-    connect(scpi, &QAction::toggled, this, &WindowMenu::scpiToggled);
+    for (const ServerItem& item : {
+             ServerItem{
+                 "remoteControl", state.remoteControlOn,
+                 tr("リモート制御（rigctld、%1）を受け付ける(&R)").arg(state.remoteControlAddress),
+                 tr("リモート制御（rigctld）を受け付ける(&R)"), &WindowMenu::remoteControlToggled},
+             ServerItem{"scpi", state.scpiOn,
+                        tr("SCPI（計測器の制御、%1）を受け付ける(&I)").arg(state.scpiAddress),
+                        tr("SCPI（計測器の制御）を受け付ける(&I)"), &WindowMenu::scpiToggled},
+             ServerItem{"vxi11", state.vxi11On,
+                        tr("VXI-11（LAN の計測器、%1）を受け付ける(&V)").arg(state.vxi11Address),
+                        tr("VXI-11（LAN の計測器）を受け付ける(&V)"), &WindowMenu::vxi11Toggled},
+         }) {
+        addServer(menu, item);
+    }
     QAction* live = menu.addAction(tr("操作したらすぐ送る（ライブ同調）(&L)"));
     live->setObjectName(QStringLiteral("liveTuning"));
     live->setCheckable(true);
@@ -42,6 +41,15 @@ void WindowMenu::exec(const QPoint& globalPosition, const QString& device,
     connect(setup, &QAction::triggered, this, &WindowMenu::setupAsked);
     addLanguages(menu, state.language);
     menu.exec(globalPosition);
+}
+
+void WindowMenu::addServer(QMenu& menu, const ServerItem& item)
+{
+    QAction* action = menu.addAction(item.on ? item.whileOn : item.whileOff);
+    action->setObjectName(QString::fromLatin1(item.objectName));
+    action->setCheckable(true);
+    action->setChecked(item.on);
+    connect(action, &QAction::toggled, this, item.toggled);
 }
 
 void WindowMenu::addPorts(QMenu& menu, const QString& current)

@@ -32,6 +32,8 @@ public:
         QString remoteControlAddress;
         bool scpiOn = false;
         QString scpiAddress;
+        bool vxi11On = false;
+        QString vxi11Address;
         bool liveTuning = false;
         Language language = Language::Japanese;
     };
@@ -50,6 +52,7 @@ signals:
     void otherPortAsked();
     void remoteControlToggled(bool on);
     void scpiToggled(bool on);
+    void vxi11Toggled(bool on);
     void liveTuningToggled(bool on);
     void languageChosen(Language language);
     void memoryRecalled(const QString& name);
@@ -60,6 +63,16 @@ signals:
 
 private:
     void addPorts(QMenu& menu, const QString& device);
+    // A server's check item: its text says where it listens while on.
+    struct ServerItem
+    {
+        const char* objectName;
+        bool on;
+        QString whileOn;
+        QString whileOff;
+        void (WindowMenu::*toggled)(bool);
+    };
+    void addServer(QMenu& menu, const ServerItem& item);
     void addMemories(QMenu& menu, const FrequencyMemories& memories);
     void addLanguages(QMenu& menu, Language current);
 

@@ -20,7 +20,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
-from e2e_support import PROGRAM_ENVIRONMENT, Simulator, wait_for  # noqa: E402
+from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest, Simulator,  # noqa: E402
+                         open_menu, wait_for, windows_named, xdotool)
 
 import pyvisa  # noqa: E402
 from pymeasure.adapters import VISAAdapter  # noqa: E402
@@ -276,6 +277,41 @@ class Vxi11ClientsTest(unittest.TestCase):
         result = lxi("scpi", "-a", "127.0.0.1", "-p", str(scpi_port), "-r", "*IDN?")
         self.assertTrue(result.stdout.startswith("orlend,"), result.stdout + result.stderr)
         self.assertIsNone(process.poll())
+
+
+class Vxi11WindowTest(DesktopTest):
+    """The window's menu switches the server, and the window follows it."""
+
+    def test_the_window_follows_and_its_menu_switches_the_server_off_for_good(self):
+        synthesizer = Simulator()
+        self.addCleanup(synthesizer.close)
+        environment = {**os.environ, **PROGRAM_ENVIRONMENT}
+        program = subprocess.Popen([BINARY, "--port", synthesizer.device, "--vxi11"],
+                                   stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=environment)
+        self.addCleanup(program.wait)
+        self.addCleanup(program.kill)
+        window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None), what="the window")
+        wait_for(lambda: lxi("scpi", "-a", "127.0.0.1", "FREQ 7074000").returncode == 0,
+                 what="the server")
+        wait_for(lambda: self.reader.status_line(program.pid) == "7,074,000Hzを出力中",
+                 what="the status line")
+        self.assertEqual(synthesizer.frames(), [7074000])
+
+        xdotool("windowfocus", "--sync", window)
+        open_menu(program.pid, "shift+F10")
+        xdotool("key", "v")
+        wait_for(lambda: lxi("scpi", "-a", "127.0.0.1", "*IDN?").returncode != 0,
+                 what="the server to stop")
+        settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
+
+        def remembered():
+            try:
+                with open(settings) as file:
+                    return "[vxi11]\nenabled=false" in file.read()
+            except FileNotFoundError:
+                return False
+        wait_for(remembered, what="the choice remembered")
 
 
 if __name__ == "__main__":
