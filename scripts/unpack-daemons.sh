@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/cache-dir.sh
-packages=(rpcbind libwrap0)
+packages=(rpcbind libwrap0 avahi-daemon avahi-utils libavahi-core7 libdaemon0)
 folder="$cache/unpacked"
 stamp="$folder/.$(IFS=-; echo "${packages[*]}")"
 if [ ! -e "$stamp" ]; then

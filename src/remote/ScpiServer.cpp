@@ -32,8 +32,28 @@ ScpiServer::ScpiServer(ScpiInstrument& instrument, QObject* parent)
           [&instrument](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
               return std::make_unique<ScpiClient>(instrument, std::move(answerReady));
           },
-          parent)
+          parent),
+      m_identity(instrument.identity())
 {
+}
+
+std::optional<QString> ScpiServer::listen(const ListenAddress& address)
+{
+    m_announcement.withdraw();
+    if (auto problem = ProtocolServer::listen(address)) {
+        return problem;
+    }
+    if (!address.isLoopback()) {
+        m_announcement.announce(
+            {"_scpi-raw._tcp", serverPort(), address.host, lxiText(m_identity)});
+    }
+    return std::nullopt;
+}
+
+void ScpiServer::close()
+{
+    m_announcement.withdraw();
+    ProtocolServer::close();
 }
 
 ScpiServer::~ScpiServer()

@@ -53,6 +53,9 @@ struct PeerAddress
     std::array<unsigned char, 128> bytes{};
     int length = 0;
 };
+// The interface that has this numeric IPv4 address; 0 when none has, for
+// any other address, and on Windows.
+int interfaceIndex(const std::string& numericHost);
 // A non-blocking one on a numeric address and port, or the system's reason.
 std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& numericHost,
                                                          quint16 port);

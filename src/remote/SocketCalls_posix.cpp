@@ -117,6 +117,16 @@ int interfaceWith(in_addr address)
 
 } // namespace
 
+int interfaceIndex(const std::string& numericHost)
+{
+    in_addr address{};
+    if (::inet_pton(AF_INET, numericHost.c_str(), &address) != 1 ||
+        address.s_addr == htonl(INADDR_ANY)) {
+        return 0;
+    }
+    return interfaceWith(address);
+}
+
 std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& numericHost,
                                                          quint16 port)
 {

@@ -105,6 +105,11 @@ void close(qintptr descriptor)
     ::closesocket(static_cast<SOCKET>(descriptor));
 }
 
+int interfaceIndex(const std::string&)
+{
+    return 0;
+}
+
 // Windows gives a socket bound to one address the broadcasts that reach its
 // interface: bound to the address, it keeps to that interface by itself.
 std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& numericHost,

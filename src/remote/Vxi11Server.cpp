@@ -72,7 +72,7 @@ Vxi11Server::Vxi11Server(ScpiInstrument& instrument, QObject* parent)
               return Portmapper::reply(call, mappings());
           });
       }),
-      m_portmapperDatagrams([this] { return mappings(); })
+      m_portmapperDatagrams([this] { return mappings(); }), m_identity(instrument.identity())
 {
     // RPC clients read records: a line of text would be garbage to them.
     for (ProtocolServer* server : {&m_core, &m_abort, &m_portmapperStream}) {
@@ -112,6 +112,9 @@ std::optional<QString> Vxi11Server::listen(const ListenAddress& address)
     } else {
         m_finding = Finding::OwnPortmapper;
     }
+    if (!address.isLoopback()) {
+        m_announcement.announce({"_vxi-11._tcp", corePort(), address.host, lxiText(m_identity)});
+    }
     return std::nullopt;
 }
 
@@ -132,6 +135,7 @@ void Vxi11Server::close()
     if (m_finding == Finding::SystemPortmapper) {
         SystemPortmapper::unregister(Vxi11::kCoreProgram, Vxi11::kVersion);
     }
+    m_announcement.withdraw();
     m_finding = Finding::NotFound;
     m_portmapperProblem.clear();
     m_portmapperDatagrams.close();

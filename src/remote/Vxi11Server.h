@@ -3,6 +3,7 @@
 #include "ListenAddress.h"
 #include "ProtocolServer.h"
 #include "RemoteServer.h"
+#include "ServiceAnnouncement.h"
 #include "UdpPortmapper.h"
 #include "Vxi11Device.h"
 
@@ -17,8 +18,9 @@ class ScpiInstrument;
 // (TCPIP::host::INSTR): VXI-11's core and abort channels, each on a port
 // of the system's choice, and where clients ask for the core channel's:
 // the system's portmapper where one runs, otherwise one of its own on port
-// 111 of the address, over TCP and UDP (discovery's broadcast). Its links
-// talk to the same SCPI instrument as the SCPI server's clients.
+// 111 of the address, over TCP and UDP (discovery's broadcast). Beyond the
+// loopback it is announced over mDNS as _vxi-11._tcp. Its links talk to the
+// same SCPI instrument as the SCPI server's clients.
 class Vxi11Server final : public QObject, public RemoteServer
 {
     Q_OBJECT
@@ -58,4 +60,6 @@ private:
     UdpPortmapper m_portmapperDatagrams;
     Finding m_finding = Finding::NotFound;
     QString m_portmapperProblem;
+    ServiceAnnouncement m_announcement;
+    std::string m_identity;
 };
