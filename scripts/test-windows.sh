@@ -45,9 +45,11 @@ suites_log=$work/suites.log
 ) >"$suites_log" 2>&1 &
 suites=$!
 
+# In a network of its own: the VXI-11 test's portmapper takes port 111.
 end_to_end_status=0
 DISPLAY=$end_to_end_display timed env ORLEND_EXE=build-windows/orlend.exe \
-    /usr/bin/python3 tests/windows/e2e_windows_test.py || end_to_end_status=$?
+    tests/support/private-network /usr/bin/python3 tests/windows/e2e_windows_test.py ||
+    end_to_end_status=$?
 suites_status=0
 wait "$suites" || suites_status=$?
 cat "$suites_log"

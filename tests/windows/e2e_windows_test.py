@@ -238,6 +238,31 @@ class WindowsTest(unittest.TestCase):
             client.sendall(b"FREQ?;:SYST:ERR?\n")
             self.assertEqual(replies.readline(), b'+7.07400000E+06;0,"No error"\n')
 
+    def test_lab_software_finds_it_and_sets_the_frequency_over_vxi11(self):
+        # Its own portmapper on port 111: the test runs in a network of its
+        # own (scripts/test-windows.sh). Wine makes a program's sockets in its
+        # wineserver, so none may be left from outside that network.
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=dict(os.environ, WINEPREFIX=PREFIX))
+        subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=dict(os.environ, WINEPREFIX=PREFIX))
+        environment = dict(os.environ, ORLEND_COM1=self.com1.link)
+        server = subprocess.Popen([WINE_RUN, EXE, "--vxi11", "--no-window"], env=environment,
+                                  stdin=subprocess.DEVNULL)
+
+        def stop():
+            server.kill()
+            server.wait()
+            subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=dict(os.environ, WINEPREFIX=PREFIX))
+        self.addCleanup(stop)
+
+        def lxi(command):
+            return subprocess.run(["lxi", "scpi", "-a", "127.0.0.1", command], capture_output=True,
+                                  text=True, timeout=30)
+        wait_for(lambda: lxi("*IDN?").stdout.startswith("orlend,"), timeout=60,
+                 what="the VXI-11 server")
+        self.assertEqual(lxi("FREQ 7074000").returncode, 0)
+        self.assertEqual(self.com1.read(8), bytes([7, 12, 0, 13, 0, 15, 11, 6]))
+        self.assertEqual(lxi("FREQ?;:SYST:ERR?").stdout.strip(), '+7.07400000E+06;0,"No error"')
+
     def test_a_frame_written_is_not_taken_back_when_the_port_closes(self):
         unread = self.com1.leave_unread(8192)
         sent = wine(EXE, "--set", "7.074M", com1=self.com1, timeout=60)
