@@ -44,8 +44,9 @@ void checkReplies(const std::string& replies)
 {
     RecordReader records(RpcChannel::kLongestRecord);
     check(records.feed(replies), "replies keep to the record bound");
-    while (const auto record = records.next()) {
-        XdrReader in(*record);
+    std::string record;
+    while (records.next(record)) {
+        XdrReader in(record);
         in.word();
         check(in.word() == 1u, "every record is a reply");
     }

@@ -49,20 +49,20 @@ bool RecordReader::intact() const
     return firstRecordEnd().has_value();
 }
 
-std::optional<std::string> RecordReader::next()
+bool RecordReader::next(std::string& record)
 {
     const std::optional<std::size_t> end = firstRecordEnd();
     if (!end || *end == 0) {
-        return std::nullopt;
+        return false;
     }
-    std::string record;
+    record.clear();
     for (std::size_t at = 0; at < *end;) {
         const std::size_t fragment = markAt(m_input, at) & ~kLastFragment;
         record.append(m_input, at + 4, fragment);
         at += 4 + fragment;
     }
     m_input.erase(0, *end);
-    return record;
+    return true;
 }
 
 std::string markedRecord(std::string_view message)

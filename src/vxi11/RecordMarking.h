@@ -22,8 +22,9 @@ public:
     // Takes bytes as they arrive. False once the stream has broken the
     // bound: the connection is to be dropped.
     bool feed(std::string_view bytes);
-    // The next whole record, if one has come.
-    std::optional<std::string> next();
+    // The next whole record into record (its room kept from one to the
+    // next), if one has come.
+    bool next(std::string& record);
     // Whether what has come keeps to the bound so far (a record after the
     // one taken may break it).
     bool intact() const;

@@ -1,19 +1,9 @@
 #include "RpcChannel.h"
 
-struct RpcChannel::Waiting
-{
-    std::string arguments;
-    RpcCall call;
-    std::optional<RpcWait::For> waitingFor;
-    Clock::time_point deadline;
-};
-
 RpcChannel::RpcChannel(RpcProgram program, std::function<Clock::time_point()> now)
     : m_program(std::move(program)), m_now(std::move(now))
 {
 }
-
-RpcChannel::~RpcChannel() = default;
 
 std::optional<RpcChannel::Clock::time_point> RpcChannel::wakeAt() const
 {
@@ -56,8 +46,8 @@ bool RpcChannel::feed(std::string_view bytes, std::string& replies)
     if (m_waiting && !serve(replies)) {
         return false;
     }
-    while (const std::optional<std::string> record = m_records.next()) {
-        const RpcReading reading = readRpcCall(*record);
+    while (m_records.next(m_record)) {
+        const RpcReading reading = readRpcCall(m_record);
         if (reading.kind == RpcReading::Kind::Garbage) {
             return true;
         }
@@ -65,10 +55,7 @@ bool RpcChannel::feed(std::string_view bytes, std::string& replies)
             replies += markedRecord(rpcMismatchReply(reading.call.xid));
             continue;
         }
-        m_waiting = std::make_unique<Waiting>();
-        m_waiting->arguments.assign(reading.call.arguments);
-        m_waiting->call = reading.call;
-        m_waiting->call.arguments = m_waiting->arguments;
+        m_waiting = Waiting{reading.call, std::nullopt, {}};
         if (!serve(replies)) {
             return false;
         }

@@ -40,7 +40,6 @@ public:
     static constexpr std::size_t kLongestRecord = 1024 * 1024;
 
     explicit RpcChannel(RpcProgram program, std::function<Clock::time_point()> now = Clock::now);
-    ~RpcChannel();
 
     // The bytes as they arrive, split anywhere; the replies ready so far are
     // added to replies, record-marked. True when the peer is not speaking
@@ -51,12 +50,19 @@ public:
     std::optional<Clock::time_point> wakeAt() const;
 
 private:
-    struct Waiting;
+    struct Waiting
+    {
+        RpcCall call; // its arguments in m_record
+        std::optional<RpcWait::For> waitingFor;
+        Clock::time_point deadline;
+    };
     // Whether the call could reply (it may wait instead).
     bool serve(std::string& replies);
 
     RpcProgram m_program;
     std::function<Clock::time_point()> m_now;
     RecordReader m_records{kLongestRecord};
-    std::unique_ptr<Waiting> m_waiting;
+    // The record of the call being served.
+    std::string m_record;
+    std::optional<Waiting> m_waiting;
 };

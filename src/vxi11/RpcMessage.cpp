@@ -16,6 +16,8 @@ constexpr std::size_t kLongestAuth = 400;
 std::string replyHead(std::uint32_t xid, std::uint32_t state)
 {
     std::string reply;
+    // The head, the verifier and the status; most results fit beside them.
+    reply.reserve(64);
     XdrWriter(reply).word(xid).word(kReply).word(state);
     return reply;
 }

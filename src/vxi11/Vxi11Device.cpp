@@ -282,7 +282,10 @@ RpcOutcome Vxi11Device::write(const RpcCall& call, bool waitedLongEnough)
     }
     // While *OPC? or *WAI holds the conversation, what follows waits for it:
     // the conversation keeps no more than a message ahead.
-    collect(*link);
+    // Answers come later only to a conversation that waited.
+    if (!link->conversation->wantsInput()) {
+        collect(*link);
+    }
     if (!link->conversation->wantsInput()) {
         if (!waitedLongEnough) {
             return RpcWait{RpcWait::For::Input, milliseconds(*ioTimeout)};
@@ -296,9 +299,13 @@ RpcOutcome Vxi11Device::write(const RpcCall& call, bool waitedLongEnough)
         m_instrument.status().report({ScpiCode::kQueryInterrupted});
     }
     const bool end = *flags & Flag::kEnd;
-    link->conversation->feed(*data, link->output);
     if (end && (data->empty() || data->back() != '\n')) {
-        link->conversation->feed("\n", link->output);
+        std::string message;
+        message.reserve(data->size() + 1);
+        message.append(*data).push_back('\n');
+        link->conversation->feed(message, link->output);
+    } else {
+        link->conversation->feed(*data, link->output);
     }
     link->midMessage = !end;
     std::string written;
@@ -328,7 +335,9 @@ RpcOutcome Vxi11Device::read(const RpcCall& call, bool waitedLongEnough)
             lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, nothingRead)) {
         return *locked;
     }
-    collect(*link);
+    if (link->output.empty()) {
+        collect(*link);
+    }
     if (std::exchange(link->aborted, false)) {
         link->reading = false;
         return errorReply(call, Error::kAbort, nothingRead);

@@ -22,14 +22,15 @@ std::optional<std::string_view> XdrReader::take(std::size_t count)
 
 std::optional<std::uint32_t> XdrReader::word()
 {
-    const auto bytes = take(4);
-    if (!bytes) {
+    if (!m_ok || m_rest.size() < 4) {
+        m_ok = false;
         return std::nullopt;
     }
-    std::uint32_t value = 0;
-    for (const char byte : *bytes) {
-        value = value << 8 | static_cast<unsigned char>(byte);
-    }
+    const auto byte = [this](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(m_rest[at]));
+    };
+    const std::uint32_t value = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    m_rest.remove_prefix(4);
     return value;
 }
 
@@ -65,9 +66,9 @@ std::optional<std::string_view> XdrReader::opaque(std::size_t longest)
 
 XdrWriter& XdrWriter::word(std::uint32_t value)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        m_out += static_cast<char>(value >> shift & 0xff);
-    }
+    const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    m_out.append(bytes, 4);
     return *this;
 }
 

@@ -139,8 +139,9 @@ struct Connection
         RecordReader records(RpcChannel::kLongestRecord);
         records.feed(replies);
         std::vector<Reply> out;
-        while (const auto record = records.next()) {
-            out.push_back(readReply(*record));
+        std::string record;
+        while (records.next(record)) {
+            out.push_back(readReply(record));
         }
         return out;
     }
@@ -210,8 +211,9 @@ private slots:
             std::vector<std::string> records;
             for (std::size_t at = 0; at < stream.size(); at += piece) {
                 QVERIFY(reader.feed(std::string_view(stream).substr(at, piece)));
-                while (auto record = reader.next()) {
-                    records.push_back(*record);
+                std::string record;
+                while (reader.next(record)) {
+                    records.push_back(record);
                 }
             }
             QCOMPARE(records, (std::vector<std::string>{"first record", "abcde"}));
@@ -238,7 +240,8 @@ private slots:
         QFETCH(std::string, bytes);
         RecordReader reader(1024);
         QVERIFY(!reader.feed(bytes));
-        QVERIFY(!reader.next());
+        std::string record;
+        QVERIFY(!reader.next(record));
     }
 
     void xdrReadsNoFurtherThanWhatCame()
@@ -590,7 +593,9 @@ private slots:
                 markedRecord(callMessage(1, Vxi11::kAbortProgram, 1, 1, words({link}))), replies);
             RecordReader records(1024);
             records.feed(replies);
-            return resultWords(readReply(*records.next())).at(0);
+            std::string record;
+            records.next(record);
+            return resultWords(readReply(record)).at(0);
         };
         // Nothing waits: nothing to end, and the next read is not spoilt.
         QCOMPARE(abort(), Vxi11::Error::kNone);
