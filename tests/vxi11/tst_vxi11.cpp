@@ -26,11 +26,14 @@ struct Target final : ScpiTarget
 {
     std::vector<std::int64_t> sets;
     bool answerLater = false;
+    bool lineFails = false;
     std::vector<Done> unanswered;
     void setFrequency(std::int64_t hertz, Done done) override
     {
         sets.push_back(hertz);
-        if (answerLater) {
+        if (lineFails) {
+            done(ScpiLineFault{"the port went away"});
+        } else if (answerLater) {
             unanswered.push_back(std::move(done));
         } else {
             done(ScpiReachedLine{});
@@ -472,6 +475,21 @@ private slots:
         std::exchange(bench.target.unanswered, {}).at(0)(ScpiReachedLine{});
         QVERIFY(client.changes > 0);
         QCOMPARE(readResult(*client.poll()).data, std::string("1\n"));
+    }
+
+    void opcSpeaksForItsOwnLinkAlone()
+    {
+        Bench bench;
+        Connection first(bench);
+        Connection second(bench);
+        const std::uint32_t failing = first.createLink();
+        const std::uint32_t other = second.createLink();
+        bench.target.lineFails = true;
+        first.write(failing, "FREQ 1000");
+        second.write(other, "*OPC?");
+        QCOMPARE(readResult(*second.readCall(other)).data, std::string("1\n"));
+        first.write(failing, "*OPC?");
+        QCOMPARE(readResult(*first.readCall(failing)).data, std::string("0\n"));
     }
 
     void theStatusByteSaysAnAnswerWaits()
