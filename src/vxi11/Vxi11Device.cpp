@@ -71,6 +71,10 @@ struct Vxi11Device::Link
     std::string output;
     // Part of a message has come, its END not yet.
     bool midMessage = false;
+    // The part of a message in the SDG dialect, while it comes; the rest
+    // of one that overran is dropped as it comes.
+    std::optional<std::string> sdgMessage;
+    bool sdgOverrun = false;
     // A read waits, and device_abort has ended it.
     bool reading = false;
     bool aborted = false;
@@ -119,6 +123,41 @@ void Vxi11Device::newConversation(Link& link)
     link.conversation = std::make_unique<ScpiSession>(m_instrument, [this] { tellChannels(); });
     link.output.clear();
     link.midMessage = false;
+    link.sdgMessage.reset();
+    link.sdgOverrun = false;
+}
+
+void Vxi11Device::take(Link& link, std::string_view data, bool end)
+{
+    if (!link.midMessage && SdgDialect::isSdgMessage(data)) {
+        link.sdgMessage.emplace();
+    }
+    if (link.sdgMessage) {
+        if (!link.sdgOverrun) {
+            link.sdgMessage->append(data);
+        }
+        if (!link.sdgOverrun && link.sdgMessage->size() > ScpiSession::kLongestMessage) {
+            link.sdgOverrun = true;
+            link.sdgMessage->clear();
+            m_instrument.status().report({ScpiCode::kInputBufferOverrun});
+        }
+        if (end) {
+            if (!link.sdgOverrun) {
+                link.output += SdgDialect::run(*link.sdgMessage, m_instrument, m_wave, {});
+            }
+            link.sdgMessage.reset();
+            link.sdgOverrun = false;
+        }
+        return;
+    }
+    if (end && (data.empty() || data.back() != '\n')) {
+        std::string message;
+        message.reserve(data.size() + 1);
+        message.append(data).push_back('\n');
+        link.conversation->feed(message, link.output);
+    } else {
+        link.conversation->feed(data, link.output);
+    }
 }
 
 void Vxi11Device::collect(Link& link)
@@ -299,14 +338,7 @@ RpcOutcome Vxi11Device::write(const RpcCall& call, bool waitedLongEnough)
         m_instrument.status().report({ScpiCode::kQueryInterrupted});
     }
     const bool end = *flags & Flag::kEnd;
-    if (end && (data->empty() || data->back() != '\n')) {
-        std::string message;
-        message.reserve(data->size() + 1);
-        message.append(*data).push_back('\n');
-        link->conversation->feed(message, link->output);
-    } else {
-        link->conversation->feed(*data, link->output);
-    }
+    take(*link, *data, end);
     link->midMessage = !end;
     std::string written;
     XdrWriter(written).word(static_cast<std::uint32_t>(data->size()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RpcChannel.h"
+#include "SdgDialect.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,7 +50,8 @@ inline constexpr std::uint32_t kEnd = 4;
 // The instrument as VXI-11 clients reach it: its links, each a conversation
 // of its own with the one SCPI instrument (so that *OPC? speaks for its own
 // link), the lock one link may hold, and the procedures of the core and
-// abort channels. A link belongs to the connection that made it and dies
+// abort channels. A message is SCPI, or in the dialect of Siglent's SDG
+// generators (SdgDialect) by its form. A link belongs to the connection that made it and dies
 // with it, but any connection may use it, as some vendors' tools do.
 class Vxi11Device
 {
@@ -98,6 +100,9 @@ private:
     // The answers the link's conversation has ready, onto its output.
     void collect(Link& link);
     void newConversation(Link& link);
+    // A message's bytes, to its conversation or, for the SDG dialect, kept
+    // until its END.
+    void take(Link& link, std::string_view data, bool end);
     void destroy(std::uint32_t id);
 
     RpcOutcome createLink(ChannelId channel, const RpcCall& call, bool waitedLongEnough);
@@ -114,6 +119,7 @@ private:
     std::map<std::uint32_t, std::unique_ptr<Link>> m_links;
     std::uint32_t m_nextLink = 1;
     std::optional<std::uint32_t> m_lockHolder;
+    SdgDialect::Wave m_wave;
     std::map<ChannelId, std::function<void()>> m_channels;
     ChannelId m_nextChannel = 1;
 };
