@@ -243,6 +243,10 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
         <source>--listen、--scpi や --vxi11 とともに、ウィンドウなしで動きます。</source>
         <translation>With --listen, --scpi or --vxi11: runs without a window.</translation>
     </message>
+    <message>
+        <source>VXI-11 のコアチャネルを 2 つのポートで受け付け、リンクごとに案内するポートを替えます（古いファームウェアの Siglent のオシロスコープ向け）。</source>
+        <translation>Serves the VXI-11 core channel on two ports, sending clients to the other one after each link (for Siglent oscilloscopes with older firmware).</translation>
+    </message>
 </context>
 <context>
     <name>DeviceDialog</name>
@@ -906,6 +910,10 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
     <message>
         <source>VXI-11（LAN の計測器）を受け付ける(&amp;V)</source>
         <translation>Accept &amp;VXI-11 (LAN instrument)</translation>
+    </message>
+    <message>
+        <source>VXI-11 のポートをリンクごとに替える（古い Siglent のオシロスコープ向け）(&amp;A)</source>
+        <translation>&amp;Alternate VXI-11&apos;s ports link by link (older Siglent oscilloscopes)</translation>
     </message>
 </context>
 <context>

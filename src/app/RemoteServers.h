@@ -19,6 +19,8 @@ struct ServerAddresses
     std::optional<ListenAddress> rigctl;
     std::optional<ListenAddress> scpi;
     std::optional<ListenAddress> vxi11;
+    // --vxi11-alternate-ports, for this run.
+    bool vxi11AlternatePorts = false;
 };
 
 // The servers of one run, on the line's remote target, each made the first

@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 // A server as the window's menu switches it, of either protocol.
@@ -27,6 +29,8 @@ struct ServerSwitch
     std::optional<QString> (Preferences::*remember)(bool);
     // A problem to show once it listens, if any.
     std::function<std::optional<std::string>()> problemOnceListening = {};
+    // What is to be done before it listens, if anything.
+    std::function<void()> beforeListening = {};
 };
 
 // Starts or stops a server; says why it cannot start. The window's menu
@@ -43,6 +47,9 @@ void switchServer(bool on, const ServerSwitch& with, Form31& form)
     const std::string shown = with.address.toString().toStdString();
     if (!with.address.isLoopback()) {
         printError(RemoteControlText::noAuthentication(with.kind, shown));
+    }
+    if (with.beforeListening) {
+        with.beforeListening();
     }
     if (const auto reason = with.servers.server(with.protocol).listen(with.address)) {
         (form.*with.showState)(false, {});
@@ -93,13 +100,36 @@ void wireServers(Form31& form, Preferences& preferences, RemoteServers& servers,
                 &Preferences::setScpi},
                addresses.scpi.has_value(), &Form31::scpiToggled, form, preferences);
     const ListenAddress vxi11Address = addresses.vxi11.value_or(*parseListenHost({}));
-    wireServer({servers, RemoteServers::Protocol::Vxi11, vxi11Address, RemoteControlText::kVxi11,
-                &Form31::setVxi11State, &Preferences::vxi11, &Preferences::setVxi11,
-                [&servers, vxi11Address]() -> std::optional<std::string> {
-                    if (!vxi11CannotBeFound(servers.vxi11())) {
-                        return std::nullopt;
-                    }
-                    return vxi11Finding(servers.vxi11(), vxi11Address);
-                }},
-               addresses.vxi11.has_value(), &Form31::vxi11Toggled, form, preferences);
+    // The command line's choice for this run, or the one remembered, until
+    // the user changes it in the menu.
+    const auto alternating =
+        std::make_shared<bool>(addresses.vxi11AlternatePorts || preferences.vxi11AlternatePorts());
+    form.setVxi11AlternatePorts(*alternating);
+    const ServerSwitch vxi11{
+        servers,
+        RemoteServers::Protocol::Vxi11,
+        vxi11Address,
+        RemoteControlText::kVxi11,
+        &Form31::setVxi11State,
+        &Preferences::vxi11,
+        &Preferences::setVxi11,
+        [&servers, vxi11Address]() -> std::optional<std::string> {
+            if (!vxi11CannotBeFound(servers.vxi11())) {
+                return std::nullopt;
+            }
+            return vxi11Finding(servers.vxi11(), vxi11Address);
+        },
+        [&servers, alternating] { servers.vxi11().setAlternatingPorts(*alternating); }};
+    wireServer(vxi11, addresses.vxi11.has_value(), &Form31::vxi11Toggled, form, preferences);
+    // A change of the ports takes effect at once where VXI-11 is on.
+    QObject::connect(&form, &Form31::vxi11AlternatePortsToggled, &form,
+                     [vxi11, &form, &preferences, alternating](bool on) {
+                         *alternating = on;
+                         if (const auto problem = preferences.setVxi11AlternatePorts(on)) {
+                             form.showProblem(*problem);
+                         }
+                         if (vxi11.servers.isListening(vxi11.protocol)) {
+                             switchServer(true, vxi11, form);
+                         }
+                     });
 }

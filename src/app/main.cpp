@@ -97,6 +97,7 @@ int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& 
     }
     if (addresses.vxi11) {
         Vxi11Server& vxi11 = servers.vxi11();
+        vxi11.setAlternatingPorts(addresses.vxi11AlternatePorts);
         asked.push_back(
             {vxi11, *addresses.vxi11, RemoteControlText::kVxi11,
              [&vxi11, address = *addresses.vxi11] { return vxi11Finding(vxi11, address); }});
@@ -203,6 +204,7 @@ int main(int argc, char* argv[])
             return *status;
         }
     }
+    addresses.vxi11AlternatePorts = invocation.vxi11AlternatePorts;
     if (invocation.mode == Invocation::Mode::Window && invocation.window) {
         return runWindow(argc, argv, invocation, addresses);
     }

@@ -36,6 +36,7 @@ struct Invocation
     std::optional<QString> listen;    // --listen; empty for the default address
     std::optional<QString> scpi;      // --scpi; likewise
     std::optional<QString> vxi11;     // --vxi11; likewise
+    bool vxi11AlternatePorts = false; // --vxi11-alternate-ports
     std::optional<Language> language; // --language, for this run only
     bool window = true;               // false with --no-window
     // --ppm, --offset and --multiplier: the synthesizer's setup for this

@@ -95,6 +95,12 @@ Problem readServer(const QCommandLineParser&, const QString& value, Invocation& 
     return std::nullopt;
 }
 
+Problem readAlternatePorts(const QCommandLineParser&, const QString&, Invocation& invocation)
+{
+    invocation.vxi11AlternatePorts = true;
+    return std::nullopt;
+}
+
 Problem readNoWindow(const QCommandLineParser&, const QString&, Invocation& invocation)
 {
     invocation.window = false;
@@ -199,6 +205,11 @@ constexpr CommandLineOption kOptions[] = {
                        "VXI-11（LAN の計測器、TCPIP::ADDR::INSTR）を受け付けます（既定 "
                        "127.0.0.1）。計測器のソフトウェアはポート 111 で orlend を見つけます。"),
      OptionPhase::Setup, readServer<&Invocation::vxi11>},
+    {nullptr, "vxi11-alternate-ports", nullptr,
+     QT_TRANSLATE_NOOP("CommandLine", "VXI-11 のコアチャネルを 2 つのポートで受け付け、"
+                                      "リンクごとに案内するポートを替えます"
+                                      "（古いファームウェアの Siglent のオシロスコープ向け）。"),
+     OptionPhase::Setup, readAlternatePorts},
     {nullptr, "no-window", nullptr,
      QT_TRANSLATE_NOOP("CommandLine",
                        "--listen、--scpi や --vxi11 とともに、ウィンドウなしで動きます。"),

@@ -59,10 +59,8 @@ private:
 } // namespace
 
 Vxi11Server::Vxi11Server(ScpiInstrument& instrument, QObject* parent)
-    : QObject(parent), m_device(instrument),
-      m_core([this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
-          return std::make_unique<CoreClient>(m_device, std::move(answerReady));
-      }),
+    : QObject(parent), m_device(instrument), m_core(coreSessions()),
+      m_alternateCore(coreSessions()),
       m_abort([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
           return std::make_unique<RpcClient>(
               [this](const RpcCall& call, bool) { return m_device.serveAbort(call); });
@@ -75,8 +73,34 @@ Vxi11Server::Vxi11Server(ScpiInstrument& instrument, QObject* parent)
       m_portmapperDatagrams([this] { return mappings(); }), m_identity(instrument.identity())
 {
     // RPC clients read records: a line of text would be garbage to them.
-    for (ProtocolServer* server : {&m_core, &m_abort, &m_portmapperStream}) {
+    for (ProtocolServer* server : {&m_core, &m_alternateCore, &m_abort, &m_portmapperStream}) {
         server->setRefusal({});
+    }
+    m_device.setLinkMade([this] { linkMade(); });
+}
+
+SessionFactory Vxi11Server::coreSessions()
+{
+    return [this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+        return std::make_unique<CoreClient>(m_device, std::move(answerReady));
+    };
+}
+
+quint16 Vxi11Server::corePort() const
+{
+    return (m_onAlternate ? m_alternateCore : m_core).serverPort();
+}
+
+void Vxi11Server::linkMade()
+{
+    if (!m_alternatingPorts) {
+        return;
+    }
+    // Older scope firmware looks for the core channel on another port after
+    // each link: the next one asked for is the other.
+    m_onAlternate = !m_onAlternate;
+    if (m_finding == Finding::SystemPortmapper) {
+        SystemPortmapper::registerTcp(Vxi11::kCoreProgram, Vxi11::kVersion, corePort());
     }
 }
 
@@ -96,19 +120,23 @@ std::vector<Portmapper::Mapping> Vxi11Server::mappings() const
 std::optional<QString> Vxi11Server::listen(const ListenAddress& address)
 {
     close();
-    if (auto problem = m_core.listen({address.host, 0})) {
-        return problem;
+    std::optional<QString> problem = m_core.listen({address.host, 0});
+    if (!problem && m_alternatingPorts) {
+        problem = m_alternateCore.listen({address.host, 0});
     }
-    if (auto problem = m_abort.listen({address.host, 0})) {
-        m_core.close();
+    if (!problem) {
+        problem = m_abort.listen({address.host, 0});
+    }
+    if (problem) {
+        close();
         return problem;
     }
     m_device.setAbortPort(m_abort.serverPort());
     if (SystemPortmapper::registerTcp(Vxi11::kCoreProgram, Vxi11::kVersion, corePort())) {
         m_finding = Finding::SystemPortmapper;
-    } else if (auto problem = listenPortmapper(address)) {
+    } else if (auto unavailable = listenPortmapper(address)) {
         m_finding = Finding::NotFound;
-        m_portmapperProblem = *problem;
+        m_portmapperProblem = *unavailable;
     } else {
         m_finding = Finding::OwnPortmapper;
     }
@@ -141,5 +169,7 @@ void Vxi11Server::close()
     m_portmapperDatagrams.close();
     m_portmapperStream.close();
     m_abort.close();
+    m_alternateCore.close();
     m_core.close();
+    m_onAlternate = false;
 }

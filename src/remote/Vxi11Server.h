@@ -46,19 +46,29 @@ public:
     // Stops serving, every link ended, its mapping gone.
     void close() override;
     bool isListening() const override { return m_core.isListening(); }
-    quint16 corePort() const { return m_core.serverPort(); }
+    // Where clients are sent for the core channel now.
+    quint16 corePort() const;
+    // For older Siglent scope firmware: the core channel on two ports, the
+    // one clients are sent to changing after each link. From the next
+    // listen() on.
+    void setAlternatingPorts(bool on) { m_alternatingPorts = on; }
 
 private:
     std::optional<QString> listenPortmapper(const ListenAddress& address);
+    SessionFactory coreSessions();
+    void linkMade();
     // What the portmapper of its own says is served where.
     std::vector<Portmapper::Mapping> mappings() const;
 
     Vxi11Device m_device;
     ProtocolServer m_core;
+    ProtocolServer m_alternateCore;
     ProtocolServer m_abort;
     ProtocolServer m_portmapperStream;
     UdpPortmapper m_portmapperDatagrams;
     Finding m_finding = Finding::NotFound;
+    bool m_alternatingPorts = false;
+    bool m_onAlternate = false;
     QString m_portmapperProblem;
     ServiceAnnouncement m_announcement;
     std::string m_identity;

@@ -26,6 +26,7 @@ const QString kRemoteControlKey = QStringLiteral("remote/enabled");
 const QString kLanguageKey = QStringLiteral("window/language");
 const QString kScpiKey = QStringLiteral("scpi/enabled");
 const QString kVxi11Key = QStringLiteral("vxi11/enabled");
+const QString kVxi11AlternatePortsKey = QStringLiteral("vxi11/alternatePorts");
 const QString kLiveTuningKey = QStringLiteral("window/liveTuning");
 const QString kMemoriesKey = QStringLiteral("memories");
 // A device path, however unusual, is no longer than this.
@@ -303,6 +304,17 @@ bool Preferences::vxi11() const
 std::optional<QString> Preferences::setVxi11(bool on)
 {
     m_settings->setValue(kVxi11Key, on);
+    return save();
+}
+
+bool Preferences::vxi11AlternatePorts() const
+{
+    return switchSetting(kVxi11AlternatePortsKey, QStringLiteral("VXI-11"));
+}
+
+std::optional<QString> Preferences::setVxi11AlternatePorts(bool on)
+{
+    m_settings->setValue(kVxi11AlternatePortsKey, on);
     return save();
 }
 

@@ -56,6 +56,9 @@ public:
     // Whether the VXI-11 server is on.
     bool vxi11() const;
     std::optional<QString> setVxi11(bool on);
+    // Whether the VXI-11 core channel alternates between two ports.
+    bool vxi11AlternatePorts() const;
+    std::optional<QString> setVxi11AlternatePorts(bool on);
 
     // The named frequencies, in the user's order, as the file has them now
     // (another orlend may have changed them since this one last looked).

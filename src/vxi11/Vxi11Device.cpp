@@ -280,6 +280,9 @@ RpcOutcome Vxi11Device::createLink(ChannelId channel, const RpcCall& call, bool 
     std::string results;
     XdrWriter(results).word(link->id).word(m_abortPort).word(kMaxRecvSize);
     m_links.emplace(link->id, std::move(link));
+    if (m_linkMade) {
+        m_linkMade();
+    }
     return errorReply(call, Error::kNone, results);
 }
 

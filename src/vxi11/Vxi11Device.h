@@ -69,6 +69,8 @@ public:
 
     // Where the abort channel listens, for create_link to say.
     void setAbortPort(std::uint16_t port) { m_abortPort = port; }
+    // Called once create_link has made a link.
+    void setLinkMade(std::function<void()> linkMade) { m_linkMade = std::move(linkMade); }
 
     // A new connection's id; changed is called (later, never from inside
     // a call of the device's) whenever what it waits for may have come.
@@ -116,6 +118,7 @@ private:
 
     ScpiInstrument& m_instrument;
     std::uint16_t m_abortPort = 0;
+    std::function<void()> m_linkMade;
     std::map<std::uint32_t, std::unique_ptr<Link>> m_links;
     std::uint32_t m_nextLink = 1;
     std::optional<std::uint32_t> m_lockHolder;

@@ -120,6 +120,10 @@ void Form31::connectEvents()
     connect(m_menu, &WindowMenu::remoteControlToggled, this, &Form31::remoteControlToggled);
     connect(m_menu, &WindowMenu::scpiToggled, this, &Form31::scpiToggled);
     connect(m_menu, &WindowMenu::vxi11Toggled, this, &Form31::vxi11Toggled);
+    connect(m_menu, &WindowMenu::vxi11AlternatePortsToggled, this, [this](bool on) {
+        m_menu->state().vxi11AlternatePorts = on;
+        emit vxi11AlternatePortsToggled(on);
+    });
     connect(m_menu, &WindowMenu::languageChosen, this, &Form31::languageChosen);
     connect(m_menu, &WindowMenu::liveTuningToggled, this, [this](bool on) {
         m_menu->state().liveTuning = on;
@@ -257,6 +261,11 @@ void Form31::setVxi11State(bool on, const QString& address)
 {
     m_menu->state().vxi11On = on;
     m_menu->state().vxi11Address = address;
+}
+
+void Form31::setVxi11AlternatePorts(bool on)
+{
+    m_menu->state().vxi11AlternatePorts = on;
 }
 
 void Form31::setLiveTuning(bool on)

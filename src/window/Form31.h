@@ -78,6 +78,8 @@ public:
     // Likewise for the SCPI server, and the VXI-11 server.
     void setScpiState(bool on, const QString& address);
     void setVxi11State(bool on, const QString& address);
+    // Whether the menu shows VXI-11's ports alternating.
+    void setVxi11AlternatePorts(bool on);
     // A problem outside the Set road (remote control, the settings), in a
     // box in front of the window.
     void showProblem(const QString& text);
@@ -91,6 +93,9 @@ signals:
     // VXI-11.
     void scpiToggled(bool on);
     void vxi11Toggled(bool on);
+    // The user turned VXI-11's alternating ports on or off in the menu; the
+    // menu shows it already, the caller does the rest.
+    void vxi11AlternatePortsToggled(bool on);
     // The user picked a language in the menu.
     void languageChosen(Language language);
     // The user changed the synthesizer's setup on the port in use; the

@@ -27,6 +27,12 @@ void WindowMenu::exec(const QPoint& globalPosition, const QString& device,
          }) {
         addServer(menu, item);
     }
+    QAction* alternate = menu.addAction(
+        tr("VXI-11 のポートをリンクごとに替える（古い Siglent のオシロスコープ向け）(&A)"));
+    alternate->setObjectName(QStringLiteral("vxi11AlternatePorts"));
+    alternate->setCheckable(true);
+    alternate->setChecked(state.vxi11AlternatePorts);
+    connect(alternate, &QAction::toggled, this, &WindowMenu::vxi11AlternatePortsToggled);
     QAction* live = menu.addAction(tr("操作したらすぐ送る（ライブ同調）(&L)"));
     live->setObjectName(QStringLiteral("liveTuning"));
     live->setCheckable(true);

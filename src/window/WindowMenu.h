@@ -34,6 +34,7 @@ public:
         QString scpiAddress;
         bool vxi11On = false;
         QString vxi11Address;
+        bool vxi11AlternatePorts = false;
         bool liveTuning = false;
         Language language = Language::Japanese;
     };
@@ -53,6 +54,7 @@ signals:
     void remoteControlToggled(bool on);
     void scpiToggled(bool on);
     void vxi11Toggled(bool on);
+    void vxi11AlternatePortsToggled(bool on);
     void liveTuningToggled(bool on);
     void languageChosen(Language language);
     void memoryRecalled(const QString& name);
