@@ -64,13 +64,34 @@ std::optional<std::pair<int, std::size_t>> channelPrefix(std::string_view text)
     return std::pair{channel, at + 1};
 }
 
-// A decimal number as the SDG writes one (-0.5, 2, 1e-3), its unit (V,
-// VPP) left off; nothing when it is none.
-std::optional<std::string> decimal(std::string_view value, std::initializer_list<const char*> units)
+// The values BSWV keeps beside the frequency, and the units they may be
+// written with (the longest first).
+struct KeptValue
+{
+    const char* key;
+    std::string Wave::*field;
+    std::vector<std::string_view> units;
+};
+
+const KeptValue* keptValue(const std::string& key)
+{
+    static const std::vector<KeptValue> kept = {
+        {"AMP", &Wave::amplitude, {"VPP", "V"}},
+        {"OFST", &Wave::offset, {"V"}},
+        {"PHSE", &Wave::phase, {}},
+    };
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [&key](const KeptValue& row) { return key == row.key; });
+    return found == kept.end() ? nullptr : &*found;
+}
+
+// A decimal number as the SDG writes one (-0.5, 2, 1e-3), its unit left
+// off; nothing when it is none.
+std::optional<std::string> decimal(std::string_view value,
+                                   const std::vector<std::string_view>& units)
 {
     std::string text = upper(value);
-    for (const char* unit : units) {
-        const std::string_view suffix(unit);
+    for (const std::string_view suffix : units) {
         if (text.size() > suffix.size() && text.ends_with(suffix)) {
             text.resize(text.size() - suffix.size());
             break;
@@ -156,16 +177,13 @@ void Run::basicWave(std::string_view parameters)
                 return;
             }
             frequencyHz = *number;
-        } else if (key == "AMP" || key == "OFST" || key == "PHSE") {
-            const auto number =
-                decimal(value, key == "AMP"    ? std::initializer_list{"VPP", "V"}
-                               : key == "OFST" ? std::initializer_list{"V"}
-                                               : std::initializer_list<const char*>{});
+        } else if (const KeptValue* kept = keptValue(key)) {
+            const auto number = decimal(value, kept->units);
             if (!number) {
                 refuse(ScpiCode::kIllegalParameterValue, key + " takes a number");
                 return;
             }
-            (key == "AMP" ? next.amplitude : key == "OFST" ? next.offset : next.phase) = *number;
+            next.*(kept->field) = *number;
         } else {
             refuse(ScpiCode::kParameterNotAllowed, key);
             return;
