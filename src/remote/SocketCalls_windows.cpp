@@ -30,17 +30,17 @@ std::string lastError()
     return reason;
 }
 
-} // namespace
-
-namespace SocketCalls {
-
-std::variant<qintptr, std::string> listen(const std::string& numericHost, quint16 port)
+// A non-blocking socket of the type (a stream listening, or datagrams)
+// bound to a numeric address and port, or the system's reason.
+std::variant<qintptr, std::string> boundSocket(const std::string& numericHost, quint16 port,
+                                               int type)
 {
     const AddressInfo found = bindingAddress(numericHost, port);
     if (!found) {
         return std::string("no such address");
     }
-    const SOCKET socket = ::socket(found->ai_family, SOCK_STREAM, IPPROTO_TCP);
+    const SOCKET socket =
+        ::socket(found->ai_family, type, type == SOCK_STREAM ? IPPROTO_TCP : IPPROTO_UDP);
     if (socket == INVALID_SOCKET) {
         return lastError();
     }
@@ -50,12 +50,22 @@ std::variant<qintptr, std::string> listen(const std::string& numericHost, quint1
                  sizeof on);
     u_long nonBlocking = 1;
     if (::bind(socket, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0 ||
-        ::listen(socket, SOMAXCONN) != 0 || ::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) {
+        (type == SOCK_STREAM && ::listen(socket, SOMAXCONN) != 0) ||
+        ::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) {
         const std::string reason = lastError();
         ::closesocket(socket);
         return reason;
     }
     return static_cast<qintptr>(socket);
+}
+
+} // namespace
+
+namespace SocketCalls {
+
+std::variant<qintptr, std::string> listen(const std::string& numericHost, quint16 port)
+{
+    return boundSocket(numericHost, port, SOCK_STREAM);
 }
 
 qintptr accept(qintptr listening)
@@ -115,25 +125,11 @@ int interfaceIndex(const std::string&)
 std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& numericHost,
                                                          quint16 port)
 {
-    const AddressInfo found = bindingAddress(numericHost, port);
-    if (!found) {
-        return std::string("no such address");
+    auto bound = boundSocket(numericHost, port, SOCK_DGRAM);
+    if (const auto* reason = std::get_if<std::string>(&bound)) {
+        return *reason;
     }
-    const SOCKET socket = ::socket(found->ai_family, SOCK_DGRAM, IPPROTO_UDP);
-    if (socket == INVALID_SOCKET) {
-        return lastError();
-    }
-    const BOOL on = TRUE;
-    ::setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
-                 sizeof on);
-    u_long nonBlocking = 1;
-    if (::bind(socket, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0 ||
-        ::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) {
-        const std::string reason = lastError();
-        ::closesocket(socket);
-        return reason;
-    }
-    return DatagramEndpoint{static_cast<qintptr>(socket), 0};
+    return DatagramEndpoint{std::get<qintptr>(bound), 0};
 }
 
 qint64 receiveDatagram(const DatagramEndpoint& endpoint, char* data, qint64 size, PeerAddress& from)

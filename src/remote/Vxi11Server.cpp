@@ -8,7 +8,7 @@
 namespace {
 
 // One connection's RPC calls, to one program.
-class RpcClient final : public ClientSession
+class RpcClient : public ClientSession
 {
 public:
     explicit RpcClient(RpcProgram program) : m_channel(std::move(program)) {}
@@ -28,32 +28,21 @@ private:
 };
 
 // A connection of the core channel: its links are its own, and go with it.
-class CoreClient final : public ClientSession
+class CoreClient final : public RpcClient
 {
 public:
     CoreClient(Vxi11Device& device, std::function<void()> answerReady)
-        : m_device(device), m_id(device.openChannel(std::move(answerReady))),
-          m_channel([this](const RpcCall& call, bool waitedLongEnough) {
+        : RpcClient([this](const RpcCall& call, bool waitedLongEnough) {
               return m_device.serveCore(m_id, call, waitedLongEnough);
-          })
+          }),
+          m_device(device), m_id(device.openChannel(std::move(answerReady)))
     {
     }
     ~CoreClient() override { m_device.closeChannel(m_id); }
 
-    bool feed(std::string_view bytes, std::string& replies) override
-    {
-        return m_channel.feed(bytes, replies);
-    }
-    bool wantsInput() const override { return m_channel.wantsInput(); }
-    std::optional<std::chrono::steady_clock::time_point> wakeAt() const override
-    {
-        return m_channel.wakeAt();
-    }
-
 private:
     Vxi11Device& m_device;
     Vxi11Device::ChannelId m_id;
-    RpcChannel m_channel;
 };
 
 } // namespace

@@ -56,11 +56,8 @@ std::string dump(const RpcCall& call, std::span<const Mapping> mappings)
 
 std::string reply(const RpcCall& call, std::span<const Mapping> mappings)
 {
-    if (call.program != kProgram) {
-        return acceptedReply(call.xid, AcceptStat::ProgramUnavailable);
-    }
-    if (call.version != kVersion) {
-        return programMismatchReply(call.xid, kVersion, kVersion);
+    if (auto other = otherProgramReply(call, kProgram, kVersion)) {
+        return *other;
     }
     switch (call.procedure) {
     case kNull:

@@ -67,6 +67,18 @@ std::string programMismatchReply(std::uint32_t xid, std::uint32_t lowest, std::u
     return reply;
 }
 
+std::optional<std::string> otherProgramReply(const RpcCall& call, std::uint32_t program,
+                                             std::uint32_t version)
+{
+    if (call.program != program) {
+        return acceptedReply(call.xid, AcceptStat::ProgramUnavailable);
+    }
+    if (call.version != version) {
+        return programMismatchReply(call.xid, version, version);
+    }
+    return std::nullopt;
+}
+
 std::string rpcMismatchReply(std::uint32_t xid)
 {
     std::string reply = replyHead(xid, kDenied);

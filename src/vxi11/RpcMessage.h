@@ -49,3 +49,8 @@ std::string acceptedReply(std::uint32_t xid, AcceptStat status, std::string_view
 std::string programMismatchReply(std::uint32_t xid, std::uint32_t lowest, std::uint32_t highest);
 // MSG_DENIED for a call of an RPC version other than 2.
 std::string rpcMismatchReply(std::uint32_t xid);
+// The reply to a call of another program than the one served
+// (PROG_UNAVAIL) or of another version of it (PROG_MISMATCH); nothing for a
+// call of it.
+std::optional<std::string> otherProgramReply(const RpcCall& call, std::uint32_t program,
+                                             std::uint32_t version);

@@ -176,11 +176,8 @@ void Vxi11Device::destroy(std::uint32_t id)
 
 RpcOutcome Vxi11Device::serveCore(ChannelId channel, const RpcCall& call, bool waitedLongEnough)
 {
-    if (call.program != kCoreProgram) {
-        return acceptedReply(call.xid, AcceptStat::ProgramUnavailable);
-    }
-    if (call.version != kVersion) {
-        return programMismatchReply(call.xid, kVersion, kVersion);
+    if (auto other = otherProgramReply(call, kCoreProgram, kVersion)) {
+        return *other;
     }
     switch (call.procedure) {
     case kCreateLink:
@@ -219,11 +216,8 @@ RpcOutcome Vxi11Device::serveCore(ChannelId channel, const RpcCall& call, bool w
 
 RpcOutcome Vxi11Device::serveAbort(const RpcCall& call)
 {
-    if (call.program != kAbortProgram) {
-        return acceptedReply(call.xid, AcceptStat::ProgramUnavailable);
-    }
-    if (call.version != kVersion) {
-        return programMismatchReply(call.xid, kVersion, kVersion);
+    if (auto other = otherProgramReply(call, kAbortProgram, kVersion)) {
+        return *other;
     }
     if (call.procedure != kDeviceAbort) {
         return acceptedReply(call.xid, AcceptStat::ProcedureUnavailable);
