@@ -45,10 +45,13 @@ suites_log=$work/suites.log
 ) >"$suites_log" 2>&1 &
 suites=$!
 
-# In a network of its own: the VXI-11 test's portmapper takes port 111.
 end_to_end_status=0
 DISPLAY=$end_to_end_display timed env ORLEND_EXE=build-windows/orlend.exe \
-    tests/support/private-network /usr/bin/python3 tests/windows/e2e_windows_test.py ||
+    /usr/bin/python3 tests/windows/e2e_windows_test.py || end_to_end_status=$?
+# The VXI-11 test's portmapper takes port 111: in a network of its own.
+DISPLAY=$end_to_end_display timed env ORLEND_EXE=build-windows/orlend.exe \
+    tests/support/private-network /usr/bin/python3 tests/windows/e2e_windows_test.py \
+    WindowsTest.test_lab_software_finds_it_and_sets_the_frequency_over_vxi11 ||
     end_to_end_status=$?
 suites_status=0
 wait "$suites" || suites_status=$?

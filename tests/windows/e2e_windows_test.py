@@ -238,6 +238,8 @@ class WindowsTest(unittest.TestCase):
             client.sendall(b"FREQ?;:SYST:ERR?\n")
             self.assertEqual(replies.readline(), b'+7.07400000E+06;0,"No error"\n')
 
+    @unittest.skipUnless(os.environ.get("ORLEND_PRIVATE_NETWORK") == "1",
+                         "its portmapper takes port 111: run in a network of its own")
     def test_lab_software_finds_it_and_sets_the_frequency_over_vxi11(self):
         # Its own portmapper on port 111: the test runs in a network of its
         # own (scripts/test-windows.sh). Wine makes a program's sockets in its
