@@ -282,6 +282,49 @@ class Vxi11ClientsTest(unittest.TestCase):
         self.assertIsNone(process.poll())
 
 
+class BroadcastTest(unittest.TestCase):
+    """Discovery's broadcast from another machine: a second namespace on a
+    veth pair, its end 10.9.0.2, ours 10.9.0.1. It is answered on the
+    interface of the address orlend listens on, and on no other."""
+
+    def setUp(self):
+        def ip(*arguments):
+            subprocess.run(["ip", *arguments], check=True)
+        ip("netns", "add", "peer")
+        self.addCleanup(subprocess.run, ["ip", "netns", "del", "peer"])
+        ip("link", "add", "veth0", "type", "veth", "peer", "name", "veth1")
+        ip("link", "set", "veth1", "netns", "peer")
+        ip("addr", "add", "10.9.0.1/24", "broadcast", "10.9.0.255", "dev", "veth0")
+        ip("link", "set", "veth0", "up")
+        for command in (("addr", "add", "10.9.0.2/24", "broadcast", "10.9.0.255", "dev", "veth1"),
+                        ("link", "set", "veth1", "up"), ("link", "set", "lo", "up")):
+            ip("netns", "exec", "peer", "ip", *command)
+        self.home = tempfile.TemporaryDirectory()
+        self.addCleanup(self.home.cleanup)
+        self.synthesizer = Simulator()
+        self.addCleanup(self.synthesizer.close)
+
+    def discovered_from_the_peer(self, address):
+        environment = {**os.environ, **PROGRAM_ENVIRONMENT, "HOME": self.home.name,
+                       "XDG_CONFIG_HOME": self.home.name, "XDG_RUNTIME_DIR": self.home.name}
+        process = subprocess.Popen([BINARY, "--port", self.synthesizer.device, "--vxi11", address,
+                                    "--no-window"], stdin=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, env=environment)
+        try:
+            wait_for(lambda: lxi("scpi", "-a", address, "*IDN?").returncode == 0,
+                     what="the server")
+            return subprocess.run(["ip", "netns", "exec", "peer", "lxi", "discover", "-t", "2"],
+                                  capture_output=True, text=True, timeout=30).stdout
+        finally:
+            process.terminate()
+            process.wait()
+
+    def test_the_broadcast_is_answered_on_the_listening_addresss_interface_alone(self):
+        self.assertIn('Found "orlend,serial DDS synthesizer',
+                      self.discovered_from_the_peer("10.9.0.1"))
+        self.assertNotIn("orlend", self.discovered_from_the_peer("127.0.0.1"))
+
+
 class AnnouncementTest(unittest.TestCase):
     """mDNS, as LXI instruments announce themselves, through avahi-daemon on
     the namespace's loopback and a system bus of the test's own."""
