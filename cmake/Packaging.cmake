@@ -18,5 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # time without linking it is named here: the X11 platform plugin and the
 # Japanese gothic the window's font falls back to, and Qt's Japanese texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n")
+# libtirpc3: opened when VXI-11 registers with rpcbind, so not found by the
+# library scan.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n, libtirpc3")
 include(CPack)
