@@ -222,15 +222,11 @@ RpcOutcome Vxi11Device::serveAbort(const RpcCall& call)
     if (call.procedure != kDeviceAbort) {
         return acceptedReply(call.xid, AcceptStat::ProcedureUnavailable);
     }
-    XdrReader in(call.arguments);
-    const auto id = in.word();
-    if (!in.ok()) {
-        return garbage(call);
+    auto named = namedLink(call);
+    if (auto* refused = std::get_if<RpcOutcome>(&named)) {
+        return *refused;
     }
-    Link* link = findLink(*id);
-    if (!link) {
-        return errorReply(call, Error::kInvalidLink);
-    }
+    Link* link = std::get<Link*>(named);
     if (link->reading) {
         link->aborted = true;
         tellChannels();
@@ -407,62 +403,74 @@ RpcOutcome Vxi11Device::read(const RpcCall& call, bool waitedLongEnough)
     return errorReply(call, Error::kNone, results);
 }
 
-RpcOutcome Vxi11Device::readStatusByte(const RpcCall& call, bool waitedLongEnough)
+std::variant<Vxi11Device::Link*, RpcOutcome> Vxi11Device::grantedLink(const RpcCall& call,
+                                                                      bool waitedLongEnough,
+                                                                      bool withIoTimeout,
+                                                                      std::string_view more)
 {
     XdrReader in(call.arguments);
     const auto id = in.word();
     const auto flags = in.word();
     const auto lockTimeout = in.word();
-    in.word(); // io_timeout: the status byte never waits
+    if (withIoTimeout) {
+        in.word(); // io_timeout: none of these waits for the line
+    }
     if (!in.ok()) {
         return garbage(call);
     }
-    std::string noStatus;
-    XdrWriter(noStatus).word(0);
     Link* link = findLink(*id);
     if (!link) {
-        return errorReply(call, Error::kInvalidLink, noStatus);
+        return errorReply(call, Error::kInvalidLink, more);
     }
-    if (auto locked = lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, noStatus)) {
+    if (auto locked = lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, more)) {
         return *locked;
     }
-    collect(*link);
+    return link;
+}
+
+RpcOutcome Vxi11Device::readStatusByte(const RpcCall& call, bool waitedLongEnough)
+{
+    std::string noStatus;
+    XdrWriter(noStatus).word(0);
+    auto granted = grantedLink(call, waitedLongEnough, true, noStatus);
+    if (auto* refused = std::get_if<RpcOutcome>(&granted)) {
+        return *refused;
+    }
+    Link& link = *std::get<Link*>(granted);
+    collect(link);
     std::string status;
-    XdrWriter(status).word(m_instrument.status().statusByte(!link->output.empty()));
+    XdrWriter(status).word(m_instrument.status().statusByte(!link.output.empty()));
     return errorReply(call, Error::kNone, status);
 }
 
 RpcOutcome Vxi11Device::generic(const RpcCall& call, bool waitedLongEnough, bool clear)
 {
-    XdrReader in(call.arguments);
-    const auto id = in.word();
-    const auto flags = in.word();
-    const auto lockTimeout = in.word();
-    in.word(); // io_timeout: nothing here waits for the line
-    if (!in.ok()) {
-        return garbage(call);
-    }
-    Link* link = findLink(*id);
-    if (!link) {
-        return errorReply(call, Error::kInvalidLink);
-    }
-    if (auto locked = lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough})) {
-        return *locked;
+    auto granted = grantedLink(call, waitedLongEnough, true);
+    if (auto* refused = std::get_if<RpcOutcome>(&granted)) {
+        return *refused;
     }
     if (clear) {
         // As a device clear: what came of a message, its unread answers and
         // a query waiting for the line are dropped.
-        newConversation(*link);
+        newConversation(*std::get<Link*>(granted));
     }
     return errorReply(call, Error::kNone);
 }
 
 RpcOutcome Vxi11Device::lock(const RpcCall& call, bool waitedLongEnough)
 {
+    auto granted = grantedLink(call, waitedLongEnough, false);
+    if (auto* refused = std::get_if<RpcOutcome>(&granted)) {
+        return *refused;
+    }
+    m_lockHolder = std::get<Link*>(granted)->id;
+    return errorReply(call, Error::kNone);
+}
+
+std::variant<Vxi11Device::Link*, RpcOutcome> Vxi11Device::namedLink(const RpcCall& call)
+{
     XdrReader in(call.arguments);
     const auto id = in.word();
-    const auto flags = in.word();
-    const auto lockTimeout = in.word();
     if (!in.ok()) {
         return garbage(call);
     }
@@ -470,24 +478,16 @@ RpcOutcome Vxi11Device::lock(const RpcCall& call, bool waitedLongEnough)
     if (!link) {
         return errorReply(call, Error::kInvalidLink);
     }
-    if (auto locked = lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough})) {
-        return *locked;
-    }
-    m_lockHolder = link->id;
-    return errorReply(call, Error::kNone);
+    return link;
 }
 
 RpcOutcome Vxi11Device::unlock(const RpcCall& call)
 {
-    XdrReader in(call.arguments);
-    const auto id = in.word();
-    if (!in.ok()) {
-        return garbage(call);
+    auto named = namedLink(call);
+    if (auto* refused = std::get_if<RpcOutcome>(&named)) {
+        return *refused;
     }
-    if (!findLink(*id)) {
-        return errorReply(call, Error::kInvalidLink);
-    }
-    if (m_lockHolder != *id) {
+    if (m_lockHolder != std::get<Link*>(named)->id) {
         return errorReply(call, Error::kNoLockHeld);
     }
     m_lockHolder.reset();
@@ -497,14 +497,10 @@ RpcOutcome Vxi11Device::unlock(const RpcCall& call)
 
 RpcOutcome Vxi11Device::destroyLink(const RpcCall& call)
 {
-    XdrReader in(call.arguments);
-    const auto id = in.word();
-    if (!in.ok()) {
-        return garbage(call);
+    auto named = namedLink(call);
+    if (auto* refused = std::get_if<RpcOutcome>(&named)) {
+        return *refused;
     }
-    if (!findLink(*id)) {
-        return errorReply(call, Error::kInvalidLink);
-    }
-    destroy(*id);
+    destroy(std::get<Link*>(named)->id);
     return errorReply(call, Error::kNone);
 }

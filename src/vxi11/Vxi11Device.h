@@ -98,6 +98,15 @@ private:
     };
     std::optional<RpcOutcome> lockedOut(const Link& link, const LockWait& wait,
                                         std::string_view more = {});
+    // A call whose arguments begin with a link, its flags and lock_timeout
+    // (and io_timeout where it has one): the link it may go on with, or what
+    // it gets instead (garbage, error 4 or the lock's outcome, with more
+    // after the error).
+    std::variant<Link*, RpcOutcome> grantedLink(const RpcCall& call, bool waitedLongEnough,
+                                                bool withIoTimeout, std::string_view more = {});
+    // A call whose argument is a link alone: the link, or what it gets
+    // instead (garbage, error 4).
+    std::variant<Link*, RpcOutcome> namedLink(const RpcCall& call);
     void tellChannels();
     // The answers the link's conversation has ready, onto its output.
     void collect(Link& link);
