@@ -10,6 +10,7 @@ Run under tests/support/private-network: port 111 and the discovery
 broadcast stay on a loopback of the test's own.
 """
 
+import errno
 import os
 import re
 import resource
@@ -249,14 +250,16 @@ class Vxi11ClientsTest(unittest.TestCase):
         for port in (111, core_port):
             for bytes_ in garbage:
                 with socket.create_connection(("127.0.0.1", port), timeout=5) as client:
-                    client.sendall(bytes_)
-                    client.shutdown(socket.SHUT_WR)
-                    client.settimeout(5)
                     try:
+                        client.sendall(bytes_)
+                        client.shutdown(socket.SHUT_WR)
                         while client.recv(65536):
                             pass
-                    except ConnectionResetError:
-                        pass  # dropped with the garbage unread
+                    except OSError as dropped:
+                        # Dropped with the garbage unread, at whatever step
+                        # the drop overtook.
+                        if dropped.errno not in (errno.ECONNRESET, errno.EPIPE, errno.ENOTCONN):
+                            raise
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as datagrams:
             for bytes_ in garbage + [os.urandom(65507)]:
                 datagrams.sendto(bytes_, ("127.0.0.1", 111))
