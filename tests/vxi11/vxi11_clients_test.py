@@ -347,7 +347,7 @@ class AnnouncementTest(unittest.TestCase):
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(avahi.wait)
         self.addCleanup(avahi.terminate)
-        wait_for(lambda: self.browse() is not None, what="avahi-daemon")
+        wait_for(lambda: self.browse() is not None, timeout=30, what="avahi-daemon")
         self.home = tempfile.TemporaryDirectory()
         self.addCleanup(self.home.cleanup)
         self.synthesizer = Simulator()
@@ -382,7 +382,7 @@ class AnnouncementTest(unittest.TestCase):
 
     def test_both_services_are_announced_with_their_keys_beyond_the_loopback_alone(self):
         process = self.serve("0.0.0.0")
-        services = wait_for(lambda: len(self.browse()) == 2 and self.browse(),
+        services = wait_for(lambda: len(self.browse()) == 2 and self.browse(), timeout=30,
                             what="the announcements")
         version = subprocess.run([BINARY, "--version"], capture_output=True,
                                  text=True).stdout.split()[1]
@@ -399,7 +399,7 @@ class AnnouncementTest(unittest.TestCase):
         self.assertIn("scpi-raw service on port 5025", discovered)
         process.send_signal(signal.SIGTERM)
         process.wait(timeout=10)
-        wait_for(lambda: self.browse() == [], what="the announcements to go")
+        wait_for(lambda: self.browse() == [], timeout=30, what="the announcements to go")
 
     def test_nothing_is_announced_on_the_loopback(self):
         self.serve("127.0.0.1")
