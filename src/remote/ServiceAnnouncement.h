@@ -2,9 +2,9 @@
 
 #include <QtGlobal>
 
-#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,15 +42,14 @@ private:
 
 // LXI's TXT keys for an instrument, from what *IDN? answers (maker, model,
 // serial number, firmware, separated by commas).
-inline std::vector<std::pair<std::string, std::string>> lxiText(const std::string& identity)
+inline std::vector<std::pair<std::string, std::string>> lxiText(std::string_view identity)
 {
     std::vector<std::pair<std::string, std::string>> text{{"txtvers", "1"}};
-    std::size_t at = 0;
     for (const char* key : {"Manufacturer", "Model", "SerialNumber", "FirmwareVersion"}) {
-        const std::size_t comma = std::min(identity.find(',', at), identity.size());
-        text.emplace_back(key, identity.substr(std::min(at, identity.size()),
-                                               comma - std::min(at, identity.size())));
-        at = comma + 1;
+        const std::size_t comma = identity.find(',');
+        text.emplace_back(key, identity.substr(0, comma));
+        identity =
+            comma == std::string_view::npos ? std::string_view() : identity.substr(comma + 1);
     }
     return text;
 }
