@@ -89,7 +89,17 @@ void Vxi11Server::linkMade()
     // each link: the next one asked for is the other.
     m_onAlternate = !m_onAlternate;
     if (m_finding == Finding::SystemPortmapper) {
-        SystemPortmapper::registerTcp(Vxi11::kCoreProgram, Vxi11::kVersion, corePort());
+        // Told to rpcbind once the call that made the link is answered: its
+        // registration waits on rpcbind's reply, which a client's call does
+        // not.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_finding == Finding::SystemPortmapper) {
+                    SystemPortmapper::registerTcp(Vxi11::kCoreProgram, Vxi11::kVersion, corePort());
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -162,6 +162,21 @@ class Vxi11ClientsTest(unittest.TestCase):
         self.assertEqual(process.wait(timeout=10), 0)
         self.assertNotIn("395183", rpcinfo("-p", "127.0.0.1").stdout)
 
+    def test_with_rpcbind_alternating_ports_are_registered_link_by_link(self):
+        self.start_rpcbind()
+        self.start_serving("--vxi11-alternate-ports")
+
+        def registered():
+            found = re.search(r"395183\s+1\s+tcp\s+(\d+)", rpcinfo("-p", "127.0.0.1").stdout)
+            return int(found.group(1))
+        first = registered()
+        self.assertEqual(lxi("scpi", "-a", "127.0.0.1", "FREQ 1000").returncode, 0)
+        second = wait_for(lambda: registered() != first and registered(), what="the other port")
+        self.assertEqual(lxi("scpi", "-a", "127.0.0.1", "FREQ 2000").returncode, 0)
+        wait_for(lambda: registered() == first, what="the first port again")
+        self.assertNotEqual(first, second)
+        self.assertEqual(self.synthesizer.frames(), [1000, 2000])
+
     def test_pyvisa_queries_reads_the_status_byte_and_clears_on_both_resource_forms(self):
         self.start_serving()
         for resource_name in RESOURCES:
