@@ -1,0 +1,121 @@
+"""What the VXI-11 tests share: the unpacked daemons and their clients, a
+raw ONC RPC call, and a test case that starts the program on a virtual
+synthesizer and stops what it started."""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
+from e2e_support import PROGRAM_ENVIRONMENT, Simulator, wait_for  # noqa: E402
+
+import pyvisa  # noqa: E402
+
+BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
+# Where scripts/unpack-daemons.sh unpacked them (scripts/cache-dir.sh).
+UNPACKED = os.path.join(os.environ.get("ORLEND_CACHE_DIR") or os.path.join(
+    os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "orlend"), "unpacked")
+CORE_PROGRAM = 0x0607AF
+RESOURCES = ("TCPIP0::127.0.0.1::inst0::INSTR", "TCPIP::127.0.0.1::INSTR")
+
+
+def unpacked(path):
+    return os.path.join(UNPACKED, path)
+
+
+def unpacked_environment():
+    return {**os.environ, "LD_LIBRARY_PATH": unpacked("usr/lib/x86_64-linux-gnu")}
+
+
+def rpcinfo(*arguments):
+    return subprocess.run([unpacked("usr/bin/rpcinfo"), *arguments], capture_output=True,
+                          text=True, timeout=10, env=unpacked_environment())
+
+
+def lxi(*arguments):
+    return subprocess.run(["lxi", *arguments], capture_output=True, text=True, timeout=30)
+
+
+def call(xid, program, version, procedure, arguments=b""):
+    """An ONC RPC call with AUTH_NONE, as a record of one fragment."""
+    message = struct.pack(">10I", xid, 0, 2, program, version, procedure, 0, 0, 0, 0)
+    message += arguments
+    return struct.pack(">I", 0x8000_0000 | len(message)) + message
+
+
+def create_link_call(xid):
+    return call(xid, CORE_PROGRAM, 1, 10, struct.pack(">3I", 7, 0, 0) +
+                struct.pack(">I", 5) + b"inst0\0\0\0")
+
+
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmRSS")
+
+
+class ProgramTestCase(unittest.TestCase):
+    """Starts the program beside a virtual synthesizer of its own, with a
+    home of its own, and ends both."""
+
+    def setUp(self):
+        self.home = tempfile.TemporaryDirectory()
+        self.addCleanup(self.home.cleanup)
+        self.synthesizer = Simulator()
+        self.addCleanup(self.synthesizer.close)
+
+    def start(self, *arguments, user=None):
+        environment = {**os.environ, **PROGRAM_ENVIRONMENT, "HOME": self.home.name,
+                       "XDG_CONFIG_HOME": self.home.name, "XDG_RUNTIME_DIR": self.home.name}
+        environment.pop("DISPLAY", None)
+        command = [BINARY, "--port", self.synthesizer.device, *arguments, "--no-window"]
+        if user:
+            os.chmod(self.home.name, 0o777)
+            os.chmod(self.synthesizer.device, 0o666)
+            command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups",
+                       "--inh-caps=-all", *command]
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   text=True, env=environment)
+
+        def stop():
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+            process.stderr.close()
+        self.addCleanup(stop)
+        return process
+
+    def start_serving(self, *arguments):
+        process = self.start("--vxi11", *arguments)
+        told = process.stderr.readline() + process.stderr.readline()
+        self.assertIn("VXI-11", told)
+        return process, told
+
+    def start_rpcbind(self):
+        rpcbind = subprocess.Popen([unpacked("sbin/rpcbind"), "-f", "-w"],
+                                   env=unpacked_environment(), stderr=subprocess.DEVNULL)
+
+        def stop():
+            rpcbind.terminate()
+            rpcbind.wait()
+        self.addCleanup(stop)
+        wait_for(lambda: os.path.exists("/run/rpcbind.sock"), what="rpcbind")
+        self.addCleanup(lambda: os.path.exists("/run/rpcbind.sock") and
+                        os.unlink("/run/rpcbind.sock"))
+
+    def visa(self, resource_name, timeout=5000):
+        manager = pyvisa.ResourceManager("@py")
+        self.addCleanup(manager.close)
+        instrument = manager.open_resource(resource_name, read_termination="\n",
+                                           write_termination="\n", timeout=timeout)
+        self.addCleanup(instrument.close)
+        return instrument
+
+    def assert_still_serving(self):
+        result = lxi("scpi", "-a", "127.0.0.1", "*IDN?")
+        self.assertTrue(result.stdout.startswith("orlend,"), result.stdout + result.stderr)
