@@ -232,8 +232,12 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
         <translation>--no-window goes with --listen, --scpi or --vxi11.</translation>
     </message>
     <message>
-        <source>--listen、--scpi、--vxi11 と --no-window は、%1 とともには使えません。</source>
-        <translation>--listen, --scpi, --vxi11 and --no-window cannot be used with %1.</translation>
+        <source>--listen、--scpi、--vxi11、--vxi11-alternate-ports と --no-window は、%1 とともには使えません。</source>
+        <translation>--listen, --scpi, --vxi11, --vxi11-alternate-ports and --no-window cannot be used with %1.</translation>
+    </message>
+    <message>
+        <source>--no-window では、--vxi11-alternate-ports は --vxi11 とともに使います。</source>
+        <translation>With --no-window, --vxi11-alternate-ports goes with --vxi11.</translation>
     </message>
     <message>
         <source>VXI-11（LAN の計測器、TCPIP::ADDR::INSTR）を受け付けます（既定 127.0.0.1）。計測器のソフトウェアはポート 111 で orlend を見つけます。</source>

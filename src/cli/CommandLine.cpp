@@ -157,10 +157,16 @@ std::optional<QString> combinationProblem(const Parser& parser, const Invocation
         return translate("CommandLine", "%1 は同時に使えません。")
             .arg(actions.join(translate("CommandLine", " と ")));
     }
-    if (!actions.isEmpty() && (serves || !invocation.window)) {
-        return translate("CommandLine",
-                         "--listen、--scpi、--vxi11 と --no-window は、%1 とともには使えません。")
+    if (!actions.isEmpty() && (serves || invocation.vxi11AlternatePorts || !invocation.window)) {
+        return translate("CommandLine", "--listen、--scpi、--vxi11、--vxi11-alternate-ports と "
+                                        "--no-window は、%1 とともには使えません。")
             .arg(actions.constFirst());
+    }
+    // Without a window no menu can turn VXI-11 on later: alone, the option
+    // would change nothing.
+    if (!invocation.window && invocation.vxi11AlternatePorts && !invocation.vxi11) {
+        return translate("CommandLine",
+                         "--no-window では、--vxi11-alternate-ports は --vxi11 とともに使います。");
     }
     if (!parser.given(OptionPhase::Sweep).isEmpty() &&
         actions != QStringList{QStringLiteral("--sweep")}) {

@@ -131,6 +131,73 @@ private slots:
             "sweep||1000000|2000000|1000|100000|1");
     }
 
+    // A server's option beside a run that ends by itself would be dropped
+    // without a word: refused, naming the run and the servers' options.
+    void serverOptionsAreRefusedBesideARunThatEnds_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QList<QStringList> runs = {{"--list-ports"},
+                                         {"--set", "1M"},
+                                         {"--memory", "a"},
+                                         {"--list-memories"},
+                                         {"--import-memories", "a.csv"},
+                                         {"--export-memories", "-"},
+                                         {"--sweep", "1M", "2M", "1k"}};
+        for (const QStringList& run : runs) {
+            for (const char* server :
+                 {"--listen", "--scpi", "--vxi11", "--vxi11-alternate-ports"}) {
+                QTest::addRow("%s %s", qPrintable(run.constFirst()), server)
+                    << run + QStringList{QString::fromLatin1(server)};
+            }
+        }
+    }
+
+    void serverOptionsAreRefusedBesideARunThatEnds()
+    {
+        QFETCH(QStringList, arguments);
+        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments);
+        QVERIFY2(std::holds_alternative<UsageError>(parsed), "accepted");
+        const QString message = std::get<UsageError>(parsed).message;
+        QVERIFY2(message.contains(arguments.constFirst()), qPrintable(message));
+        QVERIFY2(message.contains(arguments.constLast()), qPrintable(message));
+    }
+
+    void alternatePortsGoWithVxi11_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // "usage": refused; otherwise mode|vxi11 address|alternating|window
+        QTest::addColumn<QString>("expected");
+
+        row("in the window, for its menu", {"--vxi11-alternate-ports"},
+            "window|-|alternate|window");
+        row("with --vxi11 in the window", {"--vxi11", "--vxi11-alternate-ports"},
+            "window||alternate|window");
+        row("with --vxi11, no window",
+            {"--vxi11", "0.0.0.0", "--vxi11-alternate-ports", "--no-window"},
+            "window|0.0.0.0|alternate|none");
+        row("no window, another server alone",
+            {"--listen", "--vxi11-alternate-ports", "--no-window"}, "usage");
+        row("no window, no server", {"--vxi11-alternate-ports", "--no-window"}, "usage");
+        row("not given", {"--vxi11", "--no-window"}, "window||one port|none");
+    }
+
+    void alternatePortsGoWithVxi11()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        QCOMPARE(readBack(arguments,
+                          [](const Invocation& invocation) {
+                              return QStringList{modeName(invocation.mode),
+                                                 invocation.vxi11.value_or(QStringLiteral("-")),
+                                                 invocation.vxi11AlternatePorts
+                                                     ? QStringLiteral("alternate")
+                                                     : QStringLiteral("one port"),
+                                                 invocation.window ? QStringLiteral("window")
+                                                                   : QStringLiteral("none")};
+                          }),
+                 expected);
+    }
+
     // A mistake is named as the user wrote it, not as the parser saw it.
     void aMistakeIsNamedAsTheUserWroteIt_data()
     {
