@@ -91,6 +91,21 @@ complete _orlend "$orlend" --export-memories ''
 expect "standard output to export to" "-" "$(tail -n 1 <<<"$offered")"
 complete _orlend "$orlend" --set ''
 expect "nothing to offer for a frequency" "" "$offered"
+# After an option whose value may be left out, the word is its value or
+# the next option. A case a line: description|words before|word typed|offered
+# (blank-separated).
+while IFS='|' read -r description before typed wanted; do
+    read -ra words <<<"$before"
+    complete _orlend "$orlend" "${words[@]}" "$typed"
+    expect "$description" "$wanted" "${offered//$'\n'/ }"
+done <<'CASES'
+an option after --vxi11 left without its address|--vxi11|--no-w|--no-window
+an option after --listen|--listen|--sc|--scpi
+an option after --scpi|--scpi|--vxi|--vxi11 --vxi11-alternate-ports
+an option after an address given|--vxi11 0.0.0.0|--no-w|--no-window
+nothing to offer for an address|--vxi11||
+nothing to offer for a port|--listen|45|
+CASES
 complete _orlend_dds_sim "$build/orlend-dds-sim" --li
 expect "the simulator's options" "--link" "$offered"
 
