@@ -105,6 +105,15 @@ void Vxi11Device::closeChannel(ChannelId channel)
     }
 }
 
+bool Vxi11Device::holdsLock(ChannelId channel) const
+{
+    if (!m_lockHolder) {
+        return false;
+    }
+    const auto holder = m_links.find(*m_lockHolder);
+    return holder != m_links.end() && holder->second->channel == channel;
+}
+
 void Vxi11Device::tellChannels()
 {
     for (const auto& [id, changed] : m_channels) {
@@ -249,7 +258,11 @@ RpcOutcome Vxi11Device::createLink(ChannelId channel, const RpcCall& call, bool 
     if (!isInst0(*device)) {
         return errorReply(call, Error::kDeviceNotAccessible, noLink);
     }
-    if (m_links.size() >= kMostLinks) {
+    const auto linksOfChannel =
+        std::count_if(m_links.begin(), m_links.end(),
+                      [channel](const auto& entry) { return entry.second->channel == channel; });
+    if (m_links.size() >= kMostLinks ||
+        static_cast<std::size_t>(linksOfChannel) >= kMostLinksPerConnection) {
         return errorReply(call, Error::kOutOfResources, noLink);
     }
     if (*lockDevice && m_lockHolder) {

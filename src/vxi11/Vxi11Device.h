@@ -59,6 +59,9 @@ public:
     using ChannelId = std::uint64_t;
     // Links at once, over every connection.
     static constexpr std::size_t kMostLinks = 64;
+    // Links at once on one connection, so that no one connection takes
+    // them all.
+    static constexpr std::size_t kMostLinksPerConnection = 16;
     // What one device_write may carry.
     static constexpr std::uint32_t kMaxRecvSize = 64 * 1024;
 
@@ -77,6 +80,8 @@ public:
     ChannelId openChannel(std::function<void()> changed);
     // The connection ended: its links go, and the lock with them.
     void closeChannel(ChannelId channel);
+    // Whether a link of the connection holds the lock.
+    bool holdsLock(ChannelId channel) const;
 
     // The core channel's calls, and the abort channel's.
     RpcOutcome serveCore(ChannelId channel, const RpcCall& call, bool waitedLongEnough);

@@ -654,15 +654,43 @@ private slots:
         QVERIFY(!client.dropped);
     }
 
-    void linksAreBounded()
+    void linksAreBoundedPerConnectionAndOverAll()
     {
         Bench bench;
-        Connection client(bench);
-        for (std::size_t i = 0; i < Vxi11Device::kMostLinks; ++i) {
-            QVERIFY(client.createLink() != 0);
+        const auto refused = [](Connection& client) {
+            const auto reply = client.call(10, withOpaque(words({1, 0, 0}), "inst0"));
+            return resultWords(*reply).at(0) == Vxi11::Error::kOutOfResources;
+        };
+        std::vector<std::unique_ptr<Connection>> clients;
+        for (std::size_t made = 0; made < Vxi11Device::kMostLinks;) {
+            auto& client = *clients.emplace_back(std::make_unique<Connection>(bench));
+            for (std::size_t i = 0; i < Vxi11Device::kMostLinksPerConnection; ++i, ++made) {
+                QVERIFY(client.createLink() != 0);
+            }
+            // One connection takes no more than its share.
+            QVERIFY(refused(client));
         }
-        const auto refused = client.call(10, withOpaque(words({1, 0, 0}), "inst0"));
-        QCOMPARE(resultWords(*refused).at(0), Vxi11::Error::kOutOfResources);
+        Connection newcomer(bench);
+        QVERIFY(refused(newcomer));
+        // A link that goes makes room for another, on any connection.
+        clients.front().reset();
+        QVERIFY(newcomer.createLink() != 0);
+    }
+
+    void aConnectionHoldsTheLockWhileOneOfItsLinksDoes()
+    {
+        Bench bench;
+        Connection holder(bench);
+        Connection other(bench);
+        other.createLink();
+        QVERIFY(!bench.device.holdsLock(holder.id));
+        holder.createLink();
+        const std::uint32_t locking = holder.createLink();
+        holder.call(18, words({locking, 0, 0}));
+        QVERIFY(bench.device.holdsLock(holder.id));
+        QVERIFY(!bench.device.holdsLock(other.id));
+        holder.call(19, words({locking}));
+        QVERIFY(!bench.device.holdsLock(holder.id));
     }
 
 private:
