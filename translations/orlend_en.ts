@@ -224,10 +224,6 @@ Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
         <translation>Options:</translation>
     </message>
     <message>
-        <source>引数:</source>
-        <translation>Arguments:</translation>
-    </message>
-    <message>
         <source>--no-window は --listen、--scpi や --vxi11 とともに使います。</source>
         <translation>--no-window goes with --listen, --scpi or --vxi11.</translation>
     </message>

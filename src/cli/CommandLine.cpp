@@ -240,7 +240,8 @@ std::optional<Language> languageAsked(const QStringList& arguments)
 
 QString commandLineHelp()
 {
-    QString help = localisedHelp(Parser().parser.helpText());
+    const Parser parser;
+    QString help = localisedHelp(parser.parser.applicationDescription(), parser.options);
     // A value that may be left out shown as such (the same width as Qt's <>).
     for (const CommandLineOption& row : commandLineOptions()) {
         const QString name = QStringLiteral("--") + QLatin1String(row.name);

@@ -1,10 +1,13 @@
 #include "ParserText.h"
 
+#include "TextWrapping.h"
 #include "Translations.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -30,6 +33,33 @@ QString optionIn(const QString& complaint, const char* englishForm)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// The columns of a terminal help is laid out for, as Qt's.
+constexpr int kHelpColumns = 79;
+
+// The text in lines of at most that many columns, each ending in a newline.
+QString wrapped(const QString& text, int columns)
+{
+    QString lines;
+    for (const std::u32string& line : wrapText(text.toStdU32String(), columns)) {
+        lines += QString::fromStdU32String(line) + u'\n';
+    }
+    return lines;
+}
+
+// "-p, --port <DEVICE>", as Qt's help names an option.
+QString optionNames(const QCommandLineOption& option)
+{
+    QStringList written;
+    for (const QString& name : option.names()) {
+        written.append(asWritten(name));
+    }
+    QString names = written.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty()) {
+        names += QStringLiteral(" <") + option.valueName() + u'>';
+    }
+    return names;
+}
+
 } // namespace
 
 QString parserComplaint(const QCommandLineParser& parser)
@@ -50,16 +80,33 @@ QString parserComplaint(const QCommandLineParser& parser)
     return complaint; // a form this Qt adds later: in its own words
 }
 
-QString localisedHelp(const QString& helpText)
+QString localisedHelp(const QString& description, const QList<QCommandLineOption>& options)
 {
-    QString help = helpText;
-    static const QRegularExpression usage(QStringLiteral("^Usage: (\\S+) \\[options\\]"));
-    help.replace(usage,
-                 translate("CommandLine", "使い方: %1 [オプション]").arg(QStringLiteral("\\1")));
-    for (const auto& [english, text] :
-         {std::pair{"\nOptions:\n", translate("CommandLine", "オプション:")},
-          std::pair{"\nArguments:\n", translate("CommandLine", "引数:")}}) {
-        help.replace(QString::fromLatin1(english), QLatin1Char('\n') + text + QLatin1Char('\n'));
+    const QString program = QCoreApplication::instance()
+                                ? QCoreApplication::arguments().constFirst()
+                                : QStringLiteral("<executable_name>");
+    QString help = translate("CommandLine", "使い方: %1 [オプション]").arg(program) + u'\n';
+    help += wrapped(description, kHelpColumns);
+    help += u'\n' + translate("CommandLine", "オプション:") + u'\n';
+    QList<std::pair<QString, QString>> shown; // names, description
+    qsizetype longest = 0;
+    for (const QCommandLineOption& option : options) {
+        if (!(option.flags() & QCommandLineOption::HiddenFromHelp)) {
+            shown.append({optionNames(option), option.description()});
+            longest = std::max(longest, shown.constLast().first.size());
+        }
+    }
+    // As Qt: the names' column as wide as the longest and one more, up to 50.
+    const qsizetype namesWidth = std::min<qsizetype>(50, longest + 1);
+    const QString continued(2 + namesWidth + 1, u' ');
+    for (const auto& [names, description] : shown) {
+        // Names wider than their column stand on a line of their own.
+        help += names.size() <= namesWidth
+                    ? QStringLiteral("  ") + names.leftJustified(namesWidth) + u' '
+                    : QStringLiteral("  ") + names + u'\n' + continued;
+        QString lines = wrapped(description, kHelpColumns - static_cast<int>(continued.size()));
+        lines.chop(1);
+        help += lines.replace(u'\n', u'\n' + continued) + u'\n';
     }
     return help;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class QCommandLineOption;
 class QCommandLineParser;
 
 // What Qt's command-line parser says, in the run's language: it speaks only
@@ -10,5 +12,9 @@ class QCommandLineParser;
 
 // Why parse() failed.
 QString parserComplaint(const QCommandLineParser& parser);
-// The parser's help, with its own headings in the run's language.
-QString localisedHelp(const QString& helpText);
+// The help of a program of that description and those options, laid out
+// as Qt's parser lays it out, with its own headings in
+// the run's language and every text wrapped to a terminal's 79 columns at
+// the places the text's language allows (Qt counts a Japanese character as
+// one column and breaks only at blanks).
+QString localisedHelp(const QString& description, const QList<QCommandLineOption>& options);

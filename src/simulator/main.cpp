@@ -62,13 +62,14 @@ int main(int argc, char* argv[])
                                   translate("CommandLine", "このヘルプを表示します。"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      translate("CommandLine", "バージョンを表示します。"));
-    parser.addOptions({link, json, noise, hangupAfter, help, version});
+    const QList<QCommandLineOption> shown{link, json, noise, hangupAfter, help, version};
+    parser.addOptions(shown);
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "orlend-dds-sim: %s\n", qUtf8Printable(parserComplaint(parser)));
         return 2;
     }
     if (parser.isSet(help)) {
-        QTextStream(stdout) << localisedHelp(parser.helpText());
+        QTextStream(stdout) << localisedHelp(parser.applicationDescription(), shown);
         return 0;
     }
     if (parser.isSet(version)) {

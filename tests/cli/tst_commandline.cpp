@@ -1,10 +1,12 @@
 #include "CommandLine.h"
 #include "FakeSerialPort.h"
+#include "Language.h"
 #include "LineRoad.h"
 #include "PortList.h"
 #include "SetCommand.h"
 #include "SynthesizerSetup.h"
 #include "TestSuite.h"
+#include "Translations.h"
 
 #include <QTest>
 
@@ -47,6 +49,8 @@ class CommandLineTest : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { useLanguage(Language::Japanese, {}); }
+
     void optionsAreReadOrRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -309,6 +313,35 @@ private slots:
         const QString message = std::get<UsageError>(parsed).message;
         QVERIFY2(message.contains(QStringLiteral(" %1 ").arg(limit)), qPrintable(message));
         QVERIFY2(message.contains(arguments.last()), qPrintable(message));
+    }
+
+    // Laid out for a terminal of 80 columns, a Japanese character two of
+    // them, and never broken between a number and its counter.
+    void theHelpFitsATerminalInEitherLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("keptWhole");
+        QTest::newRow("Japanese") << false << QString::fromUtf8("を 2 つのポート");
+        QTest::newRow("English") << true << QStringLiteral("on two ports,");
+    }
+
+    void theHelpFitsATerminalInEitherLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, keptWhole);
+        if (english) {
+            QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
+        }
+        const QString help = commandLineHelp();
+        QVERIFY(help.contains(QStringLiteral("--vxi11-alternate-ports")));
+        for (const QString& line : help.split(QLatin1Char('\n'))) {
+            qsizetype columns = 0;
+            for (const QChar c : line) {
+                columns += c.unicode() >= 0x3000 ? 2 : 1; // kana, kanji, full-width forms
+            }
+            QVERIFY2(columns <= 79, qPrintable(line));
+        }
+        QVERIFY2(help.contains(keptWhole), qPrintable(help));
     }
 
     void unknownOptionsAreNamed()
