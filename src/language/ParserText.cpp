@@ -99,12 +99,12 @@ QString localisedHelp(const QString& description, const QList<QCommandLineOption
     // As Qt: the names' column as wide as the longest and one more, up to 50.
     const qsizetype namesWidth = std::min<qsizetype>(50, longest + 1);
     const QString continued(2 + namesWidth + 1, u' ');
-    for (const auto& [names, description] : shown) {
+    for (const auto& [names, text] : shown) {
         // Names wider than their column stand on a line of their own.
         help += names.size() <= namesWidth
                     ? QStringLiteral("  ") + names.leftJustified(namesWidth) + u' '
                     : QStringLiteral("  ") + names + u'\n' + continued;
-        QString lines = wrapped(description, kHelpColumns - static_cast<int>(continued.size()));
+        QString lines = wrapped(text, kHelpColumns - static_cast<int>(continued.size()));
         lines.chop(1);
         help += lines.replace(u'\n', u'\n' + continued) + u'\n';
     }
