@@ -59,14 +59,16 @@
         <translation>Other communication error</translation>
     </message>
     <message>
-        <source>
-
-ポートの装置が応答しなくなったため、ポートを閉じました。
-装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。</source>
-        <translation>
-
-The port&apos;s device stopped responding, so the port was closed.
-Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
+        <source>ポートの装置が応答しなくなったため、ポートを閉じました。</source>
+        <translation>The port&apos;s device stopped responding, so the port was closed.</translation>
+    </message>
+    <message>
+        <source>装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。</source>
+        <translation>Reconnect the device, then press &quot;Set DDS&quot; again.</translation>
+    </message>
+    <message>
+        <source>装置をつなぎ直してください。クライアントが次に周波数を設定すると、ポートをもう一度開いてそれを送ります。</source>
+        <translation>Reconnect the device: the next frequency a client sets opens the port again and is sent to it.</translation>
     </message>
 </context>
 <context>

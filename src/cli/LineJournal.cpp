@@ -12,7 +12,7 @@ LineJournal::LineJournal(SerialPort& port, LineTarget& target, QTextStream& erro
     : QObject(parent), m_port(port), m_errors(errors)
 {
     m_port.setOnComm([this] {
-        if (const auto text = commEventText(m_port.CommEvent())) {
+        if (const auto text = commEventJournalText(m_port.CommEvent())) {
             tell(*text);
         }
     });

@@ -24,9 +24,9 @@ constexpr EventMessage kErrorMessages[] = {
     {CommEvents::comEventDCB, QT_TRANSLATE_NOOP("CommEventText", "予期しないDCBエラー")},
 };
 
-} // namespace
-
-std::optional<std::string> commEventText(std::int16_t commEvent)
+// The text of an event; for a device lost, what sets the next frequency,
+// which opens the port again.
+std::optional<std::string> eventText(std::int16_t commEvent, const char* whatOpensItAgain)
 {
     if (commEvent >= CommEvents::comEvSend && commEvent <= CommEvents::comEvEOF) {
         return std::nullopt;
@@ -38,10 +38,28 @@ std::optional<std::string> commEventText(std::int16_t commEvent)
     }
     const std::string other = filled(translate("CommEventText", "その他の通信エラー"));
     if (commEvent == CommEvents::deviceLost) {
-        return other + filled(translate(
-                           "CommEventText",
-                           "\n\nポートの装置が応答しなくなったため、ポートを閉じました。\n"
-                           "装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。"));
+        return other + "\n\n" +
+               filled(translate("CommEventText",
+                                "ポートの装置が応答しなくなったため、ポートを閉じました。")) +
+               "\n" + filled(translate("CommEventText", whatOpensItAgain));
     }
     return other;
+}
+
+} // namespace
+
+std::optional<std::string> commEventText(std::int16_t commEvent)
+{
+    return eventText(commEvent,
+                     QT_TRANSLATE_NOOP("CommEventText",
+                                       "装置をつなぎ直してから、もう一度「DDS設定の実行」を"
+                                       "押してください。"));
+}
+
+std::optional<std::string> commEventJournalText(std::int16_t commEvent)
+{
+    return eventText(commEvent,
+                     QT_TRANSLATE_NOOP("CommEventText",
+                                       "装置をつなぎ直してください。クライアントが次に周波数を"
+                                       "設定すると、ポートをもう一度開いてそれを送ります。"));
 }

@@ -8,6 +8,7 @@ import datetime
 import errno
 import os
 import pty
+import select
 import signal
 import stat
 import subprocess
@@ -15,6 +16,7 @@ import sys
 import tempfile
 import termios
 import time
+import tty
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
@@ -33,6 +35,35 @@ def frames_with_times(simulator, timeout=2.0):
         found.append((stamp.timestamp(), frame["hertz"]))
         timeout = 0.5
     return found
+
+
+def read_exactly(descriptor, count, timeout=5.0):
+    """count bytes from a pseudo-terminal's controller side, within the timeout."""
+    found = b""
+    deadline = time.monotonic() + timeout
+    while len(found) < count:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([descriptor], [], [], left)[0]:
+            raise AssertionError(f"{len(found)} of {count} bytes came")
+        found += os.read(descriptor, count - len(found))
+    return found
+
+
+def frame_hertz(frame):
+    """The frequency of the synthesizer's command: 07 0C, then six hexadecimal
+    digits, least significant first."""
+    assert frame[:2] == b"\x07\x0c", frame
+    return sum(digit << (4 * i) for i, digit in enumerate(frame[2:]))
+
+
+def journal_line(process, wanted, timeout=0.2):
+    """The next line of the process's unbuffered standard error that holds
+    wanted, if one comes within the timeout."""
+    while select.select([process.stderr], [], [], timeout)[0]:
+        line = process.stderr.readline().decode()
+        if not line or wanted in line:
+            return line
+    return None
 
 
 class CommandLineTest(unittest.TestCase):
@@ -167,6 +198,43 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(process.wait(timeout=10), 0)
         told = process.stderr.read()
         self.assertEqual(told.count("がデータを受け取りません"), 1, told)
+
+    def test_without_a_window_a_lost_device_is_told_and_the_next_set_opens_it_again(self):
+        # An adapter by a name of its own, as /dev/serial/by-id/ names it:
+        # unplugged, then plugged back as another device under that name.
+        link = os.path.join(self.home, "dds")
+
+        def plugged():
+            controller, terminal = pty.openpty()
+            tty.setraw(terminal)
+            os.symlink(os.ttyname(terminal), link + ".new")
+            os.replace(link + ".new", link)
+            os.close(terminal)  # the program's the only terminal side once it opens it
+            return controller
+        controller = plugged()
+        port = free_port()
+        # Unbuffered, so that what select() sees is all there is to read.
+        process = subprocess.Popen([BINARY, "--port", link, "--listen", f"127.0.0.1:{port}",
+                                    "--no-window"], env=self.environment,
+                                   stderr=subprocess.PIPE, bufsize=0)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        self.addCleanup(process.stderr.close)
+        client = connect_when_listening(port)
+        self.addCleanup(client.close)
+
+        for hertz in (7074000, 7075000):
+            client.sendall(f"F {hertz}\n".encode())
+            self.assertEqual(client.recv(100), b"RPRT 0\n")
+            self.assertEqual(frame_hertz(read_exactly(controller, 8)), hertz)
+            os.close(controller)  # unplugged
+            told = wait_for(lambda: journal_line(process, "応答しなくなった"),
+                            what="the journal's line for the lost device")
+            self.assertIn("クライアントが次に周波数を設定すると、ポートをもう一度開いて", told)
+            self.assertNotIn("DDS設定の実行", told)  # no window, no button
+            controller = plugged()
+        os.close(controller)
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(timeout=10), 0)
 
     def test_a_set_on_a_line_that_takes_nothing_says_so(self):
         _, device = stalled_line(self)

@@ -1,5 +1,7 @@
 // The texts the window and the command line share, in Japanese as written
 // and in English through the translation the program ships.
+#include "CommEventText.h"
+#include "CommEvents.h"
 #include "Language.h"
 #include "SetOutcomeText.h"
 #include "TestSuite.h"
@@ -60,6 +62,47 @@ private slots:
         QCOMPARE(SetOutcomeText::outOfRangeThrough(7074000, 16074000 + 16777216),
                  std::string("The dial 7,074,000 Hz would be 32,851,216 Hz at the DDS and cannot "
                              "be set.\nThe DDS can be set from 0 Hz to 16,777,215 Hz."));
+    }
+
+    // A device that stopped answering comes back with the next frequency:
+    // the window's box names the button that sets it; the journal of a run
+    // without a window, which has no button, the client.
+    void aLostDeviceIsToldWhatBringsItBack_data()
+    {
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        const auto row = [](const char* name, bool journal, bool english, const char* text) {
+            QTest::newRow(name) << journal << english << QString::fromUtf8(text);
+        };
+        row("the window's box", false, false,
+            "その他の通信エラー\n\nポートの装置が応答しなくなったため、ポートを閉じました。\n"
+            "装置をつなぎ直してから、もう一度「DDS設定の実行」を押してください。");
+        row("the window's box in English", false, true,
+            "Other communication error\n\nThe port's device stopped responding, so the port was "
+            "closed.\nReconnect the device, then press \"Set DDS\" again.");
+        row("the journal", true, false,
+            "その他の通信エラー\n\nポートの装置が応答しなくなったため、ポートを閉じました。\n"
+            "装置をつなぎ直してください。クライアントが次に周波数を設定すると、"
+            "ポートをもう一度開いてそれを送ります。");
+        row("the journal in English", true, true,
+            "Other communication error\n\nThe port's device stopped responding, so the port was "
+            "closed.\nReconnect the device: the next frequency a client sets opens the port "
+            "again and is sent to it.");
+    }
+
+    void aLostDeviceIsToldWhatBringsItBack()
+    {
+        QFETCH(bool, journal);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        if (english) {
+            QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
+        }
+        const auto told = journal ? commEventJournalText(CommEvents::deviceLost)
+                                  : commEventText(CommEvents::deviceLost);
+        QVERIFY(told);
+        QCOMPARE(QString::fromStdString(*told), text);
     }
 
     void aMissingTranslationLeavesTheJapanese()
