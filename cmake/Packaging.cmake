@@ -9,7 +9,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "orlend sets the output frequency of a direct digital synthesizer (DDS)
 wired to a serial port, sending its eight-byte frequency command at
 9600 bit/s, 8N1: from a window in Japanese or English, from the command
-line, or as a headless server for rigctl (Hamlib) and SCPI clients.")
+line, or for remote clients, beside the window or as a headless server:
+rigctl (Hamlib), SCPI on a raw socket, and VXI-11, as a LAN instrument that
+lab software (PyVISA, lxi-tools) finds by itself.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
@@ -22,4 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # library scan.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n, libtirpc3")
+# VXI-11's clients find orlend through the system's portmapper where
+# rpcbind runs, and on the network through Avahi's mDNS; without them it
+# serves a portmapper of its own and is not announced.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "rpcbind, avahi-daemon")
 include(CPack)

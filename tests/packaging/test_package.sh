@@ -44,6 +44,15 @@ for dependency in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic \
                   qt6-translations-l10n; do
     check "package depends on $dependency" grep -q "$dependency" <<<"$depends"
 done
+# VXI-11's clients find orlend through rpcbind and Avahi where they run:
+# suggested, not required, as orlend serves without them.
+suggests=$(dpkg-deb -f "$package" Suggests)
+for suggestion in rpcbind avahi-daemon; do
+    check "package suggests $suggestion" grep -qw "$suggestion" <<<"$suggests"
+    check "... and does not depend on it" bash -c "! grep -qw '$suggestion' <<<'$depends'"
+done
+check "package's description names VXI-11" sh -c "
+    dpkg-deb -f '$package' Description | grep -qw VXI-11"
 # The servers are the program's own, on Qt Core and the system's sockets.
 check "program needs no Qt Network" sh -c "
     ! readelf -d '$scratch/root/usr/bin/orlend' | grep -qF libQt6Network"
