@@ -11,6 +11,9 @@ namespace {
 
 using namespace Vxi11;
 
+// Every program answers it, empty, as a ping (rpcinfo's).
+constexpr std::uint32_t kNullProcedure = 0;
+
 enum CoreProcedure : std::uint32_t
 {
     kCreateLink = 10,
@@ -121,10 +124,13 @@ void Vxi11Device::tellChannels()
     }
 }
 
-Vxi11Device::Link* Vxi11Device::findLink(std::uint32_t id)
+Vxi11Device::Link* Vxi11Device::findLink(std::uint32_t id, std::optional<ChannelId> channel)
 {
     const auto found = m_links.find(id);
-    return found == m_links.end() ? nullptr : found->second.get();
+    if (found == m_links.end() || (channel && found->second->channel != *channel)) {
+        return nullptr;
+    }
+    return found->second.get();
 }
 
 void Vxi11Device::newConversation(Link& link)
@@ -188,27 +194,30 @@ RpcOutcome Vxi11Device::serveCore(ChannelId channel, const RpcCall& call, bool w
     if (auto other = otherProgramReply(call, kCoreProgram, kVersion)) {
         return *other;
     }
+    const CoreCall core{channel, call, waitedLongEnough};
     switch (call.procedure) {
+    case kNullProcedure:
+        return acceptedReply(call.xid, AcceptStat::Success);
     case kCreateLink:
-        return createLink(channel, call, waitedLongEnough);
+        return createLink(core);
     case kDeviceWrite:
-        return write(call, waitedLongEnough);
+        return write(core);
     case kDeviceRead:
-        return read(call, waitedLongEnough);
+        return read(core);
     case kDeviceReadStb:
-        return readStatusByte(call, waitedLongEnough);
+        return readStatusByte(core);
     case kDeviceTrigger:
     case kDeviceRemote:
     case kDeviceLocal:
-        return generic(call, waitedLongEnough, false);
+        return generic(core, false);
     case kDeviceClear:
-        return generic(call, waitedLongEnough, true);
+        return generic(core, true);
     case kDeviceLock:
-        return lock(call, waitedLongEnough);
+        return lock(core);
     case kDeviceUnlock:
-        return unlock(call);
+        return unlock(core);
     case kDestroyLink:
-        return destroyLink(call);
+        return destroyLink(core);
     case kDeviceDocmd: {
         std::string noData;
         XdrWriter(noData).opaque({});
@@ -228,10 +237,15 @@ RpcOutcome Vxi11Device::serveAbort(const RpcCall& call)
     if (auto other = otherProgramReply(call, kAbortProgram, kVersion)) {
         return *other;
     }
+    if (call.procedure == kNullProcedure) {
+        return acceptedReply(call.xid, AcceptStat::Success);
+    }
     if (call.procedure != kDeviceAbort) {
         return acceptedReply(call.xid, AcceptStat::ProcedureUnavailable);
     }
-    auto named = namedLink(call);
+    // The abort channel is a connection of its own: it names a link of
+    // any core connection's.
+    auto named = namedLink(call, std::nullopt);
     if (auto* refused = std::get_if<RpcOutcome>(&named)) {
         return *refused;
     }
@@ -243,8 +257,9 @@ RpcOutcome Vxi11Device::serveAbort(const RpcCall& call)
     return errorReply(call, Error::kNone);
 }
 
-RpcOutcome Vxi11Device::createLink(ChannelId channel, const RpcCall& call, bool waitedLongEnough)
+RpcOutcome Vxi11Device::createLink(const CoreCall& core)
 {
+    const auto& [channel, call, waitedLongEnough] = core;
     XdrReader in(call.arguments);
     in.signedWord(); // the client's id, which nothing needs
     const auto lockDevice = in.boolean();
@@ -301,8 +316,9 @@ std::optional<RpcOutcome> Vxi11Device::lockedOut(const Link& link, const LockWai
     return errorReply(wait.call, Error::kLocked, more);
 }
 
-RpcOutcome Vxi11Device::write(const RpcCall& call, bool waitedLongEnough)
+RpcOutcome Vxi11Device::write(const CoreCall& core)
 {
+    const auto& [channel, call, waitedLongEnough] = core;
     XdrReader in(call.arguments);
     const auto id = in.word();
     const auto ioTimeout = in.word();
@@ -317,7 +333,7 @@ RpcOutcome Vxi11Device::write(const RpcCall& call, bool waitedLongEnough)
         return in.remaining() > kMaxRecvSize ? errorReply(call, Error::kParameter, nothingWritten)
                                              : garbage(call);
     }
-    Link* link = findLink(*id);
+    Link* link = findLink(*id, channel);
     if (!link) {
         return errorReply(call, Error::kInvalidLink, nothingWritten);
     }
@@ -326,11 +342,11 @@ RpcOutcome Vxi11Device::write(const RpcCall& call, bool waitedLongEnough)
         return *locked;
     }
     // While *OPC? or *WAI holds the conversation, what follows waits for it:
-    // the conversation keeps no more than a message ahead.
-    // Answers come later only to a conversation that waited.
-    if (!link->conversation->wantsInput()) {
-        collect(*link);
-    }
+    // the conversation keeps no more than a message ahead. Its answer is
+    // collected first even where the conversation no longer waits: a wait
+    // that has ended answers only when the conversation is next fed, and
+    // that answer is the old one the new message interrupts.
+    collect(*link);
     if (!link->conversation->wantsInput()) {
         if (!waitedLongEnough) {
             return RpcWait{RpcWait::For::Input, milliseconds(*ioTimeout)};
@@ -351,8 +367,9 @@ RpcOutcome Vxi11Device::write(const RpcCall& call, bool waitedLongEnough)
     return errorReply(call, Error::kNone, written);
 }
 
-RpcOutcome Vxi11Device::read(const RpcCall& call, bool waitedLongEnough)
+RpcOutcome Vxi11Device::read(const CoreCall& core)
 {
+    const auto& [channel, call, waitedLongEnough] = core;
     XdrReader in(call.arguments);
     const auto id = in.word();
     const auto requestSize = in.word();
@@ -365,7 +382,7 @@ RpcOutcome Vxi11Device::read(const RpcCall& call, bool waitedLongEnough)
     }
     std::string nothingRead;
     XdrWriter(nothingRead).word(0).opaque({});
-    Link* link = findLink(*id);
+    Link* link = findLink(*id, channel);
     if (!link) {
         return errorReply(call, Error::kInvalidLink, nothingRead);
     }
@@ -416,11 +433,10 @@ RpcOutcome Vxi11Device::read(const RpcCall& call, bool waitedLongEnough)
     return errorReply(call, Error::kNone, results);
 }
 
-std::variant<Vxi11Device::Link*, RpcOutcome> Vxi11Device::grantedLink(const RpcCall& call,
-                                                                      bool waitedLongEnough,
-                                                                      bool withIoTimeout,
-                                                                      std::string_view more)
+std::variant<Vxi11Device::Link*, RpcOutcome>
+Vxi11Device::grantedLink(const CoreCall& core, bool withIoTimeout, std::string_view more)
 {
+    const auto& [channel, call, waitedLongEnough] = core;
     XdrReader in(call.arguments);
     const auto id = in.word();
     const auto flags = in.word();
@@ -431,7 +447,7 @@ std::variant<Vxi11Device::Link*, RpcOutcome> Vxi11Device::grantedLink(const RpcC
     if (!in.ok()) {
         return garbage(call);
     }
-    Link* link = findLink(*id);
+    Link* link = findLink(*id, channel);
     if (!link) {
         return errorReply(call, Error::kInvalidLink, more);
     }
@@ -441,11 +457,11 @@ std::variant<Vxi11Device::Link*, RpcOutcome> Vxi11Device::grantedLink(const RpcC
     return link;
 }
 
-RpcOutcome Vxi11Device::readStatusByte(const RpcCall& call, bool waitedLongEnough)
+RpcOutcome Vxi11Device::readStatusByte(const CoreCall& core)
 {
     std::string noStatus;
     XdrWriter(noStatus).word(0);
-    auto granted = grantedLink(call, waitedLongEnough, true, noStatus);
+    auto granted = grantedLink(core, true, noStatus);
     if (auto* refused = std::get_if<RpcOutcome>(&granted)) {
         return *refused;
     }
@@ -453,12 +469,12 @@ RpcOutcome Vxi11Device::readStatusByte(const RpcCall& call, bool waitedLongEnoug
     collect(link);
     std::string status;
     XdrWriter(status).word(m_instrument.status().statusByte(!link.output.empty()));
-    return errorReply(call, Error::kNone, status);
+    return errorReply(core.call, Error::kNone, status);
 }
 
-RpcOutcome Vxi11Device::generic(const RpcCall& call, bool waitedLongEnough, bool clear)
+RpcOutcome Vxi11Device::generic(const CoreCall& core, bool clear)
 {
-    auto granted = grantedLink(call, waitedLongEnough, true);
+    auto granted = grantedLink(core, true);
     if (auto* refused = std::get_if<RpcOutcome>(&granted)) {
         return *refused;
     }
@@ -467,53 +483,54 @@ RpcOutcome Vxi11Device::generic(const RpcCall& call, bool waitedLongEnough, bool
         // a query waiting for the line are dropped.
         newConversation(*std::get<Link*>(granted));
     }
-    return errorReply(call, Error::kNone);
+    return errorReply(core.call, Error::kNone);
 }
 
-RpcOutcome Vxi11Device::lock(const RpcCall& call, bool waitedLongEnough)
+RpcOutcome Vxi11Device::lock(const CoreCall& core)
 {
-    auto granted = grantedLink(call, waitedLongEnough, false);
+    auto granted = grantedLink(core, false);
     if (auto* refused = std::get_if<RpcOutcome>(&granted)) {
         return *refused;
     }
     m_lockHolder = std::get<Link*>(granted)->id;
-    return errorReply(call, Error::kNone);
+    return errorReply(core.call, Error::kNone);
 }
 
-std::variant<Vxi11Device::Link*, RpcOutcome> Vxi11Device::namedLink(const RpcCall& call)
+std::variant<Vxi11Device::Link*, RpcOutcome>
+Vxi11Device::namedLink(const RpcCall& call, std::optional<ChannelId> channel)
 {
     XdrReader in(call.arguments);
     const auto id = in.word();
     if (!in.ok()) {
         return garbage(call);
     }
-    Link* link = findLink(*id);
+    Link* link = findLink(*id, channel);
     if (!link) {
         return errorReply(call, Error::kInvalidLink);
     }
     return link;
 }
 
-RpcOutcome Vxi11Device::unlock(const RpcCall& call)
+RpcOutcome Vxi11Device::unlock(const CoreCall& core)
 {
-    auto named = namedLink(call);
+    auto named = namedLink(core.call, core.channel);
     if (auto* refused = std::get_if<RpcOutcome>(&named)) {
         return *refused;
     }
     if (m_lockHolder != std::get<Link*>(named)->id) {
-        return errorReply(call, Error::kNoLockHeld);
+        return errorReply(core.call, Error::kNoLockHeld);
     }
     m_lockHolder.reset();
     tellChannels();
-    return errorReply(call, Error::kNone);
+    return errorReply(core.call, Error::kNone);
 }
 
-RpcOutcome Vxi11Device::destroyLink(const RpcCall& call)
+RpcOutcome Vxi11Device::destroyLink(const CoreCall& core)
 {
-    auto named = namedLink(call);
+    auto named = namedLink(core.call, core.channel);
     if (auto* refused = std::get_if<RpcOutcome>(&named)) {
         return *refused;
     }
     destroy(std::get<Link*>(named)->id);
-    return errorReply(call, Error::kNone);
+    return errorReply(core.call, Error::kNone);
 }

@@ -51,8 +51,10 @@ inline constexpr std::uint32_t kEnd = 4;
 // of its own with the one SCPI instrument (so that *OPC? speaks for its own
 // link), the lock one link may hold, and the procedures of the core and
 // abort channels. A message is SCPI, or in the dialect of Siglent's SDG
-// generators (SdgDialect) by its form. A link belongs to the connection that made it and dies
-// with it, but any connection may use it, as some vendors' tools do.
+// generators (SdgDialect) by its form. A link belongs to the connection
+// that made it and dies with it: on another connection its id names no link
+// (error 4), so that no one ends another's link or undoes its lock. Only the
+// abort channel, a connection of its own, names any connection's link.
 class Vxi11Device
 {
 public:
@@ -89,8 +91,16 @@ public:
 
 private:
     struct Link;
-    // The link a call names; nothing when it names none.
-    Link* findLink(std::uint32_t id);
+    // A call of the core channel's, and the connection it came on.
+    struct CoreCall
+    {
+        ChannelId channel;
+        const RpcCall& call;
+        bool waitedLongEnough;
+    };
+    // The link a call names, when it is the connection's (any connection's
+    // without one); nothing otherwise.
+    Link* findLink(std::uint32_t id, std::optional<ChannelId> channel);
     // A call of a link's that another link's lock keeps out: what it gets,
     // a wait where it asks to wait for the lock (up to its lock_timeout),
     // then error 11 with more after it; nothing when it may go on.
@@ -107,11 +117,12 @@ private:
     // (and io_timeout where it has one): the link it may go on with, or what
     // it gets instead (garbage, error 4 or the lock's outcome, with more
     // after the error).
-    std::variant<Link*, RpcOutcome> grantedLink(const RpcCall& call, bool waitedLongEnough,
-                                                bool withIoTimeout, std::string_view more = {});
+    std::variant<Link*, RpcOutcome> grantedLink(const CoreCall& core, bool withIoTimeout,
+                                                std::string_view more = {});
     // A call whose argument is a link alone: the link, or what it gets
     // instead (garbage, error 4).
-    std::variant<Link*, RpcOutcome> namedLink(const RpcCall& call);
+    std::variant<Link*, RpcOutcome> namedLink(const RpcCall& call,
+                                              std::optional<ChannelId> channel);
     void tellChannels();
     // The answers the link's conversation has ready, onto its output.
     void collect(Link& link);
@@ -121,14 +132,14 @@ private:
     void take(Link& link, std::string_view data, bool end);
     void destroy(std::uint32_t id);
 
-    RpcOutcome createLink(ChannelId channel, const RpcCall& call, bool waitedLongEnough);
-    RpcOutcome write(const RpcCall& call, bool waitedLongEnough);
-    RpcOutcome read(const RpcCall& call, bool waitedLongEnough);
-    RpcOutcome readStatusByte(const RpcCall& call, bool waitedLongEnough);
-    RpcOutcome generic(const RpcCall& call, bool waitedLongEnough, bool clear);
-    RpcOutcome lock(const RpcCall& call, bool waitedLongEnough);
-    RpcOutcome unlock(const RpcCall& call);
-    RpcOutcome destroyLink(const RpcCall& call);
+    RpcOutcome createLink(const CoreCall& core);
+    RpcOutcome write(const CoreCall& core);
+    RpcOutcome read(const CoreCall& core);
+    RpcOutcome readStatusByte(const CoreCall& core);
+    RpcOutcome generic(const CoreCall& core, bool clear);
+    RpcOutcome lock(const CoreCall& core);
+    RpcOutcome unlock(const CoreCall& core);
+    RpcOutcome destroyLink(const CoreCall& core);
 
     ScpiInstrument& m_instrument;
     std::uint16_t m_abortPort = 0;

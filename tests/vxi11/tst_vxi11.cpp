@@ -477,6 +477,45 @@ private slots:
         QCOMPARE(readResult(*client.poll()).data, std::string("1\n"));
     }
 
+    void afterAReadTimedOutTheNextQueryGetsItsOwnAnswer_data()
+    {
+        // When the line's fate comes: before the next query is written, or
+        // while it waits for the stalled *OPC? to let it in.
+        QTest::addColumn<bool>("fateBeforeTheQuery");
+        QTest::newRow("the stall told before the next query") << true;
+        QTest::newRow("the stall told while the next query waits") << false;
+    }
+    void afterAReadTimedOutTheNextQueryGetsItsOwnAnswer()
+    {
+        QFETCH(bool, fateBeforeTheQuery);
+        Bench bench;
+        bench.target.answerLater = true;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        client.write(link, "FREQ 2000;*OPC?");
+        QVERIFY(!client.readCall(link));
+        bench.now += 1s;
+        QCOMPARE(readResult(*client.poll()).error, Vxi11::Error::kIoTimeout);
+        const auto stallEnds = [&] {
+            std::exchange(bench.target.unanswered, {}).at(0)(ScpiLineFault{"took nothing"});
+        };
+        if (fateBeforeTheQuery) {
+            stallEnds();
+            QCOMPARE(client.write(link, "*IDN?"), Vxi11::Error::kNone);
+        } else {
+            QVERIFY(!client.call(11, withOpaque(words({link, 1000, 0, 8}), "*IDN?")));
+            stallEnds();
+            QCOMPARE(resultWords(*client.poll()).at(0), Vxi11::Error::kNone);
+        }
+        // The old *OPC?'s answer was dropped at the new query, as IEEE
+        // 488.2's Query INTERRUPTED has it, after the line's own error.
+        QCOMPARE(readResult(*client.readCall(link)).data, std::string("orlend,DDS,0,1.0\n"));
+        client.write(link, "SYST:ERR?;:SYST:ERR?");
+        const std::string errors = readResult(*client.readCall(link)).data;
+        QVERIFY2(errors.starts_with("-240,") && errors.ends_with(";-410,\"Query INTERRUPTED\"\n"),
+                 errors.c_str());
+    }
+
     void opcSpeaksForItsOwnLinkAlone()
     {
         Bench bench;
@@ -585,17 +624,54 @@ private slots:
         QCOMPARE(bench.target.sets, (std::vector<std::int64_t>{1000, 2000}));
     }
 
-    void aLinkIsHonouredOnAnotherConnectionAndGoneWithItsOwn()
+    void aLinkBelongsToItsConnection_data()
+    {
+        // Each procedure that names a link, and its arguments after the link.
+        QTest::addColumn<std::uint32_t>("procedure");
+        QTest::addColumn<std::string>("rest");
+        QTest::newRow("device_write") << 11u << withOpaque(words({1000, 0, 8}), "FREQ 1000");
+        QTest::newRow("device_read") << 12u << words({1024, 0, 0, 0, 0});
+        QTest::newRow("device_readstb") << 13u << words({0, 0, 0});
+        QTest::newRow("device_trigger") << 14u << words({0, 0, 0});
+        QTest::newRow("device_clear") << 15u << words({0, 0, 0});
+        QTest::newRow("device_remote") << 16u << words({0, 0, 0});
+        QTest::newRow("device_local") << 17u << words({0, 0, 0});
+        QTest::newRow("device_lock") << 18u << words({0, 0});
+        QTest::newRow("device_unlock") << 19u << std::string();
+        QTest::newRow("destroy_link") << 23u << std::string();
+    }
+    void aLinkBelongsToItsConnection()
+    {
+        QFETCH(std::uint32_t, procedure);
+        QFETCH(std::string, rest);
+        Bench bench;
+        auto owner = std::make_unique<Connection>(bench);
+        Connection other(bench);
+        const std::uint32_t link = owner->createLink();
+        owner->write(link, "*IDN?");
+        owner->call(18, words({link, 0, 0})); // the lock
+        // On another connection the id names no link: nothing is done to it.
+        const auto refused = other.call(procedure, words({link}) + rest);
+        QCOMPARE(resultWords(*refused).at(0), Vxi11::Error::kInvalidLink);
+        QVERIFY(bench.device.holdsLock(owner->id));
+        QCOMPARE(readResult(*owner->readCall(link)).data, std::string("orlend,DDS,0,1.0\n"));
+        QVERIFY(bench.target.sets.empty());
+        // Gone with its own connection.
+        owner.reset();
+        const std::uint32_t otherLink = other.createLink();
+        QCOMPARE(other.write(otherLink, "FREQ 1000"), Vxi11::Error::kNone);
+    }
+
+    void theNullProcedureIsAnsweredOnBothChannels()
     {
         Bench bench;
-        auto maker = std::make_unique<Connection>(bench);
-        Connection user(bench);
-        const std::uint32_t link = maker->createLink();
-        QCOMPARE(user.write(link, "FREQ?"), Vxi11::Error::kNone);
-        QCOMPARE(readResult(*user.readCall(link)).data, std::string("+0.00000000E+00\n"));
-        maker.reset();
-        QCOMPARE(user.write(link, "FREQ?"), Vxi11::Error::kInvalidLink);
-        QCOMPARE(resultWords(*user.call(23, words({link}))).at(0), Vxi11::Error::kInvalidLink);
+        Connection client(bench);
+        const auto null = client.call(0, {});
+        QCOMPARE(null->acceptStat, 0u);
+        QCOMPARE(null->results, std::string());
+        const std::string message = callMessage(3, Vxi11::kAbortProgram, 1, 0, {});
+        const RpcOutcome abortNull = bench.device.serveAbort(readRpcCall(message).call);
+        QCOMPARE(std::get<std::string>(abortNull), acceptedReply(3, AcceptStat::Success));
     }
 
     void anAbortEndsTheLinksWaitingRead()

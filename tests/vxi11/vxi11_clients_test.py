@@ -20,6 +20,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -140,6 +141,31 @@ class Vxi11ClientsTest(ProgramTestCase):
             instrument.read()
         self.assertEqual(timedOut.exception.error_code, pyvisa.constants.VI_ERROR_TMO)
         self.assertTrue(instrument.query("*IDN?").startswith("orlend,"))
+
+    def test_after_a_read_timed_out_on_a_stalled_line_each_query_gets_its_own_answer(self):
+        self.start_serving()
+        instrument = self.visa(RESOURCES[0], timeout=500)
+        instrument.write("FREQ 1000")
+        self.assertEqual(instrument.query("*OPC?"), "1")
+        self.assertEqual(self.synthesizer.frames(), [1000])
+        # The far end stops taking data: *OPC? waits past the read's timeout
+        # for the line's fate (a second), then answers 0, unread.
+        stopper = os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        self.addCleanup(os.close, stopper)
+        termios.tcflow(stopper, termios.TCOOFF)
+        instrument.write("FREQ 2000;*OPC?")
+        with self.assertRaises(pyvisa.errors.VisaIOError) as timed_out:
+            instrument.read()
+        self.assertEqual(timed_out.exception.error_code, pyvisa.constants.VI_ERROR_TMO)
+        # Time enough for the next write to wait for the stalled *OPC?.
+        instrument.timeout = 5000
+        self.assertEqual(instrument.query("FREQ?"), "+1.00000000E+03")
+        self.assertTrue(instrument.query("*IDN?").startswith("orlend,"))
+        self.assertTrue(instrument.query("SYST:ERR?").startswith('-240,"Hardware error; '))
+        self.assertEqual(instrument.query("SYST:ERR?"), '-410,"Query INTERRUPTED"')
+        self.assertEqual(instrument.query("SYST:ERR?"), '0,"No error"')
+        termios.tcflow(stopper, termios.TCOON)
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])  # nothing of it later
 
     def test_pymeasure_sets_through_the_visa_adapter(self):
         self.start_serving()
