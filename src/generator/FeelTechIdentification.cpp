@@ -174,12 +174,12 @@ void FeelTechIdentification::readBack(std::string_view line, bool withPoint)
     if (!held) {
         return fail(IdentificationFailure::NoAnswer);
     }
-    if (sameAtComparison(*held, m_probe)) {
+    if (agrees(*held, m_probe)) {
         m_found.format = withPoint ? pointFormat() : FeelTechFormat::MicrohertzDigits;
         return finish();
     }
     // Whole hertz taken as micro-hertz: the point ended the number.
-    if (withPoint && sameAtComparison(*held, m_probe / kMicrohertzPerHertz)) {
+    if (withPoint && agrees(*held, m_probe / kMicrohertzPerHertz)) {
         return enter(Stage::WriteDigits);
     }
     fail(IdentificationFailure::NoFrequencyFormat);
@@ -200,9 +200,8 @@ FeelTechFormat FeelTechIdentification::pointFormat() const
                : FeelTechFormat::HertzWithPoint;
 }
 
-bool FeelTechIdentification::sameAtComparison(std::int64_t a, std::int64_t b) const
+bool FeelTechIdentification::agrees(std::int64_t held, std::int64_t set) const
 {
-    const int step = m_found.model->comparisonPowerOfTen + 6;
-    return roundedToStep(ExactNumber{a, BelowStep::Nothing, false}, step) ==
-           roundedToStep(ExactNumber{b, BelowStep::Nothing, false}, step);
+    return readBackAgrees(held, set, m_found.model->resolutionPowerOfTen + 6,
+                          m_found.model->comparisonPowerOfTen + 6);
 }

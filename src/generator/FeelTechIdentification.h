@@ -54,7 +54,7 @@ private:
     void readBack(std::string_view line, bool withPoint);
     void finish();
     FeelTechFormat pointFormat() const;
-    bool sameAtComparison(std::int64_t a, std::int64_t b) const;
+    bool agrees(std::int64_t held, std::int64_t set) const;
 
     Stage m_stage = Stage::AskModel;
     IdentifiedGenerator m_found;

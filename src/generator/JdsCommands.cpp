@@ -34,7 +34,7 @@ int registerOf(const GeneratorModel& model, Setting setting)
 std::optional<GeneratorCommand> setFrequency(const GeneratorModel& model, std::int64_t microhertz)
 {
     const std::int64_t value = stepsOf(microhertz, model.resolutionPowerOfTen + 6);
-    if (value < 0 || value > kLargestValue) {
+    if (microhertz < 0 || value > kLargestValue) {
         return std::nullopt;
     }
     return write(registerOf(model, Setting::Frequency), std::to_string(value) + ",0");
@@ -48,7 +48,7 @@ GeneratorCommand setSine(const GeneratorModel& model)
 std::optional<GeneratorCommand> setAmplitude(const GeneratorModel& model, std::int64_t microvolts)
 {
     const std::int64_t millivolts = stepsOf(microvolts, model.amplitudeStepPowerOfTen);
-    if (millivolts < 0) {
+    if (microvolts < 0) {
         return std::nullopt;
     }
     return write(registerOf(model, Setting::Amplitude), std::to_string(millivolts));

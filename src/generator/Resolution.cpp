@@ -64,6 +64,16 @@ std::int64_t roundedFrequency(const ExactNumber& microhertz, const GeneratorMode
     return roundedToStep(microhertz, model.resolutionPowerOfTen + 6);
 }
 
+bool readBackAgrees(std::int64_t held, std::int64_t set, int stepPowerOfTen,
+                    int comparisonPowerOfTen)
+{
+    const std::int64_t expected = roundedToStep(
+        ExactNumber{set < 0 ? -set : set, BelowStep::Nothing, set < 0}, stepPowerOfTen);
+    const std::int64_t apart = held > expected ? held - expected : expected - held;
+    return comparisonPowerOfTen > stepPowerOfTen ? apart < powerOfTen(comparisonPowerOfTen)
+                                                 : apart == 0;
+}
+
 RangeCheck checkFrequency(std::int64_t microhertz, std::int64_t maximumMicrohertz)
 {
     if (microhertz < 0) {

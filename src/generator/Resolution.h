@@ -31,6 +31,13 @@ std::int64_t stepsOf(std::int64_t fine, int stepPowerOfTen);
 // A frequency in micro-hertz rounded to the model's resolution.
 std::int64_t roundedFrequency(const ExactNumber& microhertz, const GeneratorModel& model);
 
+// Whether a unit reads back what was set: the set value rounded to the
+// unit's step, and the read-back equal to it, or, where the unit is compared
+// at a coarser step than it is set in (the FY2300's hertz), less than that
+// step away from it.
+bool readBackAgrees(std::int64_t held, std::int64_t set, int stepPowerOfTen,
+                    int comparisonPowerOfTen);
+
 enum class RangeCheck
 {
     Within,

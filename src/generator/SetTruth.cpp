@@ -48,22 +48,22 @@ std::optional<std::int64_t> jdsSetting(const GeneratorModel& model, GeneratorSet
     return std::nullopt;
 }
 
-// The step a setting's read-back is compared at, as a power of ten of its
-// small unit.
-int comparisonStep(const GeneratorModel& model, GeneratorSetting setting)
+// The steps a setting is set in and its read-back compared at, as powers of
+// ten of its small unit.
+std::pair<int, int> steps(const GeneratorModel& model, GeneratorSetting setting)
 {
     switch (setting) {
     case GeneratorSetting::Frequency:
-        return model.comparisonPowerOfTen + 6;
+        return {model.resolutionPowerOfTen + 6, model.comparisonPowerOfTen + 6};
     case GeneratorSetting::Amplitude:
-        return model.amplitudeStepPowerOfTen;
+        return {model.amplitudeStepPowerOfTen, model.amplitudeStepPowerOfTen};
     case GeneratorSetting::Offset:
-        return model.offsetStepPowerOfTen;
+        return {model.offsetStepPowerOfTen, model.offsetStepPowerOfTen};
     case GeneratorSetting::Output:
     case GeneratorSetting::Waveform:
         break;
     }
-    return 0;
+    return {0, 0};
 }
 
 bool isAcknowledgement(const IdentifiedGenerator& unit, std::string_view line)
@@ -92,11 +92,8 @@ SetTruth judgeSet(const IdentifiedGenerator& unit, GeneratorSetting setting, std
         return SetFailed{LineFault::Garbage, std::nullopt};
     }
     const bool onOff = setting == GeneratorSetting::Output;
-    const int step = comparisonStep(*unit.model, setting);
-    const auto atStep = [&](std::int64_t value) {
-        return stepsOf(onOff ? value != 0 : value, step);
-    };
-    if (atStep(*held) != atStep(set)) {
+    const auto [step, comparison] = steps(*unit.model, setting);
+    if (!readBackAgrees(*held, onOff ? set != 0 : set, step, comparison)) {
         return SetFailed{LineFault::Contradiction, held};
     }
     return UnitHolds{*held};

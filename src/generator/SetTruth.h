@@ -35,9 +35,9 @@ struct SetFailed
 
 using SetTruth = std::variant<UnitHolds, SetFailed>;
 
-// The read-back is compared at the model's comparison step for a frequency
-// (the hertz on the FY2300, whose fraction reads back otherwise), at its
-// amplitude's and offset's steps, exactly for the output and the waveform.
+// The read-back is compared with the value set, rounded to the unit's step
+// (readBackAgrees): within a hertz on the FY2300, whose fraction reads back
+// otherwise; exactly elsewhere, for the output whether on or off.
 SetTruth judgeSet(const IdentifiedGenerator& unit, GeneratorSetting setting, std::int64_t set,
                   AwaitedReply acknowledgement, AwaitedReply readBack);
 
