@@ -2,7 +2,8 @@
 # Fuzzes each target for the given number of seconds (default 30 each): the
 # field texts to the frame, remote-control lines and SCPI messages to the
 # frame, any text through the number reader, and RPC records and datagrams to
-# the VXI-11 instrument. Fails on any finding.
+# the VXI-11 instrument, and a generator's replies to every reader and to
+# identification. Fails on any finding.
 # Builds with clang in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ source scripts/ninja.sh
 use_ninja_in build-fuzz
 CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}"
-targets=(frequency_command rigctl number_reader scpi vxi11)
+targets=(frequency_command rigctl number_reader scpi vxi11 generator_replies)
 # All at once, so that the compilations of one fill the processors
 # while another's wait on a link.
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
