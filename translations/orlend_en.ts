@@ -721,6 +721,26 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
         <source>N フレームで回線を切ります。</source>
         <translation>Hang up after N frames.</translation>
     </message>
+    <message>
+        <source>dds（既定）、feeltech、jds6600 のどれとして振る舞うかを選びます。発振器は公開されているプロトコルの記述から作ったもので、実機で確かめたものではありません。</source>
+        <translation>Stand for dds (the default), feeltech or jds6600. The generators are written from the public descriptions of their protocols, not checked on a unit.</translation>
+    </message>
+    <message>
+        <source>発振器の機種です。feeltech: fy6900（既定）、fy6900-100m、fy6900-old-firmware、fy6800、fy6600、fy2300、fy6300、fy8300。jds6600: jds6600（既定）、koolertron80、psg9080。</source>
+        <translation>The generator&apos;s model. feeltech: fy6900 (the default), fy6900-100m, fy6900-old-firmware, fy6800, fy6600, fy2300, fy6300, fy8300. jds6600: jds6600 (the default), koolertron80, psg9080.</translation>
+    </message>
+    <message>
+        <source>発振器の応答をすべて MS ミリ秒遅らせます。</source>
+        <translation>Delay every reply of the generator by MS milliseconds.</translation>
+    </message>
+    <message>
+        <source>発振器は N 個のコマンドに応答した後、応答しなくなります。</source>
+        <translation>Answer N commands as the generator, then no more.</translation>
+    </message>
+    <message>
+        <source>発振器は N 個のコマンドの後、化けた応答を返します。</source>
+        <translation>Garble the generator&apos;s replies after N commands.</translation>
+    </message>
 </context>
 <context>
     <name>SweepCommand</name>

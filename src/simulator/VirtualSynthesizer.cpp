@@ -5,77 +5,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
-
-namespace {
-
-// What the program must have set: 9600 bit/s, 8 data bits, no parity,
-// 1 stop bit, raw.
-QString lineSettingsProblem(const termios& line)
-{
-    QStringList problems;
-    if (cfgetospeed(&line) != B9600) {
-        problems << QStringLiteral("speed is not 9600 bit/s");
-    }
-    if ((line.c_cflag & CSIZE) != CS8) {
-        problems << QStringLiteral("not 8 data bits");
-    }
-    if (line.c_cflag & PARENB) {
-        problems << QStringLiteral("parity is on");
-    }
-    if (line.c_cflag & CSTOPB) {
-        problems << QStringLiteral("2 stop bits");
-    }
-    if ((line.c_oflag & OPOST) || (line.c_lflag & (ICANON | ECHO | ISIG)) ||
-        (line.c_iflag & (IXON | ICRNL | INLCR))) {
-        problems << QStringLiteral("not raw");
-    }
-    return problems.join(QStringLiteral(", "));
-}
-
-} // namespace
 
 VirtualSynthesizer::VirtualSynthesizer(Options options, QTextStream& out, QTextStream& errors)
     : m_options(options), m_out(out), m_errors(errors)
 {
 }
 
-VirtualSynthesizer::~VirtualSynthesizer()
-{
-    for (const int fd : {m_master, m_slave}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-}
+VirtualSynthesizer::~VirtualSynthesizer() = default;
 
 bool VirtualSynthesizer::start()
 {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
-        m_errors << "orlend-dds-sim: no pseudo-terminal: " << std::strerror(errno) << Qt::endl;
+    if (!m_terminal.open(m_errors)) {
         return false;
     }
-    m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
-    m_slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    // Settings the program must change: a program that sets nothing is seen.
-    termios line{};
-    ::tcgetattr(m_slave, &line);
-    ::cfmakeraw(&line);
-    ::cfsetspeed(&line, B38400);
-    ::tcsetattr(m_slave, TCSANOW, &line);
-
-    m_readable = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    m_readable = new QSocketNotifier(m_terminal.master(), QSocketNotifier::Read, this);
     connect(m_readable, &QSocketNotifier::activated, this, &VirtualSynthesizer::onReadable);
     if (m_options.noise) {
         m_noise = new QTimer(this);
@@ -88,7 +36,7 @@ bool VirtualSynthesizer::start()
 void VirtualSynthesizer::onReadable()
 {
     char chunk[4096];
-    const ssize_t count = ::read(m_master, chunk, sizeof chunk);
+    const ssize_t count = ::read(m_terminal.master(), chunk, sizeof chunk);
     if (count <= 0) {
         return;
     }
@@ -101,12 +49,11 @@ void VirtualSynthesizer::onReadable()
 
 void VirtualSynthesizer::checkLineSettings()
 {
-    // On a pseudo-terminal the master sees the slave's settings.
     termios line{};
-    if (m_warnedSettings || ::tcgetattr(m_master, &line) != 0) {
+    if (m_warnedSettings || !m_terminal.lineSettings(line)) {
         return;
     }
-    const QString problem = lineSettingsProblem(line);
+    const QString problem = lineSettingsProblem(line, {});
     if (!problem.isEmpty()) {
         m_warnedSettings = true;
         m_errors << "orlend-dds-sim: warning: the line is not 9600 bit/s 8N1 raw (" << problem
@@ -150,11 +97,7 @@ void VirtualSynthesizer::report(const FrameScanner::Found& found)
 
 void VirtualSynthesizer::sendNoise()
 {
-    char bytes[16];
-    for (char& byte : bytes) {
-        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    }
-    [[maybe_unused]] const ssize_t written = ::write(m_master, bytes, sizeof bytes);
+    m_terminal.sendNoise();
 }
 
 void VirtualSynthesizer::hangUp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameScanner.h"
+#include "SimulatorTerminal.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +31,7 @@ public:
 
     // Opens the pseudo-terminal; false (and a message) when that fails.
     bool start();
-    QString devicePath() const { return m_slavePath; }
+    QString devicePath() const { return m_terminal.slavePath(); }
 
 signals:
     void finished(int exitStatus);
@@ -45,10 +46,7 @@ private:
     Options m_options;
     QTextStream& m_out;
     QTextStream& m_errors;
-    int m_master = -1;
-    // Kept open so that the pty stays usable between the program's openings.
-    int m_slave = -1;
-    QString m_slavePath;
+    SimulatorTerminal m_terminal;
     QSocketNotifier* m_readable = nullptr;
     QTimer* m_noise = nullptr;
     FrameScanner m_scanner;

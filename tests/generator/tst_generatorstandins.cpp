@@ -1,17 +1,14 @@
-#include "FeelTechStandIn.h"
 #include "Identification.h"
 #include "IdentificationScript.h"
-#include "JdsStandIn.h"
 #include "ReplyLines.h"
 #include "Resolution.h"
 #include "SetTruth.h"
 #include "StandInModels.h"
+#include "StandInUnit.h"
 #include "TestSuite.h"
 #include "UnitCommands.h"
 
 #include <QTest>
-
-#include <variant>
 
 namespace {
 
@@ -20,29 +17,13 @@ namespace {
 class StandInLine
 {
 public:
-    explicit StandInLine(const StandInModel& model)
-    {
-        if (model.model->family == GeneratorFamily::FeelTech) {
-            m_unit.emplace<FeelTechStandIn>(model);
-        } else {
-            m_unit.emplace<JdsStandIn>(model);
-        }
-    }
+    explicit StandInLine(const StandInModel& model) : m_unit(model) {}
 
     std::optional<std::string> exchange(const GeneratorCommand& command)
     {
         std::string_view line(command.bytes);
         line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
-        const TakenCommand taken = std::visit(
-            [&](auto& unit) -> TakenCommand {
-                if constexpr (std::is_same_v<std::decay_t<decltype(unit)>, std::monostate>) {
-                    return {};
-                } else {
-                    return unit.take(line);
-                }
-            },
-            m_unit);
-        const std::vector<ReplyLines::Line> replies = m_lines.feed(taken.reply);
+        const std::vector<ReplyLines::Line> replies = m_lines.feed(m_unit.take(line).reply);
         if (replies.empty()) {
             return std::nullopt;
         }
@@ -50,7 +31,7 @@ public:
     }
 
 private:
-    std::variant<std::monostate, FeelTechStandIn, JdsStandIn> m_unit;
+    StandInUnit m_unit;
     ReplyLines m_lines;
 };
 
