@@ -59,8 +59,8 @@ void UdpPortmapper::answerWaiting()
         if (got == 0 || reading.kind == RpcReading::Kind::Garbage) {
             continue;
         }
-        const std::string reply = reading.kind == RpcReading::Kind::OtherRpcVersion
-                                      ? rpcMismatchReply(reading.call.xid)
+        const std::string reply = reading.kind == RpcReading::Kind::Denied
+                                      ? reading.reply
                                       : Portmapper::reply(reading.call, m_mappings());
         SocketCalls::sendDatagram(m_endpoint, reply.data(), static_cast<qint64>(reply.size()),
                                   from);

@@ -25,10 +25,20 @@ std::string getPort(const RpcCall& call, std::span<const Mapping> mappings)
     if (!in.ok()) {
         return acceptedReply(call.xid, AcceptStat::GarbageArguments);
     }
+    // The program's port on that protocol, its version's where it has one:
+    // for another version a classic portmapper answers a port of the
+    // program's all the same, and the program's PROG_MISMATCH then tells
+    // the caller the versions it serves (as rpcinfo asks them).
     std::uint32_t port = 0;
     for (const Mapping& mapping : mappings) {
-        if (mapping.program == *program && mapping.version == *version &&
-            mapping.protocol == *protocol) {
+        if (mapping.program != *program || mapping.protocol != *protocol) {
+            continue;
+        }
+        if (mapping.version == *version) {
+            port = mapping.port;
+            break;
+        }
+        if (port == 0) {
             port = mapping.port;
         }
     }

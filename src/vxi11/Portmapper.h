@@ -25,7 +25,9 @@ struct Mapping
 };
 
 // The reply to a call of the portmapper's, the mappings being what this
-// program serves: NULL, GETPORT and DUMP answer; SET and UNSET are refused
+// program serves: NULL, GETPORT and DUMP answer (GETPORT of a version not
+// mapped answers, as a classic portmapper does, the program's port on that
+// protocol, if it has one); SET and UNSET are refused
 // (false), since only this program's own programs are mapped; versions 3
 // and 4 (rpcbind's) get PROG_MISMATCH, so that a client falls back to 2.
 std::string reply(const RpcCall& call, std::span<const Mapping> mappings);

@@ -51,8 +51,8 @@ bool RpcChannel::feed(std::string_view bytes, std::string& replies)
         if (reading.kind == RpcReading::Kind::Garbage) {
             return true;
         }
-        if (reading.kind == RpcReading::Kind::OtherRpcVersion) {
-            replies += markedRecord(rpcMismatchReply(reading.call.xid));
+        if (reading.kind == RpcReading::Kind::Denied) {
+            replies += markedRecord(reading.reply);
             continue;
         }
         m_waiting = Waiting{reading.call, std::nullopt, {}};

@@ -10,8 +10,12 @@ constexpr std::uint32_t kRpcVersion = 2;
 constexpr std::uint32_t kAccepted = 0;
 constexpr std::uint32_t kDenied = 1;
 constexpr std::uint32_t kRpcMismatch = 0;
+constexpr std::uint32_t kAuthError = 1;
 // Neither credentials nor a verifier may be longer.
 constexpr std::size_t kLongestAuth = 400;
+// Why an AUTH_ERROR refused the call.
+constexpr std::uint32_t kAuthBadCredentials = 1;
+constexpr std::uint32_t kAuthBadVerifier = 3;
 
 std::string replyHead(std::uint32_t xid, std::uint32_t state)
 {
@@ -19,6 +23,21 @@ std::string replyHead(std::uint32_t xid, std::uint32_t state)
     // The head, the verifier and the status; most results fit beside them.
     reply.reserve(64);
     XdrWriter(reply).word(xid).word(kReply).word(state);
+    return reply;
+}
+
+// MSG_DENIED for a call of an RPC version other than 2.
+std::string rpcMismatchReply(std::uint32_t xid)
+{
+    std::string reply = replyHead(xid, kDenied);
+    XdrWriter(reply).word(kRpcMismatch).word(kRpcVersion).word(kRpcVersion);
+    return reply;
+}
+
+std::string authErrorReply(std::uint32_t xid, std::uint32_t why)
+{
+    std::string reply = replyHead(xid, kDenied);
+    XdrWriter(reply).word(kAuthError).word(why);
     return reply;
 }
 
@@ -33,15 +52,22 @@ RpcReading readRpcCall(std::string_view message)
     if (!in.ok() || *type != kCall) {
         return {RpcReading::Kind::Garbage};
     }
-    if (*rpcVersion != kRpcVersion) {
-        return {RpcReading::Kind::OtherRpcVersion, RpcCall{*xid, 0, 0, 0, {}}};
-    }
     RpcCall call{*xid, 0, 0, 0, {}};
+    if (*rpcVersion != kRpcVersion) {
+        return {RpcReading::Kind::Denied, call, rpcMismatchReply(*xid)};
+    }
     call.program = in.word().value_or(0);
     call.version = in.word().value_or(0);
     call.procedure = in.word().value_or(0);
-    for (int part = 0; part < 2; ++part) { // the credentials, then the verifier
-        in.word();                         // its flavour
+    // The credentials, then the verifier: each a flavour and its body.
+    for (const std::uint32_t overlong : {kAuthBadCredentials, kAuthBadVerifier}) {
+        in.word();
+        // Longer than RPC allows is the caller's to hear, even where the
+        // record does not hold it all.
+        XdrReader body = in;
+        if (body.word().value_or(0) > kLongestAuth) {
+            return {RpcReading::Kind::Denied, call, authErrorReply(*xid, overlong)};
+        }
         in.opaque(kLongestAuth);
     }
     if (!in.ok()) {
@@ -77,11 +103,4 @@ std::optional<std::string> otherProgramReply(const RpcCall& call, std::uint32_t 
         return programMismatchReply(call.xid, version, version);
     }
     return std::nullopt;
-}
-
-std::string rpcMismatchReply(std::uint32_t xid)
-{
-    std::string reply = replyHead(xid, kDenied);
-    XdrWriter(reply).word(kRpcMismatch).word(kRpcVersion).word(kRpcVersion);
-    return reply;
 }

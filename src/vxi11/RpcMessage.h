@@ -7,7 +7,8 @@
 
 // ONC RPC version 2 (RFC 5531) messages, as a server reads calls and
 // writes replies. Credentials are read and not checked: the instrument
-// asks no one who they are, as none does.
+// asks no one who they are, as none does. Only one longer than RPC allows
+// is refused.
 struct RpcCall
 {
     std::uint32_t xid;
@@ -24,13 +25,17 @@ struct RpcReading
     enum class Kind
     {
         Call,
-        // A call of another RPC version: answered RPC_MISMATCH.
-        OtherRpcVersion,
+        // A call refused before its program sees it, with the reply to send:
+        // another RPC version (RPC_MISMATCH), or credentials or a verifier
+        // longer than RPC allows (AUTH_ERROR, AUTH_BADCRED or AUTH_BADVERF).
+        Denied,
         // Not a call: nothing to answer, the peer is not speaking RPC.
         Garbage,
     };
     Kind kind;
     RpcCall call{};
+    // Denied: the reply, not yet record-marked.
+    std::string reply{};
 };
 RpcReading readRpcCall(std::string_view message);
 
@@ -47,8 +52,6 @@ enum class AcceptStat : std::uint32_t
 std::string acceptedReply(std::uint32_t xid, AcceptStat status, std::string_view results = {});
 // PROG_MISMATCH, with the versions that are served.
 std::string programMismatchReply(std::uint32_t xid, std::uint32_t lowest, std::uint32_t highest);
-// MSG_DENIED for a call of an RPC version other than 2.
-std::string rpcMismatchReply(std::uint32_t xid);
 // The reply to a call of another program than the one served
 // (PROG_UNAVAIL) or of another version of it (PROG_MISMATCH); nothing for a
 // call of it.

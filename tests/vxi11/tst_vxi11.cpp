@@ -80,12 +80,14 @@ struct Reply
     std::uint32_t xid = 0;
     std::uint32_t acceptStat = 99;
     std::string results;
+    std::string whole;
 };
 
 Reply readReply(std::string_view message)
 {
     XdrReader in(message);
     Reply reply;
+    reply.whole = std::string(message);
     reply.xid = in.word().value_or(0);
     in.word(); // REPLY
     if (in.word() != 0u) {
@@ -274,8 +276,12 @@ private slots:
             << 2u << 3u << getCore << 0u << words({1024});
         QTest::newRow("GETPORT over UDP: none")
             << 2u << 3u << words({0x0607AF, 1, 17, 0}) << 0u << words({0});
-        QTest::newRow("GETPORT of another version: none")
-            << 2u << 3u << words({0x0607AF, 2, 6, 0}) << 0u << words({0});
+        // As a classic portmapper: the program's port, whose PROG_MISMATCH
+        // then says which versions it serves.
+        QTest::newRow("GETPORT of another version: the program's port")
+            << 2u << 3u << words({0x0607AF, 2, 6, 0}) << 0u << words({1024});
+        QTest::newRow("GETPORT of a program not mapped: none")
+            << 2u << 3u << words({0x0607B0, 1, 6, 0}) << 0u << words({0});
         QTest::newRow("NULL") << 2u << 0u << std::string() << 0u << std::string();
         QTest::newRow("DUMP") << 2u << 4u << std::string() << 0u
                               << words({1, 100000, 2, 6, 111, 1, 0x0607AF, 1, 6, 1024, 0});
@@ -308,8 +314,6 @@ private slots:
         QTest::newRow("text") << std::string("*IDN?\n");
         QTest::newRow("a reply, not a call") << markedRecord(words({1, 1, 0, 0, 0, 0}));
         QTest::newRow("a call cut short") << markedRecord(words({1, 0, 2, 0x0607AF}));
-        QTest::newRow("credentials longer than RPC allows")
-            << markedRecord(words({1, 0, 2, 0x0607AF, 1, 10, 1, 401}) + std::string(404, 'x'));
     }
     void whatIsNoRpcCallDropsTheConnection()
     {
@@ -355,6 +359,36 @@ private slots:
         QVERIFY(!client.channel.feed(markedRecord(words({9, 0, 3, 0x0607AF, 1, 10})), replies));
         QCOMPARE(replies, markedRecord(words({9, 1, 1, 0, 2, 2})));
         QVERIFY(client.createLink() != 0);
+    }
+
+    void overlongCredentialsAreDeniedWithAuthErrorAndTheConnectionGoesOn_data()
+    {
+        QTest::addColumn<std::string>("message");
+        QTest::addColumn<std::uint32_t>("why");
+        QTest::newRow("credentials longer than RPC allows: AUTH_BADCRED")
+            << words({9, 0, 2, 0x0607AF, 1, 10, 1, 401}) + std::string(404, 'x') << 1u;
+        QTest::newRow("credentials promising more than came: AUTH_BADCRED")
+            << words({9, 0, 2, 0x0607AF, 1, 10, 1, 0x7fff'ffff}) << 1u;
+        QTest::newRow("a verifier longer than RPC allows: AUTH_BADVERF")
+            << words({9, 0, 2, 0x0607AF, 1, 10, 0, 0, 1, 401}) + std::string(404, 'x') << 3u;
+    }
+    void overlongCredentialsAreDeniedWithAuthErrorAndTheConnectionGoesOn()
+    {
+        QFETCH(std::string, message);
+        QFETCH(std::uint32_t, why);
+        // MSG_DENIED, AUTH_ERROR and why.
+        const std::string denied = words({9, 1, 1, 1, why});
+        Bench bench;
+        Connection client(bench);
+        const std::vector<Reply> replies = client.send(markedRecord(message));
+        QCOMPARE(replies.size(), std::size_t{1});
+        QCOMPARE(replies[0].whole, denied);
+        QVERIFY(!client.dropped);
+        QVERIFY(client.createLink() != 0);
+        // A datagram's reply is the same, unmarked.
+        const RpcReading datagram = readRpcCall(message);
+        QCOMPARE(datagram.kind, RpcReading::Kind::Denied);
+        QCOMPARE(datagram.reply, denied);
     }
 
     void aLinkIsMadeToInst0Only()
