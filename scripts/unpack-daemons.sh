@@ -10,6 +10,17 @@ source scripts/cache-dir.sh
 packages=(rpcbind libwrap0 avahi-daemon avahi-utils libavahi-core7 libdaemon0)
 folder="$cache/unpacked"
 stamp="$folder/.$(IFS=-; echo "${packages[*]}")"
+if [ -e "$stamp" ]; then
+    echo "$folder"
+    exit 0
+fi
+
+# One unpack at a time per cache: the Linux and Windows test commands,
+# started side by side on a new machine, both come here, and the second
+# waits for the first's folder instead of clearing it under the first.
+mkdir -p "$cache"
+exec 9>"$cache/unpacked.lock"
+flock 9
 if [ ! -e "$stamp" ]; then
     downloads=$(mktemp -d)
     trap 'rm -rf "$downloads"' EXIT
