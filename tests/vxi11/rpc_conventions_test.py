@@ -17,29 +17,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from vxi11_support import CORE_PROGRAM, ProgramTestCase, call, create_link_call, rpcinfo  # noqa: E402
+from vxi11_support import (CORE_PROGRAM, ProgramTestCase, call, create_link_call,  # noqa: E402
+                           read_record, rpcinfo)
 
 ABORT_PROGRAM = 0x0607B0
 PORTMAPPER = 100000
 TCP, UDP = 6, 17
-
-
-def record(connection):
-    """One record's bytes, its fragments gathered."""
-    def exactly(count):
-        data = b""
-        while len(data) < count:
-            chunk = connection.recv(count - len(data))
-            if not chunk:
-                raise ConnectionError("closed mid-record")
-            data += chunk
-        return data
-    body = b""
-    while True:
-        mark = struct.unpack(">I", exactly(4))[0]
-        body += exactly(mark & 0x7FFF_FFFF)
-        if mark & 0x8000_0000:
-            return body
 
 
 def getport(program, version, protocol=TCP):
@@ -47,7 +30,7 @@ def getport(program, version, protocol=TCP):
     with socket.create_connection(("127.0.0.1", 111), timeout=5) as connection:
         connection.sendall(call(1, PORTMAPPER, 2, 3, struct.pack(">4I", program, version,
                                                                    protocol, 0)))
-        return struct.unpack(">I", record(connection)[-4:])[0]
+        return struct.unpack(">I", read_record(connection)[-4:])[0]
 
 
 def overlong_credentials(xid, program, version, procedure):
@@ -68,7 +51,7 @@ class RpcConventionsTest(ProgramTestCase):
     def abort_port(self, core_port):
         with socket.create_connection(("127.0.0.1", core_port), timeout=5) as connection:
             connection.sendall(create_link_call(1))
-            reply = record(connection)
+            reply = read_record(connection)
         # xid, REPLY, accepted, the verifier, SUCCESS; error, link, abort port.
         error, _link, port = struct.unpack(">3I", reply[24:36])
         self.assertEqual(error, 0)
@@ -117,9 +100,10 @@ class RpcConventionsTest(ProgramTestCase):
             with self.subTest(program=program):
                 with socket.create_connection(("127.0.0.1", port), timeout=5) as connection:
                     connection.sendall(marked(overlong_credentials(7, program, version, 0)))
-                    self.assertEqual(record(connection), struct.pack(">I", 7) + BAD_CREDENTIALS)
+                    self.assertEqual(read_record(connection),
+                                     struct.pack(">I", 7) + BAD_CREDENTIALS)
                     connection.sendall(call(8, program, version, 0))
-                    self.assertEqual(struct.unpack(">I", record(connection)[:4])[0], 8)
+                    self.assertEqual(struct.unpack(">I", read_record(connection)[:4])[0], 8)
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as datagrams:
             datagrams.settimeout(5)
             datagrams.sendto(overlong_credentials(9, PORTMAPPER, 2, 3), ("127.0.0.1", 111))

@@ -1,6 +1,6 @@
 """What the VXI-11 tests share: the unpacked daemons and their clients, a
-raw ONC RPC call, and a test case that starts the program on a virtual
-synthesizer and stops what it started."""
+raw ONC RPC call and the reading of a reply's record, and a test case that
+starts the program on a virtual synthesizer and stops what it started."""
 
 import os
 import struct
@@ -44,6 +44,24 @@ def call(xid, program, version, procedure, arguments=b""):
     message = struct.pack(">10I", xid, 0, 2, program, version, procedure, 0, 0, 0, 0)
     message += arguments
     return struct.pack(">I", 0x8000_0000 | len(message)) + message
+
+
+def read_record(connection):
+    """The next record a server sends over TCP, its fragments joined."""
+    def exactly(count):
+        data = b""
+        while len(data) < count:
+            chunk = connection.recv(count - len(data))
+            if not chunk:
+                raise ConnectionError("closed mid-record")
+            data += chunk
+        return data
+    body = b""
+    while True:
+        mark = struct.unpack(">I", exactly(4))[0]
+        body += exactly(mark & 0x7FFF_FFFF)
+        if mark & 0x8000_0000:
+            return body
 
 
 def create_link_call(xid):
