@@ -5,21 +5,25 @@ set printed as taken, the line's settings checked, and the faults asked for
 (a late, missing or garbled reply). Every wait is bounded.
 """
 
-import json
 import os
 import select
 import subprocess
+import sys
 import termios
 import time
 import tty
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
+from e2e_support import Simulator  # noqa: E402
+
 SIMULATOR = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
 MEGAHERTZ = 10**12  # in micro-hertz
 
 
-class StandIn:
-    """orlend-dds-sim --json with a generator; its pty opened as a program would."""
+class StandIn(Simulator):
+    """orlend-dds-sim --json with a generator, its reports read as the DDS's
+    frames are; its pty opened as a program would."""
 
     def __init__(self, *arguments, speed=termios.B115200):
         self.process = subprocess.Popen([SIMULATOR, "--json", *arguments], stdout=subprocess.PIPE,
@@ -27,26 +31,13 @@ class StandIn:
         self.device = self.process.stderr.readline().decode().strip()
         assert self.device.startswith("/dev/pts/"), self.device
         self.pending = b""
-        assert self.next_report() == {"device": self.device}
+        assert self.next_frame() == {"device": self.device}
         self.line = os.open(self.device, os.O_RDWR | os.O_NOCTTY)
         tty.setraw(self.line)
         settings = termios.tcgetattr(self.line)
         settings[4] = settings[5] = speed
         termios.tcsetattr(self.line, termios.TCSANOW, settings)
         self.replies = b""
-
-    def next_report(self, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while b"\n" not in self.pending:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
-                return None
-            chunk = os.read(self.process.stdout.fileno(), 65536)
-            if not chunk:
-                return None
-            self.pending += chunk
-        line, self.pending = self.pending.split(b"\n", 1)
-        return json.loads(line)
 
     def reply(self, timeout=3.0):
         """The next reply line with its end, or None when none came in time."""
@@ -98,7 +89,7 @@ class StandInTest(unittest.TestCase):
                 stand_in = StandIn("--generator", family, "--model", model)
                 try:
                     self.assertEqual(stand_in.ask(command), answer)
-                    report = stand_in.next_report()
+                    report = stand_in.next_frame()
                     self.assertEqual(report["command"], command.decode().rstrip("\r\n"))
                     self.assertEqual(report["kind"], "read")
                     self.assertTrue(report["answered"])
@@ -108,22 +99,22 @@ class StandInTest(unittest.TestCase):
     def test_a_set_is_printed_as_the_unit_took_it(self):
         stand_in = self.start("--generator", "feeltech", "--model", "fy6900")
         self.assertEqual(stand_in.ask(b"WMF7074000.000001\n"), b"\n")
-        report = stand_in.next_report()
+        report = stand_in.next_frame()
         self.assertEqual((report["kind"], report["setting"], report["value"]),
                          ("set", "frequency", 7_074_000_000_001))
         self.assertEqual(stand_in.ask(b"RMF\n"), b"07074000.000001\n")
         # The 14 digits on a unit that takes a point are hertz: it jumps to
         # its maximum, as reported.
         self.assertEqual(stand_in.ask(b"WMF00001234000000\n"), b"\n")
-        stand_in.next_report()
-        self.assertEqual(stand_in.next_report()["value"], 60 * MEGAHERTZ)
+        stand_in.next_frame()
+        self.assertEqual(stand_in.next_frame()["value"], 60 * MEGAHERTZ)
 
     def test_a_command_the_unit_does_not_know_gets_no_reply(self):
         stand_in = self.start("--generator", "jds6600", "--model", "psg9080")
         self.assertIsNone(stand_in.ask(b":r5=0.\r\n", timeout=0.5))
-        self.assertEqual(stand_in.next_report()["kind"], "ignored")
+        self.assertEqual(stand_in.next_frame()["kind"], "ignored")
         self.assertEqual(stand_in.ask(b":w13=1000000,0.\r\n"), b":ok\r\n")
-        report = stand_in.next_report()
+        report = stand_in.next_frame()
         self.assertEqual((report["setting"], report["value"]), ("frequency", 1_000_000_000))
 
     def test_a_late_reply_comes_no_sooner_than_asked(self):
@@ -135,9 +126,9 @@ class StandInTest(unittest.TestCase):
     def test_a_missing_reply_after_the_commands_answered(self):
         stand_in = self.start("--generator", "jds6600", "--no-reply-after", "1")
         self.assertEqual(stand_in.ask(b":r00=0.\r\n"), b":r00=60.\r\n")
-        self.assertTrue(stand_in.next_report()["answered"])
+        self.assertTrue(stand_in.next_frame()["answered"])
         self.assertIsNone(stand_in.ask(b":w23=100000,0.\r\n", timeout=1.0))
-        report = stand_in.next_report()
+        report = stand_in.next_frame()
         self.assertFalse(report["answered"])
         self.assertEqual(report["value"], 1_000_000_000)  # taken all the same
 
@@ -153,8 +144,8 @@ class StandInTest(unittest.TestCase):
                     self.assertNotEqual(garbled, clean)
                     self.assertTrue(garbled.endswith(clean[-1:]))
                     self.assertTrue(any(byte >= 0x80 for byte in garbled))
-                    stand_in.next_report()
-                    self.assertTrue(stand_in.next_report()["garbled"])
+                    stand_in.next_frame()
+                    self.assertTrue(stand_in.next_frame()["garbled"])
                 finally:
                     stand_in.close()
 
