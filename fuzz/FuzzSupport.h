@@ -39,6 +39,10 @@ public:
     void setOutput(std::string_view bytes) override { written += bytes; }
     bool drainOutput() override { return true; }
     void discardOutput() override {}
+    int InBufferSize() const override { return 1024; }
+    int InBufferCount() const override { return 0; }
+    std::string Input() override { return {}; }
+    void discardInput() override {}
     void setOnComm(std::function<void()>) override {}
     std::int16_t CommEvent() const override { return 0; }
 

@@ -7,9 +7,8 @@
 
 namespace {
 
-// The communications control's default queue sizes.
+// The communications control's default transmit queue size.
 constexpr int kOutBufferSize = 512;
-constexpr int kInBufferSize = 1024;
 // What draining allows beyond the queued bytes' own time on the line, and at
 // the most in all: a line that takes nothing must not hold the program.
 constexpr int kDrainMarginMs = 250;
@@ -71,8 +70,9 @@ std::optional<PortFailure> BufferedSerialPort::open()
     if (auto failure = openDevice(shown, *settings)) {
         return failure;
     }
-    m_inBuffer.clear();
-    m_inBufferOverflowed = false;
+    // Whatever came before is no answer to anything this opening sends.
+    dropInput();
+    m_received.clear();
     m_unsentAtClose = 0;
     return std::nullopt;
 }
@@ -158,25 +158,47 @@ std::int16_t BufferedSerialPort::CommEvent() const
 
 int BufferedSerialPort::InBufferSize() const
 {
-    return kInBufferSize;
+    return static_cast<int>(ReceiveBuffer::kSize);
 }
 
 int BufferedSerialPort::InBufferCount() const
 {
-    return static_cast<int>(m_inBuffer.size());
+    return static_cast<int>(m_received.count());
+}
+
+std::string BufferedSerialPort::Input()
+{
+    return m_received.take();
+}
+
+void BufferedSerialPort::discardInput()
+{
+    m_received.clear();
+    if (PortOpen()) {
+        dropInput();
+    }
 }
 
 bool BufferedSerialPort::keepReceived(std::string_view bytes)
 {
-    const std::size_t room = kInBufferSize - m_inBuffer.size();
-    const std::size_t kept = std::min(room, bytes.size());
-    m_inBuffer.append(bytes.substr(0, kept));
-    // The buffer is never read, so once full it stays full: one report.
-    if (kept < bytes.size() && !m_inBufferOverflowed) {
-        m_inBufferOverflowed = true;
+    const ReceiveBuffer::Kept kept = m_received.keep(bytes);
+    if (kept.overflowed) {
         raise(CommEvents::comEventRxOver);
     }
-    return kept > 0;
+    return kept.any;
+}
+
+bool BufferedSerialPort::receiveEventDue(bool kept) const
+{
+    return kept && m_received.reaches(m_rThreshold);
+}
+
+void BufferedSerialPort::loseDeviceAfter(const Reading& reading)
+{
+    if (receiveEventDue(reading.kept)) {
+        raise(CommEvents::comEvReceive);
+    }
+    loseDevice();
 }
 
 void BufferedSerialPort::loseDevice()

@@ -2,6 +2,7 @@
 
 #include "CommEventQueue.h"
 #include "PortSettings.h"
+#include "ReceiveBuffer.h"
 #include "SerialPort.h"
 
 #include <QDeadlineTimer>
@@ -11,11 +12,11 @@
 #include <optional>
 #include <string>
 
-// What the machine's port is on every platform: the properties, the 1 KB
-// receive buffer that is kept but never read, the check that a text fits
-// the transmit queue whole, the bounded drain and the delivery of line
-// events. A platform supplies only the device itself: opening, closing,
-// writing and how much of what was written has not yet left.
+// What the machine's port is on every platform: the properties, the bounded
+// receive buffer and when it is told of, the check that a text fits the
+// transmit queue whole, the bounded drain and the delivery of line events. A
+// platform supplies only the device itself: opening, closing, writing, how
+// much of what was written has not yet left, and reading what arrives.
 class BufferedSerialPort : public SerialPort
 {
 public:
@@ -37,12 +38,13 @@ public:
     bool drainOutput() final;
     void discardOutput() final;
 
+    int InBufferSize() const final;
+    int InBufferCount() const final;
+    std::string Input() final;
+    void discardInput() final;
+
     void setOnComm(std::function<void()> handler) final;
     std::int16_t CommEvent() const final;
-
-    // Received bytes are kept here, up to InBufferSize(), and never read.
-    int InBufferSize() const;
-    int InBufferCount() const;
 
 protected:
     explicit BufferedSerialPort(DeviceOf deviceOf);
@@ -62,15 +64,27 @@ protected:
     virtual void waitForOutput(QDeadlineTimer deadline) = 0;
     // Drops what is queued, in the program and the driver.
     virtual void dropOutput() = 0;
+    // Drops what the driver has received and the program not yet read.
+    virtual void dropInput() = 0;
 
+    // What one turn of the platform's reading came to.
+    struct Reading
+    {
+        bool kept = false;   // bytes were kept in the receive buffer
+        bool failed = false; // the device failed or hung up meanwhile
+    };
     // For the platform's reading: keeps what fits in the receive buffer and
-    // reports its overflow once per opening. Returns whether any was kept.
+    // tells its overflow. Returns whether any was kept.
     bool keepReceived(std::string_view bytes);
+    // Whether a reading that kept bytes calls for the receive event.
+    bool receiveEventDue(bool kept) const;
+    // The device failed while reading: what was kept before is told first,
+    // and stays to be taken.
+    void loseDeviceAfter(const Reading& reading);
     // The device went away: closed without draining, reported once.
     void loseDevice();
     void raise(std::int16_t event);
     bool closing() const { return m_closing; }
-    std::int16_t rThreshold() const { return m_rThreshold; }
     std::int16_t sThreshold() const { return m_sThreshold; }
     // Closes with the drain; for the platform's destructor, while its
     // device functions still exist.
@@ -90,7 +104,6 @@ private:
     bool m_closing = false;
     // What of the last opening had not left when it ended.
     int m_unsentAtClose = 0;
-    std::string m_inBuffer;
-    bool m_inBufferOverflowed = false;
+    ReceiveBuffer m_received;
     CommEventQueue m_events;
 };

@@ -9,7 +9,9 @@
 #include <string_view>
 
 // The serial port as the program uses it, under the communications
-// control's names. Only writes go out; whatever arrives is never read.
+// control's names. What arrives is kept, bounded, for the caller to take; a
+// caller that never takes it (the DDS frame's, which waits for no reply) is
+// told of the overflow once and keeps no more than InBufferSize().
 class SerialPort
 {
 public:
@@ -24,6 +26,8 @@ public:
     virtual std::string device() const = 0;
     // "baud,parity,data bits,stop bits", e.g. "9600,n,8,1".
     virtual void setSettings(std::string_view settings) = 0;
+    // The receive event (comEvReceive) comes when bytes arrive and the
+    // receive buffer then holds at least this many; 0 asks for none.
     virtual void setRThreshold(std::int16_t count) = 0;
     virtual void setSThreshold(std::int16_t count) = 0;
 
@@ -47,6 +51,18 @@ public:
     virtual bool drainOutput() = 0;
     // Drops whatever is queued and has not left yet.
     virtual void discardOutput() = 0;
+
+    // What has arrived and not been taken, up to InBufferSize() bytes: what
+    // comes while it is full is dropped, and told once (comEventRxOver)
+    // until it is next taken from or discarded. Opening starts it empty.
+    virtual int InBufferSize() const = 0;
+    virtual int InBufferCount() const = 0;
+    // Takes everything kept, in order of arrival, one byte per character.
+    // What came before the device was lost stays to be taken.
+    virtual std::string Input() = 0;
+    // Drops what has arrived and not been taken, in the program and the
+    // driver: what a command's reply is read from then begins after it.
+    virtual void discardInput() = 0;
 
     // OnComm: called on the window's thread for every line event; the
     // event's code is CommEvent() while the handler runs.

@@ -31,6 +31,12 @@
 
 namespace {
 
+// One wake of the read notifier reads at most this much: a line that brings
+// more than the program takes in a turn does not hold the event loop, and
+// the notifier wakes again for the rest.
+constexpr std::size_t kReadSize = 4096;
+constexpr int kReadsPerWake = 16;
+
 // Ports still open when the process ends without unwinding (exit() from a
 // lost display connection): their locks and settings are released anyway.
 std::set<SystemSerialPort*>& openPorts()
@@ -136,8 +142,6 @@ PortFailure failureFromErrno(const std::string& device, int error)
     return PortFailure{kind, device, std::strerror(error)};
 }
 
-// Stops a notifier and lets it go once control is back in the event loop: it
-// may be the one whose signal is running (a hang-up seen while reading).
 // Whether the device has hung up or failed, as poll() tells it.
 bool isHungUp(int fd)
 {
@@ -145,6 +149,8 @@ bool isHungUp(int fd)
     return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// Stops a notifier and lets it go once control is back in the event loop: it
+// may be the one whose signal is running (a hang-up seen while reading).
 void retire(std::unique_ptr<QSocketNotifier>& notifier)
 {
     if (notifier) {
@@ -351,37 +357,53 @@ void SystemSerialPort::dropOutput()
     ::tcflush(m_fd, TCOFLUSH);
 }
 
+void SystemSerialPort::dropInput()
+{
+    ::tcflush(m_fd, TCIFLUSH);
+}
+
 void SystemSerialPort::onReadable()
 {
-    // All that has arrived is taken off the line, so that the notifier
-    // rests; what does not fit the receive buffer goes. With no minimum
-    // count set, a read of an empty line returns nothing rather than
-    // failing. Nothing at the first read is a hang-up (a device unplugged,
-    // the far end of a pseudo-terminal closed) only when the line says so:
-    // another program reading the same line may have taken the bytes.
-    char received[4096];
-    bool kept = false;
-    for (bool first = true;; first = false) {
+    const Reading reading = readWhatArrived();
+    if (reading.failed) {
+        loseDeviceAfter(reading);
+        return;
+    }
+    if (receiveEventDue(reading.kept)) {
+        raise(CommEvents::comEvReceive);
+    }
+    checkLineCounters();
+}
+
+BufferedSerialPort::Reading SystemSerialPort::readWhatArrived()
+{
+    // What has arrived is taken off the line, so that the notifier rests;
+    // what does not fit the receive buffer goes. With no minimum count set,
+    // a read of an empty line returns nothing rather than failing. Nothing
+    // at the first read is a hang-up (a device unplugged, the far end of a
+    // pseudo-terminal closed) only when the line says so: another program
+    // reading the same line may have taken the bytes.
+    Reading reading;
+    char received[kReadSize];
+    for (int turn = 0; turn < kReadsPerWake; ++turn) {
         const ssize_t length = ::read(m_fd, received, sizeof received);
         if (length < 0 && (errno == EAGAIN || errno == EINTR)) {
             break;
         }
-        if (length < 0 || (length == 0 && first && isHungUp(m_fd))) {
-            loseDevice();
-            return;
+        if (length < 0 || (length == 0 && turn == 0 && isHungUp(m_fd))) {
+            reading.failed = true;
+            break;
         }
         if (length == 0) {
             break;
         }
-        kept = keepReceived(std::string_view(received, static_cast<std::size_t>(length))) || kept;
-        if (length < static_cast<ssize_t>(sizeof received)) {
+        const std::string_view bytes(received, static_cast<std::size_t>(length));
+        reading.kept = keepReceived(bytes) || reading.kept;
+        if (bytes.size() < sizeof received) {
             break;
         }
     }
-    if (kept && rThreshold() > 0) {
-        raise(CommEvents::comEvReceive);
-    }
-    checkLineCounters();
+    return reading;
 }
 
 void SystemSerialPort::onWritable()

@@ -15,8 +15,9 @@ struct termios;
 // The machine's serial port on Unix: a terminal device in raw mode over
 // termios, with the Unix locking conventions. Non-blocking on the window's
 // thread: writes are queued and leave from the event loop, as the driver
-// takes them; line events are delivered from the event loop too, never from
-// inside a call to this object.
+// takes them; what arrives is read from the event loop as it comes; line
+// events are delivered from the event loop too, never from inside a call to
+// this object.
 class SystemSerialPort final : public BufferedSerialPort
 {
 public:
@@ -41,8 +42,10 @@ private:
     int queuedOutput() const override;
     void waitForOutput(QDeadlineTimer deadline) override;
     void dropOutput() override;
+    void dropInput() override;
 
     void onReadable();
+    Reading readWhatArrived();
     void onWritable();
     // Hands the driver what it takes of the queue now; false when the
     // device failed.

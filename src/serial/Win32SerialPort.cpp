@@ -2,6 +2,7 @@
 
 #include "CommEvents.h"
 #include "PortSettings.h"
+#include "ReceiveBuffer.h"
 #include "Win32CommEvents.h"
 
 #include "MachinePort.h"
@@ -18,9 +19,13 @@
 namespace {
 
 // The driver's queues, as large as the program's own.
-constexpr int kDriverInQueue = 1024;
+constexpr int kDriverInQueue = static_cast<int>(ReceiveBuffer::kSize);
 constexpr int kDriverOutQueue = 512;
 constexpr int kPollIntervalMs = 20;
+// One turn of reading reads at most this much, so that a line that brings
+// more than the program takes in a turn does not hold the event loop.
+constexpr DWORD kReadSize = 4096;
+constexpr int kReadsPerTurn = 16;
 
 std::wstring widen(const std::string& text)
 {
@@ -204,13 +209,13 @@ void Win32SerialPort::pollLine()
         loseDevice();
         return;
     }
-    const std::optional<bool> kept = readWhatArrived();
-    if (!kept) {
-        loseDevice();
+    const Reading reading = readWhatArrived();
+    if (reading.failed) {
+        loseDeviceAfter(reading);
         return;
     }
-    for (const std::int16_t event :
-         commEventsFrom(*kept ? Win32Comm::kEvRxchar : 0, errors, false, rThreshold() > 0)) {
+    for (const std::int16_t event : commEventsFrom(reading.kept ? Win32Comm::kEvRxchar : 0, errors,
+                                                   false, receiveEventDue(reading.kept))) {
         raise(event);
     }
 }
@@ -272,6 +277,11 @@ void Win32SerialPort::dropOutput()
     m_writing.clear();
 }
 
+void Win32SerialPort::dropInput()
+{
+    PurgeComm(m_io->handle, PURGE_RXCLEAR);
+}
+
 bool Win32SerialPort::startWaitingForEvents()
 {
     ResetEvent(m_io->eventWait.hEvent);
@@ -315,17 +325,19 @@ void Win32SerialPort::onCommEvent()
         loseDevice();
         return;
     }
-    bool kept = false;
+    Reading reading;
     if ((mask & Win32Comm::kEvRxchar) || status.cbInQue > 0) {
-        const std::optional<bool> read = readWhatArrived();
-        if (!read) {
-            loseDevice();
+        reading = readWhatArrived();
+        if (reading.failed) {
+            loseDeviceAfter(reading);
             return;
         }
-        kept = *read;
     }
+    // Bytes left from a turn before are told as received too, whatever
+    // event brought them.
+    const DWORD seen = reading.kept ? mask | Win32Comm::kEvRxchar : mask;
     for (const std::int16_t event :
-         commEventsFrom(mask, errors, sThreshold() > 0, rThreshold() > 0 && kept)) {
+         commEventsFrom(seen, errors, sThreshold() > 0, receiveEventDue(reading.kept))) {
         raise(event);
     }
     if (m_io && !startWaitingForEvents()) {
@@ -333,11 +345,11 @@ void Win32SerialPort::onCommEvent()
     }
 }
 
-std::optional<bool> Win32SerialPort::readWhatArrived()
+BufferedSerialPort::Reading Win32SerialPort::readWhatArrived()
 {
-    bool keptAny = false;
-    char chunk[4096];
-    for (;;) {
+    Reading reading;
+    char chunk[kReadSize];
+    for (int turn = 0; turn < kReadsPerTurn; ++turn) {
         OVERLAPPED read{};
         read.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         DWORD count = 0;
@@ -354,13 +366,19 @@ std::optional<bool> Win32SerialPort::readWhatArrived()
         }
         CloseHandle(read.hEvent);
         if (!done) {
-            return std::nullopt;
+            reading.failed = true;
+            return reading;
         }
         if (count == 0) {
-            return keptAny;
+            return reading;
         }
-        keptAny = keepReceived(std::string_view(chunk, count)) || keptAny;
+        reading.kept = keepReceived(std::string_view(chunk, count)) || reading.kept;
     }
+    // The rest from the event loop: no line event may come for what is
+    // already in the driver's queue.
+    QMetaObject::invokeMethod(
+        &m_io->context, [this] { pollLine(); }, Qt::QueuedConnection);
+    return reading;
 }
 
 int Win32SerialPort::queuedOutput() const

@@ -16,8 +16,9 @@ class QWinEventNotifier;
 // overlapped I/O whose completions reach the window's thread through Qt's
 // event loop (QWinEventNotifier), so nothing here blocks and no thread
 // touches the window. Writes put a whole text on the line or none of it;
-// line events come from WaitCommEvent and ClearCommError, or from
-// ClearCommError on a timer where the driver cannot wait for events.
+// what arrives is read as EV_RXCHAR tells of it; line events come from
+// WaitCommEvent and ClearCommError, or from ClearCommError on a timer where
+// the driver cannot wait for events.
 class Win32SerialPort final : public BufferedSerialPort
 {
 public:
@@ -35,14 +36,14 @@ private:
     int queuedOutput() const override;
     void waitForOutput(QDeadlineTimer deadline) override;
     void dropOutput() override;
+    void dropInput() override;
 
     bool startWaitingForEvents();
     void onCommEvent();
     void pollLine();
     void startWriting();
     void onWritten();
-    // Whether any of it was kept; nothing when the device failed.
-    std::optional<bool> readWhatArrived();
+    Reading readWhatArrived();
 
     std::unique_ptr<Io> m_io;
     std::unique_ptr<QWinEventNotifier> m_eventNotifier;

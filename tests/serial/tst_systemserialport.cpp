@@ -1,5 +1,6 @@
 #include "CommEvents.h"
 #include "PseudoTerminal.h"
+#include "ResidentMemory.h"
 #include "SystemSerialPort.h"
 #include "TestSuite.h"
 
@@ -244,6 +245,127 @@ private slots:
         QCOMPARE(line.count(CommEvents::comEventRxOver), 1);
         QCOMPARE(line.port.InBufferCount(), line.port.InBufferSize());
         QVERIFY(line.port.PortOpen());
+    }
+
+    void whatTheFarEndSendsIsTakenExactlyAndInOrder_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+
+        QTest::newRow("a reply ending in LF") << QList<QByteArray>{"00001000.000000\n"};
+        QTest::newRow("a reply ending in CR LF") << QList<QByteArray>{":r23=100000,0.\r\n"};
+        QTest::newRow("a reply in pieces") << QList<QByteArray>{":r", "00=60", ".\r", "\n"};
+        // What a terminal would take as flow control, signals or the end of
+        // input, and bytes with the top bit set.
+        QTest::newRow("control bytes")
+            << QList<QByteArray>{QByteArray("\x11\x13\x03\x04\x1a\x7f\r\0\xff\x80", 10)};
+    }
+
+    void whatTheFarEndSendsIsTakenExactlyAndInOrder()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+
+        PortOnPty line;
+        line.port.setSettings("115200,n,8,1");
+        line.open();
+        std::string sent;
+        for (const QByteArray& piece : pieces) {
+            sent += piece.toStdString();
+            line.pty.writeToMaster(piece.toStdString());
+            QTRY_COMPARE(line.port.InBufferCount(), static_cast<int>(sent.size()));
+        }
+        QCOMPARE(line.port.Input(), sent);
+        QCOMPARE(line.port.InBufferCount(), 0);
+        QCOMPARE(line.port.Input(), std::string());
+    }
+
+    void anOverflowKeepsTheFirstBytesAndIsToldAgainOnceTaken()
+    {
+        PortOnPty line;
+        line.open();
+        std::string arrived(line.port.InBufferSize() + 500, '\0');
+        for (std::size_t i = 0; i < arrived.size(); ++i) {
+            arrived[i] = static_cast<char>(i * 7);
+        }
+        line.pty.writeToMaster(arrived);
+        QTRY_COMPARE(line.count(CommEvents::comEventRxOver), 1);
+        QCOMPARE(line.port.InBufferCount(), line.port.InBufferSize());
+        QCOMPARE(line.port.Input(), arrived.substr(0, line.port.InBufferSize()));
+
+        line.pty.writeToMaster(std::string(line.port.InBufferSize() + 1, 'x'));
+        QTRY_COMPARE(line.count(CommEvents::comEventRxOver), 2);
+        QCOMPARE(line.port.Input(), std::string(line.port.InBufferSize(), 'x'));
+    }
+
+    void aFloodNobodyReadsKeepsNoMoreThanTheBuffer()
+    {
+        if (!kResidentMemoryIsMeaningful) {
+            QSKIP("resident memory says nothing under AddressSanitizer");
+        }
+        PortOnPty line;
+        line.port.setRThreshold(0); // as a caller that never reads sets it
+        line.open();
+        const long before = residentKiB();
+        const std::string chunk(64 * 1024, 'f');
+        for (int i = 0; i < 64; ++i) {
+            line.pty.writeToMaster(chunk);
+        }
+        QTRY_COMPARE(line.count(CommEvents::comEventRxOver), 1);
+        // 4 MiB arrived; what the program keeps of it is the buffer's 1 KiB.
+        QVERIFY2(residentKiB() - before < 1024,
+                 qPrintable(QString::number(residentKiB() - before)));
+        QCOMPARE(line.port.InBufferCount(), line.port.InBufferSize());
+        QCOMPARE(line.count(CommEvents::comEvReceive), 0);
+        QVERIFY(line.port.PortOpen());
+    }
+
+    void discardingDropsWhatArrivedAndWhatTheDriverHolds()
+    {
+        PortOnPty line;
+        line.open();
+        line.pty.writeToMaster("stale");
+        QTRY_COMPARE(line.port.InBufferCount(), 5);
+        // Not read yet: nothing reads until the event loop runs.
+        line.pty.writeToMaster("older");
+        line.port.discardInput();
+        QCOMPARE(line.port.InBufferCount(), 0);
+
+        line.pty.writeToMaster(":ok\r\n");
+        QTRY_VERIFY(line.port.InBufferCount() >= 5);
+        QTest::qWait(50);
+        QCOMPARE(line.port.Input(), std::string(":ok\r\n"));
+    }
+
+    void openingStartsWithNothingReceived()
+    {
+        PortOnPty line;
+        line.open();
+        line.pty.writeToMaster("last opening's");
+        QTRY_COMPARE(line.port.InBufferCount(), 14);
+        line.port.setPortOpen(false);
+        // Sent while the port was closed, held for whoever opens it next.
+        line.pty.writeToMaster("while closed");
+        line.open();
+        QCOMPARE(line.port.InBufferCount(), 0);
+
+        line.pty.writeToMaster("\n");
+        QTRY_VERIFY(line.port.InBufferCount() >= 1);
+        QTest::qWait(50);
+        QCOMPARE(line.port.Input(), std::string("\n"));
+    }
+
+    void whatCameBeforeAHangUpIsToldFirstAndStaysToBeTaken()
+    {
+        PortOnPty line;
+        line.open();
+        line.pty.writeToMaster("00001000.000000\n");
+        QTRY_COMPARE(line.port.InBufferCount(), 16);
+        line.pty.closeMaster();
+
+        QTRY_COMPARE(line.count(CommEvents::deviceLost), 1);
+        QCOMPARE(line.events,
+                 (std::vector<std::int16_t>{CommEvents::comEvReceive, CommEvents::deviceLost}));
+        QVERIFY(!line.port.PortOpen());
+        QCOMPARE(line.port.Input(), std::string("00001000.000000\n"));
     }
 
     void hangUpIsReportedOnceAndClosesThePort()

@@ -1,5 +1,9 @@
 #include "FakeSerialPort.h"
 
+#include "CommEvents.h"
+
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -22,6 +26,7 @@ void FakeSerialPort::setSettings(std::string_view settings)
 void FakeSerialPort::setRThreshold(std::int16_t count)
 {
     log->push_back("RThreshold=" + std::to_string(count));
+    rThreshold = count;
 }
 
 void FakeSerialPort::setSThreshold(std::int16_t count)
@@ -40,6 +45,9 @@ std::optional<PortFailure> FakeSerialPort::setPortOpen(bool wanted)
     if (!wanted && lineTakesData) {
         outBufferCount = 0; // closing lets what is queued leave
     }
+    if (wanted) {
+        m_received.clear();
+    }
     open = wanted;
     return std::nullopt;
 }
@@ -57,6 +65,11 @@ void FakeSerialPort::setOutput(std::string_view bytes)
     if (holdsOutput) {
         outBufferCount += static_cast<int>(bytes.size());
     }
+    if (!replies.empty()) {
+        const Reply reply = replies.front();
+        replies.pop_front();
+        QTimer::singleShot(reply.afterMs, &m_context, [this, reply] { receive(reply.bytes); });
+    }
 }
 
 bool FakeSerialPort::drainOutput()
@@ -72,6 +85,26 @@ void FakeSerialPort::discardOutput()
 {
     log->push_back("Discard");
     outBufferCount = 0;
+}
+
+void FakeSerialPort::discardInput()
+{
+    log->push_back("DiscardInput");
+    m_received.clear();
+}
+
+void FakeSerialPort::receive(std::string_view bytes)
+{
+    if (!open) {
+        return;
+    }
+    const ReceiveBuffer::Kept kept = m_received.keep(bytes);
+    if (kept.overflowed) {
+        raiseEvent(CommEvents::comEventRxOver);
+    }
+    if (kept.any && m_received.reaches(rThreshold)) {
+        raiseEvent(CommEvents::comEvReceive);
+    }
 }
 
 std::string FakeSerialPort::output() const

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "ReceiveBuffer.h"
 #include "SerialPort.h"
 
+#include <QObject>
+
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 // Records what the logic asks of the port, in order, as readable lines:
-// "CommPort=1", "PortOpen=true", "Output 07", ...
+// "CommPort=1", "PortOpen=true", "Output 07", "DiscardInput", ... What a test
+// makes arrive is kept as the machine's port keeps it.
 class FakeSerialPort final : public SerialPort
 {
 public:
@@ -24,6 +29,17 @@ public:
     bool lineTakesData = true;
     std::int16_t commEvent = 0;
     std::function<void()> onComm;
+    std::int16_t rThreshold = 0;
+
+    // The device's answers, in order: each Output is answered by the next,
+    // which arrives from the event loop afterMs later, as a device's would.
+    // An Output with none left is answered by nothing.
+    struct Reply
+    {
+        std::string bytes;
+        int afterMs = 0;
+    };
+    std::deque<Reply> replies;
 
     void setCommPort(std::int16_t portNumber) override;
     void setDevice(std::string device) override;
@@ -38,6 +54,10 @@ public:
     void setOutput(std::string_view bytes) override;
     bool drainOutput() override;
     void discardOutput() override;
+    int InBufferSize() const override { return static_cast<int>(ReceiveBuffer::kSize); }
+    int InBufferCount() const override { return static_cast<int>(m_received.count()); }
+    std::string Input() override { return m_received.take(); }
+    void discardInput() override;
     void setOnComm(std::function<void()> handler) override { onComm = std::move(handler); }
     std::int16_t CommEvent() const override { return commEvent; }
 
@@ -48,8 +68,14 @@ public:
     int openings() const;
 
     void raiseEvent(std::int16_t event);
+    // Bytes arrive from the device now, told as the machine's port tells
+    // them; a closed port receives nothing.
+    void receive(std::string_view bytes);
 
 private:
     std::string m_output;
     std::string m_device;
+    ReceiveBuffer m_received;
+    // Where scripted replies wait: they go with the port.
+    QObject m_context;
 };
