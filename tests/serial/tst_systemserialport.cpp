@@ -1,3 +1,4 @@
+#include "ArrivingBytes.h"
 #include "CommEvents.h"
 #include "PseudoTerminal.h"
 #include "ResidentMemory.h"
@@ -46,6 +47,19 @@ struct PortOnPty
     int count(std::int16_t event) const
     {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+
+    // What the port takes in once the far end has sent these bytes, given
+    // the time for them and anything that would come with them.
+    std::string receivedAfterSending(const std::string& bytes)
+    {
+        pty.writeToMaster(bytes);
+        // What came in time is taken all the same, for the test to compare.
+        if (QTest::qWaitFor(
+                [&] { return port.InBufferCount() >= static_cast<int>(bytes.size()); })) {
+            QTest::qWait(50);
+        }
+        return port.Input();
     }
 };
 
@@ -247,18 +261,7 @@ private slots:
         QVERIFY(line.port.PortOpen());
     }
 
-    void whatTheFarEndSendsIsTakenExactlyAndInOrder_data()
-    {
-        QTest::addColumn<QList<QByteArray>>("pieces");
-
-        QTest::newRow("a reply ending in LF") << QList<QByteArray>{"00001000.000000\n"};
-        QTest::newRow("a reply ending in CR LF") << QList<QByteArray>{":r23=100000,0.\r\n"};
-        QTest::newRow("a reply in pieces") << QList<QByteArray>{":r", "00=60", ".\r", "\n"};
-        // What a terminal would take as flow control, signals or the end of
-        // input, and bytes with the top bit set.
-        QTest::newRow("control bytes")
-            << QList<QByteArray>{QByteArray("\x11\x13\x03\x04\x1a\x7f\r\0\xff\x80", 10)};
-    }
+    void whatTheFarEndSendsIsTakenExactlyAndInOrder_data() { addArrivingBytesRows(); }
 
     void whatTheFarEndSendsIsTakenExactlyAndInOrder()
     {
@@ -329,10 +332,7 @@ private slots:
         line.port.discardInput();
         QCOMPARE(line.port.InBufferCount(), 0);
 
-        line.pty.writeToMaster(":ok\r\n");
-        QTRY_VERIFY(line.port.InBufferCount() >= 5);
-        QTest::qWait(50);
-        QCOMPARE(line.port.Input(), std::string(":ok\r\n"));
+        QCOMPARE(line.receivedAfterSending(":ok\r\n"), std::string(":ok\r\n"));
     }
 
     void openingStartsWithNothingReceived()
@@ -347,10 +347,7 @@ private slots:
         line.open();
         QCOMPARE(line.port.InBufferCount(), 0);
 
-        line.pty.writeToMaster("\n");
-        QTRY_VERIFY(line.port.InBufferCount() >= 1);
-        QTest::qWait(50);
-        QCOMPARE(line.port.Input(), std::string("\n"));
+        QCOMPARE(line.receivedAfterSending("\n"), std::string("\n"));
     }
 
     void whatCameBeforeAHangUpIsToldFirstAndStaysToBeTaken()

@@ -1,6 +1,7 @@
 // The Windows port reading COM1, which the test's runner (loopback-com1.py)
 // makes a pseudo-terminal whose far end sends back what it receives: what
 // the port writes comes back to it, through wine's serial driver.
+#include "ArrivingBytes.h"
 #include "CommEvents.h"
 #include "TestSuite.h"
 #include "Win32SerialPort.h"
@@ -49,15 +50,7 @@ class Win32SerialPortTest : public QObject
     Q_OBJECT
 
 private slots:
-    void whatComesBackIsTakenExactlyAndInOrder_data()
-    {
-        QTest::addColumn<QList<QByteArray>>("pieces");
-
-        QTest::newRow("a reply ending in LF") << QList<QByteArray>{"00001000.000000\n"};
-        QTest::newRow("a reply in pieces") << QList<QByteArray>{":r", "00=60", ".\r", "\n"};
-        QTest::newRow("control bytes")
-            << QList<QByteArray>{QByteArray("\x11\x13\x03\x04\x1a\x7f\r\0\xff\x80", 10)};
-    }
+    void whatComesBackIsTakenExactlyAndInOrder_data() { addArrivingBytesRows(); }
 
     void whatComesBackIsTakenExactlyAndInOrder()
     {
