@@ -1,16 +1,19 @@
 // Whatever a peer sends to the VXI-11 instrument: a stream, split anywhere,
-// to the core channel and to the portmapper over TCP, and each piece as a
-// datagram to the portmapper over UDP.
+// to the core and abort channels and to the portmapper over TCP, each with
+// its own record bound (scripts/fuzz.sh lets inputs grow past the core
+// channel's), and each piece as a datagram to the portmapper over UDP.
 //
-// Checked: what goes back is whole records, each an RPC reply; a wait ends
-// by its timeout; a set reaches the line only within 0 … 16,777,215 Hz; the
-// error queue stays bounded.
+// Checked: what goes back is whole records, each an RPC reply; each channel
+// takes what it is offered up to a call's end, and nothing while a call
+// waits; a wait ends by its timeout; a set reaches the line only within
+// 0 … 16,777,215 Hz; the error queue stays bounded.
 #include "FuzzSupport.h"
 #include "Portmapper.h"
 #include "RecordMarking.h"
 #include "RpcChannel.h"
 #include "ScpiInstrument.h"
 #include "Vxi11Device.h"
+#include "Vxi11RecordBounds.h"
 #include "Xdr.h"
 
 #include <chrono>
@@ -40,18 +43,49 @@ struct CheckingTarget final : ScpiTarget
     std::int64_t last = 0;
 };
 
-void checkReplies(const std::string& replies)
+void checkReplies(std::string_view replies)
 {
-    RecordReader records(RpcChannel::kLongestRecord);
-    check(records.feed(replies), "replies keep to the record bound");
+    RecordReader records(1 << 20);
     std::string record;
-    while (records.next(record)) {
-        XdrReader in(record);
-        in.word();
-        check(in.word() == 1u, "every record is a reply");
+    while (!replies.empty()) {
+        replies.remove_prefix(records.take(replies));
+        check(!records.broken(), "replies keep to a record's bound");
+        while (records.next(record)) {
+            XdrReader in(record);
+            in.word();
+            check(in.word() == 1u, "every record is a reply");
+        }
     }
     check(!records.midRecord(), "replies are whole records");
 }
+
+// One connection's stream to a channel, as ClientConnection feeds it: what
+// the channel has not taken is offered again with what follows.
+struct Stream
+{
+    explicit Stream(RpcChannel channel) : channel(std::move(channel)) {}
+
+    RpcChannel channel;
+    std::string pending;
+    bool dropped = false;
+
+    void feed(std::string_view bytes, std::string& replies)
+    {
+        if (dropped) {
+            return;
+        }
+        pending.append(bytes);
+        for (bool took = true; took && !dropped;) {
+            const bool offered = channel.wantsInput();
+            const RpcChannel::Fed fed = channel.feed(offered ? pending : "", replies);
+            check(fed.taken <= pending.size(), "a channel takes only what it is offered");
+            check(offered || fed.taken == 0, "nothing is taken while a call waits");
+            pending.erase(0, fed.taken);
+            dropped = fed.drop;
+            took = fed.taken > 0 || (!offered && channel.wantsInput());
+        }
+    }
+};
 
 const std::vector<Portmapper::Mapping> kMappings{{100000, 2, 6, 111},
                                                  {Vxi11::kCoreProgram, 1, 6, 1024}};
@@ -72,29 +106,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto now = RpcChannel::Clock::time_point{};
     const auto clock = [&now] { return now; };
     const Vxi11Device::ChannelId id = device.openChannel([] {});
-    RpcChannel core(
-        [&](const RpcCall& call, bool waited) { return device.serveCore(id, call, waited); },
-        clock);
-    RpcChannel portmapper(
-        [](const RpcCall& call, bool) -> RpcOutcome { return Portmapper::reply(call, kMappings); },
-        clock);
-    bool coreDropped = false;
-    bool portmapperDropped = false;
+    Stream core{
+        {[&](const RpcCall& call, bool waited) { return device.serveCore(id, call, waited); },
+         Vxi11::RecordBound::kCore, clock}};
+    Stream abort{{[&](const RpcCall& call, bool) { return device.serveAbort(call); },
+                  Vxi11::RecordBound::kAbort, clock}};
+    Stream portmapper{
+        {[](const RpcCall& call, bool) -> RpcOutcome { return Portmapper::reply(call, kMappings); },
+         Vxi11::RecordBound::kPortmapper, clock}};
     for (std::size_t at = 0; at < stream.size(); at += piece) {
         const std::string_view bytes = stream.substr(at, piece);
         std::string replies;
-        if (!coreDropped) {
-            coreDropped = core.feed(bytes, replies);
-            // Every wait is over by the longest timeout a call can ask:
-            // 2^32 - 1 ms, under 50 days.
-            now += std::chrono::hours(24 * 50);
-            coreDropped = coreDropped || core.feed({}, replies);
-            check(coreDropped || core.wantsInput(), "a wait ends by its timeout");
+        core.feed(bytes, replies);
+        if (!core.dropped && !core.channel.wantsInput()) {
+            // Every wait is over by its timeout, at most 2^32 - 1 ms; the
+            // clock goes straight there.
+            const auto due = core.channel.wakeAt();
+            check(due.has_value(), "a waiting call says when it is due");
+            check(*due >= now, "a call's deadline is never behind its clock");
+            now = *due;
+            core.feed({}, replies);
+            check(core.dropped || core.channel.wantsInput(), "a wait ends by its timeout");
         }
-        if (!portmapperDropped) {
-            portmapperDropped = portmapper.feed(bytes, replies);
-            check(portmapperDropped || portmapper.wantsInput(), "the portmapper never waits");
-        }
+        abort.feed(bytes, replies);
+        check(abort.dropped || abort.channel.wantsInput(), "the abort channel never waits");
+        portmapper.feed(bytes, replies);
+        check(portmapper.dropped || portmapper.channel.wantsInput(), "the portmapper never waits");
         checkReplies(replies);
         const RpcReading datagram = readRpcCall(bytes);
         if (datagram.kind == RpcReading::Kind::Call) {

@@ -15,12 +15,18 @@ use_ninja_in build-fuzz
 CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}"
 targets=(frequency_command rigctl number_reader scpi vxi11 generator_replies)
+# The VXI-11 target's inputs may grow past the core channel's record bound
+# (66,916 bytes, src/vxi11/Vxi11RecordBounds.h): a whole bound-size record,
+# and one past it, are among what it tries. The others' past 4,096 bytes try
+# nothing new.
+declare -A longest_input=([vxi11]=70000)
 # All at once, so that the compilations of one fill the processors
 # while another's wait on a link.
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 for target in "${targets[@]}"; do
     corpus=$(mktemp -d)
-    "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
-        -print_final_stats=1 "$corpus" "fuzz/corpus/$target"
+    "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+        -max_len="${longest_input[$target]:-4096}" -print_final_stats=1 \
+        "$corpus" "fuzz/corpus/$target"
     rm -rf "$corpus"
 done

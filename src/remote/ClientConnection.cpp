@@ -5,14 +5,16 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Fed at a time when no newline comes: the sessions take bytes split
-// anywhere.
-constexpr std::size_t kLongestFeed = 1024;
+// The longest a timer holds (Qt's take an int of milliseconds): a session
+// that waits longer is woken then, finds its time not yet come, and sleeps
+// again.
+constexpr std::chrono::milliseconds kLongestTimer{std::numeric_limits<int>::max()};
 
 } // namespace
 
@@ -56,29 +58,44 @@ void ClientConnection::onReadyRead()
     const auto pileUp = [this](std::size_t more) {
         return m_socket->bytesToWrite() + static_cast<qint64>(more) > kPendingReplyBytes;
     };
-    // A line at a time, so that what is queued for the client is checked
-    // after every reply; while a command waits for the line, or the replies
-    // pile up, what the client sends stays with the system, which slows the
-    // sender. The replies of one pass go out together.
-    bool closing = false;
-    if (m_session->wantsInput() && !pileUp(0)) {
+    // A request at a time, so that what is queued for the client is
+    // checked after every reply; while a command waits for the line, or the
+    // replies pile up, what the client sends stays with the system (or, for
+    // a session that reads on while it waits, in the bounded buffer), which
+    // slows the sender. The replies of one pass go out together.
+    if (readsNow(pileUp(0))) {
         receive();
     }
+    bool closing = false;
+    bool took = true;
     do {
         m_replies.clear();
         do {
             if (pileUp(m_replies.size())) {
                 break; // read on once they have gone
             }
-            closing = m_session->feed(m_session->wantsInput() ? takeLine() : std::string_view(),
-                                      m_replies);
-        } while (!closing && m_session->wantsInput() && hasReceived());
+            const bool offered = m_session->wantsInput();
+            const ClientSession::Fed fed =
+                m_session->feed(offered ? received() : std::string_view(), m_replies);
+            m_consumed += fed.taken;
+            closing = fed.closing;
+            took = fed.taken > 0 || !offered;
+        } while (!closing && took && m_session->wantsInput() && hasReceived());
         send(m_replies, closing);
-    } while (!closing && !m_finished && m_session->wantsInput() && hasReceived() && !pileUp(0));
+    } while (!closing && took && !m_finished && m_session->wantsInput() && hasReceived() &&
+             !pileUp(0));
     if (!closing && !m_finished) {
-        m_socket->setReading(m_session->wantsInput() && !pileUp(0));
+        m_socket->setReading(readsNow(pileUp(0)));
         wakeSessionWhenDue();
     }
+}
+
+bool ClientConnection::readsNow(bool pilingUp) const
+{
+    if (!hasRoom()) {
+        return false;
+    }
+    return (m_session->wantsInput() && !pilingUp) || m_session->readsWhileWaiting();
 }
 
 void ClientConnection::wakeSessionWhenDue()
@@ -90,9 +107,10 @@ void ClientConnection::wakeSessionWhenDue()
         }
         return;
     }
-    m_sessionTimer.start(
-        std::max(std::chrono::milliseconds(0),
-                 std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now())));
+    const auto now = Clock::now();
+    const auto wait = *due > now ? std::chrono::ceil<std::chrono::milliseconds>(*due - now)
+                                 : std::chrono::milliseconds(0);
+    m_sessionTimer.start(std::min(wait, kLongestTimer));
 }
 
 void ClientConnection::receive()
@@ -113,14 +131,9 @@ void ClientConnection::receive()
     }
 }
 
-std::string_view ClientConnection::takeLine()
+std::string_view ClientConnection::received() const
 {
-    const std::string_view rest(m_received.data() + m_consumed, m_receivedEnd - m_consumed);
-    const std::size_t newline = rest.find('\n');
-    const std::size_t length =
-        std::min(newline == std::string_view::npos ? rest.size() : newline + 1, kLongestFeed);
-    m_consumed += length;
-    return rest.substr(0, length);
+    return {m_received.data() + m_consumed, m_receivedEnd - m_consumed};
 }
 
 void ClientConnection::onRepliesTaken()

@@ -13,11 +13,12 @@
 class StreamSocket;
 
 // One client of a server, served on the event loop. It reads what has
-// arrived, a line at a time, and never waits. Its input is read only as
-// fast as its replies are taken: with more than kPendingReplyBytes unsent
-// it reads nothing more until they have gone, so that a batch of any
-// length is answered in order in bounded memory. A client that takes
-// nothing of its replies for kStalledReaderAfter is dropped.
+// arrived and offers it to the session, which takes a request at a time,
+// and never waits. Its input is fed only as fast as its replies are taken:
+// with more than kPendingReplyBytes unsent it feeds nothing more until
+// they have gone, so that a batch of any length is answered in order in
+// bounded memory. A client that takes nothing of its replies for
+// kStalledReaderAfter is dropped.
 class ClientConnection final : public QObject
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     // Whether it waits for something: a command for the line, replies not
     // yet taken, or what it sent not yet read.
     bool isWaiting() const;
+    // How a newcomer may treat it when the server is full.
+    ClientSession::Place place() const { return m_session->place(); }
     // Ends the connection at once.
     void drop();
     // Disconnected, and on its way out.
@@ -56,8 +59,11 @@ private:
     // Reads what the client sent, as far as there is room.
     void receive();
     bool hasReceived() const { return m_consumed < m_receivedEnd; }
-    // The next line the client sent, or as much of it as has come.
-    std::string_view takeLine();
+    bool hasRoom() const { return m_receivedEnd - m_consumed < m_received.size(); }
+    // What has come and the session has not taken.
+    std::string_view received() const;
+    // Whether what the client sends is read now.
+    bool readsNow(bool pilingUp) const;
     void finish();
 
     StreamSocket* m_socket;

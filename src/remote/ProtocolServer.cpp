@@ -4,6 +4,7 @@
 #include "StreamSocket.h"
 
 #include <algorithm>
+#include <utility>
 
 ProtocolServer::ProtocolServer(SessionFactory makeSession, QObject* parent)
     : QObject(parent), m_makeSession(std::move(makeSession))
@@ -54,21 +55,32 @@ void ProtocolServer::accept(qintptr descriptor)
 
 bool ProtocolServer::makeRoom()
 {
-    QList<ClientConnection*> idle = clients();
-    if (idle.size() < kMostClients) {
+    QList<ClientConnection*> yielding = clients();
+    if (yielding.size() < kMostClients) {
         return true;
     }
-    // Only a client that waits for nothing may give way: one waiting for
-    // its answer never loses it to a newcomer.
-    idle.removeIf([](const ClientConnection* client) { return client->isWaiting(); });
-    if (idle.isEmpty()) {
+    // A client waiting for its answer keeps it, unless its session lets
+    // even a wait give way; one its session keeps never goes.
+    yielding.removeIf([](const ClientConnection* client) {
+        switch (client->place()) {
+        case ClientSession::Place::HeldWhileWaiting:
+            return client->isWaiting();
+        case ClientSession::Place::GivenUpWhenNeeded:
+            return false;
+        case ClientSession::Place::Kept:
+            return true;
+        }
+        return true;
+    });
+    if (yielding.isEmpty()) {
         return false;
     }
-    // The longest idle: connections that say nothing never lock a working
-    // client out.
-    (*std::min_element(idle.begin(), idle.end(),
+    // The idle before those that wait, and of each the longest idle, so
+    // that connections that say nothing never lock a working client out.
+    (*std::min_element(yielding.begin(), yielding.end(),
                        [](const ClientConnection* a, const ClientConnection* b) {
-                           return a->lastActive() < b->lastActive();
+                           return std::pair(a->isWaiting(), a->lastActive()) <
+                                  std::pair(b->isWaiting(), b->lastActive());
                        }))
         ->drop();
     return true;

@@ -14,7 +14,7 @@
 class ClientConnection;
 class StreamSocket;
 
-// A server of a line protocol over TCP, on the event loop like the rest
+// A server of a protocol over TCP, on the event loop like the rest
 // of the program: each client gets its own session of the protocol.
 class ProtocolServer : public QObject, public RemoteServer
 {
@@ -23,7 +23,9 @@ class ProtocolServer : public QObject, public RemoteServer
 public:
     // At the limit, a new client takes the place of the one that has been
     // idle longest with nothing pending; where every client waits for an
-    // answer, the newcomer is refused with a line that says why.
+    // answer, the newcomer is refused with a line that says why. A session
+    // may let its connection give way even while it waits (after every
+    // idle one), or keep it whatever comes (ClientSession::place()).
     static constexpr int kMostClients = 16;
 
     // makeSession: the protocol's session for each new client.

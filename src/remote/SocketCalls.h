@@ -29,6 +29,15 @@ qintptr accept(qintptr listening);
 // Makes the stream non-blocking, with Nagle's algorithm off: an answer
 // goes out as it is written, not once the one before is acknowledged.
 void prepare(qintptr descriptor);
+// Has the system probe an accepted connection once it has been silent for
+// kKeepAliveIdleSeconds, every kKeepAliveIntervalSeconds, so that one
+// whose peer vanished (unplugged, powered off) fails after kKeepAliveProbes
+// unanswered probes, within two minutes (Windows sends ten, within three),
+// and what it held goes with it.
+inline constexpr int kKeepAliveIdleSeconds = 60;
+inline constexpr int kKeepAliveIntervalSeconds = 10;
+inline constexpr int kKeepAliveProbes = 6;
+void keepAlive(qintptr descriptor);
 // Up to size bytes: how many, 0 when none are waiting, -1 once the peer
 // has closed the stream or it failed.
 qint64 receive(qintptr descriptor, char* data, qint64 size);

@@ -4,6 +4,8 @@
 
 #include <winsock2.h>
 
+#include <mstcpip.h>
+
 namespace {
 
 // Windows' sockets are there once started, for the program's whole run.
@@ -90,6 +92,18 @@ void prepare(qintptr descriptor)
     ::ioctlsocket(socket, FIONBIO, &nonBlocking);
     const BOOL on = TRUE;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
+void keepAlive(qintptr descriptor)
+{
+    // The number of probes is the system's: ten.
+    tcp_keepalive settings{};
+    settings.onoff = 1;
+    settings.keepalivetime = kKeepAliveIdleSeconds * 1000;
+    settings.keepaliveinterval = kKeepAliveIntervalSeconds * 1000;
+    DWORD returned = 0;
+    ::WSAIoctl(static_cast<SOCKET>(descriptor), SIO_KEEPALIVE_VALS, &settings, sizeof settings,
+               nullptr, 0, &returned, nullptr, nullptr);
 }
 
 qint64 receive(qintptr descriptor, char* data, qint64 size)

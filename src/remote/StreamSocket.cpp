@@ -7,6 +7,7 @@ StreamSocket::StreamSocket(qintptr descriptor, QObject* parent)
       m_writable(descriptor, QSocketNotifier::Write)
 {
     SocketCalls::prepare(descriptor);
+    SocketCalls::keepAlive(descriptor);
     m_writable.setEnabled(false);
     connect(&m_readable, &QSocketNotifier::activated, this, [this] {
         if (m_reader) {

@@ -2,43 +2,60 @@
 
 #include "ScpiInstrument.h"
 #include "SystemPortmapper.h"
+#include "Vxi11RecordBounds.h"
 
 #include <vector>
 
 namespace {
 
-// One connection's RPC calls, to one program.
+// One connection's RPC calls, to one program. Its record marking is its
+// own; a call may wait as long as the client asks, so its connection reads
+// on meanwhile (a hang-up ends it at once) and may give way to a newcomer.
 class RpcClient : public ClientSession
 {
 public:
-    explicit RpcClient(RpcProgram program) : m_channel(std::move(program)) {}
-
-    bool feed(std::string_view bytes, std::string& replies) override
+    RpcClient(RpcProgram program, std::size_t longestRecord)
+        : m_channel(std::move(program), longestRecord)
     {
-        return m_channel.feed(bytes, replies);
+    }
+
+    Fed feed(std::string_view bytes, std::string& replies) override
+    {
+        const RpcChannel::Fed fed = m_channel.feed(bytes, replies);
+        return {fed.taken, fed.drop};
     }
     bool wantsInput() const override { return m_channel.wantsInput(); }
     std::optional<std::chrono::steady_clock::time_point> wakeAt() const override
     {
         return m_channel.wakeAt();
     }
+    bool readsWhileWaiting() const override { return true; }
+    Place place() const override { return Place::GivenUpWhenNeeded; }
 
 private:
     RpcChannel m_channel;
 };
 
-// A connection of the core channel: its links are its own, and go with it.
+// A connection of the core channel: its links are its own, and go with it;
+// while one of them holds the lock, no newcomer ends it.
 class CoreClient final : public RpcClient
 {
 public:
     CoreClient(Vxi11Device& device, std::function<void()> answerReady)
-        : RpcClient([this](const RpcCall& call, bool waitedLongEnough) {
-              return m_device.serveCore(m_id, call, waitedLongEnough);
-          }),
+        : RpcClient(
+              [this](const RpcCall& call, bool waitedLongEnough) {
+                  return m_device.serveCore(m_id, call, waitedLongEnough);
+              },
+              Vxi11::RecordBound::kCore),
           m_device(device), m_id(device.openChannel(std::move(answerReady)))
     {
     }
     ~CoreClient() override { m_device.closeChannel(m_id); }
+
+    Place place() const override
+    {
+        return m_device.holdsLock(m_id) ? Place::Kept : RpcClient::place();
+    }
 
 private:
     Vxi11Device& m_device;
@@ -52,12 +69,15 @@ Vxi11Server::Vxi11Server(ScpiInstrument& instrument, QObject* parent)
       m_alternateCore(coreSessions()),
       m_abort([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
           return std::make_unique<RpcClient>(
-              [this](const RpcCall& call, bool) { return m_device.serveAbort(call); });
+              [this](const RpcCall& call, bool) { return m_device.serveAbort(call); },
+              Vxi11::RecordBound::kAbort);
       }),
       m_portmapperStream([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
-          return std::make_unique<RpcClient>([this](const RpcCall& call, bool) -> RpcOutcome {
-              return Portmapper::reply(call, mappings());
-          });
+          return std::make_unique<RpcClient>(
+              [this](const RpcCall& call, bool) -> RpcOutcome {
+                  return Portmapper::reply(call, mappings());
+              },
+              Vxi11::RecordBound::kPortmapper);
       }),
       m_portmapperDatagrams([this] { return mappings(); }), m_identity(instrument.identity())
 {

@@ -1,7 +1,22 @@
 #include "RpcChannel.h"
 
-RpcChannel::RpcChannel(RpcProgram program, std::function<Clock::time_point()> now)
-    : m_program(std::move(program)), m_now(std::move(now))
+namespace {
+
+using Clock = RpcChannel::Clock;
+
+// now + wait, or the clock's end where the sum would pass it.
+Clock::time_point deadlineAfter(Clock::time_point now, std::chrono::milliseconds wait)
+{
+    const auto room = Clock::time_point::max() - now;
+    return wait >= room ? Clock::time_point::max()
+                        : now + std::chrono::duration_cast<Clock::duration>(wait);
+}
+
+} // namespace
+
+RpcChannel::RpcChannel(RpcProgram program, std::size_t longestRecord,
+                       std::function<Clock::time_point()> now)
+    : m_program(std::move(program)), m_now(std::move(now)), m_records(longestRecord)
 {
 }
 
@@ -24,7 +39,7 @@ bool RpcChannel::serve(std::string& replies)
         // answer's.
         if (waiting.waitingFor != wait->what) {
             waiting.waitingFor = wait->what;
-            waiting.deadline = now + wait->atMost;
+            waiting.deadline = deadlineAfter(now, wait->atMost);
         }
         if (waitedLongEnough || now < waiting.deadline) {
             return false;
@@ -38,27 +53,34 @@ bool RpcChannel::serve(std::string& replies)
     return true;
 }
 
-bool RpcChannel::feed(std::string_view bytes, std::string& replies)
+bool RpcChannel::serveRecord(std::string& replies)
 {
-    if (!m_records.feed(bytes)) {
-        return true;
-    }
-    if (m_waiting && !serve(replies)) {
+    const RpcReading reading = readRpcCall(m_record);
+    switch (reading.kind) {
+    case RpcReading::Kind::Garbage:
         return false;
+    case RpcReading::Kind::Denied:
+        replies += markedRecord(reading.reply);
+        return true;
+    case RpcReading::Kind::Call:
+        break;
     }
-    while (m_records.next(m_record)) {
-        const RpcReading reading = readRpcCall(m_record);
-        if (reading.kind == RpcReading::Kind::Garbage) {
-            return true;
-        }
-        if (reading.kind == RpcReading::Kind::Denied) {
-            replies += markedRecord(reading.reply);
-            continue;
-        }
-        m_waiting = Waiting{reading.call, std::nullopt, {}};
-        if (!serve(replies)) {
-            return false;
-        }
+    m_waiting = Waiting{reading.call, std::nullopt, {}};
+    serve(replies);
+    return true;
+}
+
+RpcChannel::Fed RpcChannel::feed(std::string_view bytes, std::string& replies)
+{
+    if (m_waiting && !serve(replies)) {
+        return {};
     }
-    return !m_records.intact();
+    const std::size_t taken = m_records.take(bytes);
+    if (m_records.broken()) {
+        return {taken, true};
+    }
+    if (m_records.next(m_record) && !serveRecord(replies)) {
+        return {taken, true};
+    }
+    return {taken, false};
 }

@@ -29,22 +29,47 @@ using RpcOutcome = std::variant<std::string, RpcWait>;
 using RpcProgram = std::function<RpcOutcome(const RpcCall& call, bool waitedLongEnough)>;
 
 // One connection's calls over TCP, in order: records in, replies out, one
-// call at a time. While a call waits, what follows it stays unread; the
+// call at a time. While a call waits, it takes nothing of what follows; the
 // caller asks again (feed with nothing) when something may have changed,
 // and once wakeAt() has come.
 class RpcChannel
 {
 public:
     using Clock = std::chrono::steady_clock;
-    // The longest record a client may send, its marks included.
-    static constexpr std::size_t kLongestRecord = 1024 * 1024;
 
-    explicit RpcChannel(RpcProgram program, std::function<Clock::time_point()> now = Clock::now);
+    // The head of a call at its longest: xid, message type, RPC version,
+    // program, version, procedure, then the credentials and the verifier,
+    // each a flavour and at most 400 bytes (RFC 5531).
+    static constexpr std::size_t kLongestCallHead = 6 * 4 + 2 * (4 + 4 + 400);
+    // The record a program's call may come in, whose arguments are at most
+    // longestArguments bytes: its head at its longest, and the marks of
+    // fragments of 512 bytes on average (libtirpc sends fragments of
+    // 64 KiB, pyvisa-py one).
+    static constexpr std::size_t recordBound(std::size_t longestArguments)
+    {
+        const std::size_t message = kLongestCallHead + longestArguments;
+        return message + 4 * (1 + message / 512);
+    }
 
-    // The bytes as they arrive, split anywhere; the replies ready so far are
-    // added to replies, record-marked. True when the peer is not speaking
-    // RPC, or broke a record's bound: the connection is to be dropped.
-    bool feed(std::string_view bytes, std::string& replies);
+    // longestRecord: the bytes of a call's record at most, its marks
+    // included; the connection is dropped past it.
+    RpcChannel(RpcProgram program, std::size_t longestRecord,
+               std::function<Clock::time_point()> now = Clock::now);
+
+    // What feed() did.
+    struct Fed
+    {
+        // Of the bytes offered, how many it took: the rest are to be
+        // offered again, with what follows them.
+        std::size_t taken = 0;
+        // The peer is not speaking RPC, or broke a record's bound: the
+        // connection is to be dropped.
+        bool drop = false;
+    };
+    // The bytes that have come and are not yet taken, split anywhere: takes
+    // them up to the end of the next call and serves it, adding the replies
+    // ready so far, record-marked. Nothing is taken while a call waits.
+    Fed feed(std::string_view bytes, std::string& replies);
     bool wantsInput() const { return !m_waiting; }
     // When the waiting call is to be asked again, if one waits.
     std::optional<Clock::time_point> wakeAt() const;
@@ -58,10 +83,12 @@ private:
     };
     // Whether the call could reply (it may wait instead).
     bool serve(std::string& replies);
+    // Whether the record is served and the connection goes on.
+    bool serveRecord(std::string& replies);
 
     RpcProgram m_program;
     std::function<Clock::time_point()> m_now;
-    RecordReader m_records{kLongestRecord};
+    RecordReader m_records;
     // The record of the call being served.
     std::string m_record;
     std::optional<Waiting> m_waiting;

@@ -274,8 +274,9 @@ RpcOutcome Vxi11Device::createLink(const CoreCall& core)
         return errorReply(call, Error::kDeviceNotAccessible, noLink);
     }
     const auto linksOfChannel =
-        std::count_if(m_links.begin(), m_links.end(),
-                      [channel](const auto& entry) { return entry.second->channel == channel; });
+        std::count_if(m_links.begin(), m_links.end(), [owner = channel](const auto& entry) {
+            return entry.second->channel == owner;
+        });
     if (m_links.size() >= kMostLinks ||
         static_cast<std::size_t>(linksOfChannel) >= kMostLinksPerConnection) {
         return errorReply(call, Error::kOutOfResources, noLink);

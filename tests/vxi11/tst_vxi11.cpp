@@ -10,6 +10,7 @@
 #include "ScpiInstrument.h"
 #include "TestSuite.h"
 #include "Vxi11Device.h"
+#include "Vxi11RecordBounds.h"
 #include "Xdr.h"
 
 #include <QTest>
@@ -20,6 +21,11 @@ namespace {
 
 using Clock = RpcChannel::Clock;
 using namespace std::chrono_literals;
+
+constexpr std::size_t operator""_z(unsigned long long value)
+{
+    return static_cast<std::size_t>(value);
+}
 
 // Answers every set at once, or when the test says so.
 struct Target final : ScpiTarget
@@ -110,6 +116,21 @@ std::vector<std::uint32_t> resultWords(const Reply& reply)
     return out;
 }
 
+// The whole records of a stream, as a client reads them.
+std::vector<std::string> recordsIn(std::string_view stream)
+{
+    RecordReader reader(1 << 20);
+    std::vector<std::string> records;
+    std::string record;
+    while (!stream.empty() && !reader.broken()) {
+        stream.remove_prefix(reader.take(stream));
+        while (reader.next(record)) {
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
 // The instrument and its VXI-11 device, with a clock the test moves.
 struct Bench
 {
@@ -129,9 +150,11 @@ struct Connection
     RpcChannel channel{[this](const RpcCall& call, bool waited) {
                            return bench.device.serveCore(id, call, waited);
                        },
-                       [this] { return bench.now; }};
+                       Vxi11::RecordBound::kCore, [this] { return bench.now; }};
     std::uint32_t nextXid = 1;
     bool dropped = false;
+    // What the channel has not taken yet, as a connection holds it.
+    std::string pending;
 
     explicit Connection(Bench& bench) : bench(bench) {}
     ~Connection() { bench.device.closeChannel(id); }
@@ -139,13 +162,16 @@ struct Connection
     // Sends bytes; the replies that came, one record each.
     std::vector<Reply> send(std::string_view bytes)
     {
+        pending.append(bytes);
         std::string replies;
-        dropped = channel.feed(bytes, replies) || dropped;
-        RecordReader records(RpcChannel::kLongestRecord);
-        records.feed(replies);
+        for (bool took = true; took && !dropped;) {
+            const RpcChannel::Fed fed = channel.feed(pending, replies);
+            pending.erase(0, fed.taken);
+            dropped = fed.drop;
+            took = fed.taken > 0;
+        }
         std::vector<Reply> out;
-        std::string record;
-        while (records.next(record)) {
+        for (const std::string& record : recordsIn(replies)) {
             out.push_back(readReply(record));
         }
         return out;
@@ -215,10 +241,14 @@ private slots:
             RecordReader reader(1024);
             std::vector<std::string> records;
             for (std::size_t at = 0; at < stream.size(); at += piece) {
-                QVERIFY(reader.feed(std::string_view(stream).substr(at, piece)));
-                std::string record;
-                while (reader.next(record)) {
-                    records.push_back(record);
+                std::string_view bytes = std::string_view(stream).substr(at, piece);
+                while (!bytes.empty()) {
+                    bytes.remove_prefix(reader.take(bytes));
+                    QVERIFY(!reader.broken());
+                    std::string record;
+                    while (reader.next(record)) {
+                        records.push_back(record);
+                    }
                 }
             }
             QCOMPARE(records, (std::vector<std::string>{"first record", "abcde"}));
@@ -244,9 +274,106 @@ private slots:
     {
         QFETCH(std::string, bytes);
         RecordReader reader(1024);
-        QVERIFY(!reader.feed(bytes));
+        reader.take(bytes);
+        QVERIFY(reader.broken());
         std::string record;
         QVERIFY(!reader.next(record));
+    }
+
+    void theReaderTakesUpToARecordsEndAndNothingMoreUntilItIsTaken()
+    {
+        const std::string first = words({1}) + "a" + words({0x8000'0002}) + "bc";
+        const std::string stream = first + markedRecord("next");
+        const std::string_view rest = std::string_view(stream).substr(first.size());
+        RecordReader reader(1024);
+        QCOMPARE(reader.take(stream), first.size());
+        QCOMPARE(reader.take(rest), std::size_t{0});
+        std::string record;
+        QVERIFY(reader.next(record));
+        QCOMPARE(record, std::string("abc"));
+        QVERIFY(!reader.next(record));
+        QCOMPARE(reader.take(rest), rest.size());
+        QVERIFY(reader.next(record));
+        QCOMPARE(record, std::string("next"));
+    }
+
+    // Each program takes records as long as its longest call, with the
+    // longest credentials and verifier, in fragments of any size; no
+    // longer, so that a connection half-way through one holds little.
+    void eachProgramTakesTheRecordsItsCallsNeedAndNoLonger_data()
+    {
+        QTest::addColumn<std::size_t>("bound");
+        QTest::addColumn<std::string>("message");
+        QTest::addColumn<std::size_t>("fragment"); // 0: the message in one
+        QTest::addColumn<bool>("taken");
+        const auto longestCall = [](std::uint32_t program, std::uint32_t procedure,
+                                    const std::string& arguments) {
+            std::string message = words({1, 0, 2, program, 1, procedure});
+            for (const std::uint32_t flavour : {1u, 0u}) { // AUTH_SYS, then AUTH_NONE
+                message += withOpaque(words({flavour}), std::string(400, 'c'));
+            }
+            return message + arguments;
+        };
+        const std::string longestWrite = longestCall(
+            Vxi11::kCoreProgram, 11,
+            withOpaque(words({1, 1000, 0, 8}), std::string(Vxi11Device::kMaxRecvSize, 'x')));
+        const std::size_t core = Vxi11::RecordBound::kCore;
+        QTest::newRow("the core channel's longest write") << core << longestWrite << 0_z << true;
+        QTest::newRow("the same in fragments of 512 bytes")
+            << core << longestWrite << 512_z << true;
+        QTest::newRow("past the core channel's bound")
+            << core << std::string(core - 3, 'x') << 0_z << false;
+        const std::size_t abort = Vxi11::RecordBound::kAbort;
+        QTest::newRow("device_abort")
+            << abort << longestCall(Vxi11::kAbortProgram, 1, words({1})) << 0_z << true;
+        QTest::newRow("2 KiB to the abort channel")
+            << abort << std::string(2048, 'x') << 0_z << false;
+        const std::size_t portmapper = Vxi11::RecordBound::kPortmapper;
+        const std::string getAddress = withOpaque(
+            withOpaque(withOpaque(words({Vxi11::kCoreProgram, 1}), "tcp"), "127.0.0.1.0.111"),
+            "superuser");
+        QTest::newRow("rpcbind's GETADDR")
+            << portmapper << longestCall(100000, 3, getAddress) << 0_z << true;
+        QTest::newRow("4 KiB to the portmapper")
+            << portmapper << std::string(4096, 'x') << 0_z << false;
+    }
+    void eachProgramTakesTheRecordsItsCallsNeedAndNoLonger()
+    {
+        QFETCH(std::size_t, bound);
+        QFETCH(std::string, message);
+        QFETCH(std::size_t, fragment);
+        QFETCH(bool, taken);
+        std::string record;
+        const std::size_t size = fragment ? fragment : message.size();
+        for (std::size_t at = 0; at < message.size(); at += size) {
+            const std::size_t length = std::min(size, message.size() - at);
+            const bool last = at + length == message.size();
+            record += words({static_cast<std::uint32_t>(length) | (last ? 0x8000'0000 : 0)});
+            record.append(message, at, length);
+        }
+        RpcChannel channel(
+            [](const RpcCall& call, bool) { return acceptedReply(call.xid, AcceptStat::Success); },
+            bound);
+        std::string replies;
+        const RpcChannel::Fed fed = channel.feed(record, replies);
+        QCOMPARE(fed.drop, !taken);
+        QCOMPARE(recordsIn(replies).size(), taken ? 1u : 0u);
+        if (taken) {
+            QCOMPARE(fed.taken, record.size());
+        }
+    }
+
+    // 2^32 - 1 ms, what PyVISA's timeout=None sends, from a clock far on.
+    void aWaitAsLongAsAClientMayAskNeverOverflowsItsDeadline()
+    {
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        bench.now = Clock::time_point::max() - 1h;
+        QVERIFY(!client.call(12, words({link, 1024, 0xFFFF'FFFF, 0, 0, 0})));
+        QCOMPARE(client.channel.wakeAt(), Clock::time_point::max());
+        bench.now += 30min;
+        QVERIFY(!client.poll());
     }
 
     void xdrReadsNoFurtherThanWhatCame()
@@ -355,8 +482,11 @@ private slots:
     {
         Bench bench;
         Connection client(bench);
+        const std::string call = markedRecord(words({9, 0, 3, 0x0607AF, 1, 10}));
         std::string replies;
-        QVERIFY(!client.channel.feed(markedRecord(words({9, 0, 3, 0x0607AF, 1, 10})), replies));
+        const RpcChannel::Fed fed = client.channel.feed(call, replies);
+        QVERIFY(!fed.drop);
+        QCOMPARE(fed.taken, call.size());
         QCOMPARE(replies, markedRecord(words({9, 1, 1, 0, 2, 2})));
         QVERIFY(client.createLink() != 0);
     }
@@ -715,15 +845,12 @@ private slots:
         const std::uint32_t link = client.createLink();
         const auto abort = [&] {
             RpcChannel abortChannel(
-                [&](const RpcCall& call, bool) { return bench.device.serveAbort(call); });
+                [&](const RpcCall& call, bool) { return bench.device.serveAbort(call); },
+                Vxi11::RecordBound::kAbort);
             std::string replies;
             abortChannel.feed(
                 markedRecord(callMessage(1, Vxi11::kAbortProgram, 1, 1, words({link}))), replies);
-            RecordReader records(1024);
-            records.feed(replies);
-            std::string record;
-            records.next(record);
-            return resultWords(readReply(record)).at(0);
+            return resultWords(readReply(recordsIn(replies).at(0))).at(0);
         };
         // Nothing waits: nothing to end, and the next read is not spoilt.
         QCOMPARE(abort(), Vxi11::Error::kNone);
