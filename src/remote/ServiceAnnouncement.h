@@ -10,9 +10,11 @@
 
 // A service announced on the local network by DNS-SD over multicast DNS,
 // as LXI instruments announce theirs (lxi discover -m, avahi-browse), while
-// it is served: through the system's Avahi on Linux; Windows has none to
-// ask. Where nothing announces, nothing is said: the service is served
-// all the same, and clients that are told its address find it.
+// it is served: through the system's Avahi on Linux, whenever avahi-daemon
+// runs (started after the service or restarted too), under a name of its
+// own where another service has the name; Windows has none to ask. Where
+// nothing announces, nothing is said: the service is served all the same,
+// and clients that are told its address find it.
 class ServiceAnnouncement final
 {
 public:

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Lab software finds and drives the synthesizer over VXI-11 by itself:
 lxi-tools (its scpi and discover commands), PyVISA with pyvisa-py on both
-forms of an INSTR resource, pymeasure, rpcinfo, Debian's rpcbind, and
-mDNS through avahi-daemon (avahi-browse, lxi discover -m), each as Debian
-ships it (the daemons unpacked, scripts/unpack-daemons.sh). The bytes
-are read back at the virtual synthesizer.
+forms of an INSTR resource, pymeasure, rpcinfo and Debian's rpcbind, each
+as Debian ships it (rpcbind unpacked, scripts/unpack-daemons.sh). The
+bytes are read back at the virtual synthesizer; mDNS is
+announcement_test.py's.
 
 Run under tests/support/private-network: port 111 and the discovery
 broadcast stay on a loopback of the test's own.
@@ -21,7 +21,6 @@ import subprocess
 import sys
 import tempfile
 import termios
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
@@ -31,8 +30,7 @@ from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest, Simulato
 import pyvisa  # noqa: E402
 from pymeasure.adapters import VISAAdapter  # noqa: E402
 from vxi11_support import (BINARY, CORE_PROGRAM, RESOURCES, ProgramTestCase, call,  # noqa: E402
-                           create_link_call, lxi, resident_kib, rpcinfo, unpacked,
-                           unpacked_environment)
+                           create_link_call, lxi, resident_kib, rpcinfo)
 
 
 class Vxi11ClientsTest(ProgramTestCase):
@@ -269,85 +267,6 @@ class BroadcastTest(unittest.TestCase):
         self.assertIn('Found "orlend,serial DDS synthesizer',
                       self.discovered_from_the_peer("10.9.0.1"))
         self.assertNotIn("orlend", self.discovered_from_the_peer("127.0.0.1"))
-
-
-class AnnouncementTest(unittest.TestCase):
-    """mDNS, as LXI instruments announce themselves, through avahi-daemon on
-    the namespace's loopback and a system bus of the test's own."""
-
-    def setUp(self):
-        here = os.path.dirname(os.path.abspath(__file__))
-        bus = subprocess.Popen(["dbus-daemon", "--nofork", "--nopidfile",
-                                f"--config-file={here}/system-bus.conf"],
-                               stderr=subprocess.DEVNULL)
-        self.addCleanup(bus.wait)
-        self.addCleanup(bus.terminate)
-        wait_for(lambda: os.path.exists("/run/dbus/system_bus_socket"), what="the bus")
-        os.makedirs("/run/avahi-daemon", exist_ok=True)
-        avahi = subprocess.Popen([unpacked("usr/sbin/avahi-daemon"), "--no-drop-root",
-                                  "--no-chroot", "--no-rlimits", "-f",
-                                  f"{here}/avahi-daemon.conf"], env=unpacked_environment(),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(avahi.wait)
-        self.addCleanup(avahi.terminate)
-        wait_for(lambda: self.browse() is not None, timeout=30, what="avahi-daemon")
-        self.home = tempfile.TemporaryDirectory()
-        self.addCleanup(self.home.cleanup)
-        self.synthesizer = Simulator()
-        self.addCleanup(self.synthesizer.close)
-
-    def browse(self):
-        """What avahi-browse resolves: (type, name, port, TXT) of each service."""
-        result = subprocess.run([unpacked("usr/bin/avahi-browse"), "-a", "-r", "-t", "-p"],
-                                capture_output=True, text=True, timeout=20,
-                                env=unpacked_environment())
-        if result.returncode != 0:
-            return None
-        # avahi-browse -p writes each special character of a name as \DDD.
-        def unescaped(name):
-            return re.sub(r"\\(\d{3})", lambda digits: chr(int(digits.group(1))), name)
-        return sorted((fields[4], unescaped(fields[3]), int(fields[8]), fields[9])
-                      for fields in (line.split(";") for line in result.stdout.splitlines())
-                      if fields[0] == "=")
-
-    def serve(self, address):
-        environment = {**os.environ, **PROGRAM_ENVIRONMENT, "HOME": self.home.name,
-                       "XDG_CONFIG_HOME": self.home.name, "XDG_RUNTIME_DIR": self.home.name}
-        process = subprocess.Popen([BINARY, "--port", self.synthesizer.device, "--vxi11", address,
-                                    "--scpi", f"{address}:5025", "--no-window"],
-                                   stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   env=environment)
-        self.addCleanup(process.wait)
-        self.addCleanup(lambda: process.poll() is None and process.kill())
-        wait_for(lambda: lxi("scpi", "-a", "127.0.0.1", "*IDN?").returncode == 0,
-                 what="the server")
-        return process
-
-    def test_both_services_are_announced_with_their_keys_beyond_the_loopback_alone(self):
-        process = self.serve("0.0.0.0")
-        services = wait_for(lambda: len(self.browse()) == 2 and self.browse(), timeout=30,
-                            what="the announcements")
-        version = subprocess.run([BINARY, "--version"], capture_output=True,
-                                 text=True).stdout.split()[1]
-        keys = (f'"FirmwareVersion={version}" "SerialNumber=0" '
-                '"Model=serial DDS synthesizer" "Manufacturer=orlend" "txtvers=1"')
-        (scpi_type, _, scpi_port, scpi_keys), (vxi_type, name, _, vxi_keys) = services
-        self.assertEqual((scpi_type, scpi_port), ("_scpi-raw._tcp", 5025))
-        self.assertEqual(vxi_type, "_vxi-11._tcp")
-        self.assertTrue(name.startswith("orlend DDS synthesizer ("), name)
-        for found in (scpi_keys, vxi_keys):
-            self.assertEqual(sorted(found.split('" "')), sorted(keys.split('" "')))
-        discovered = lxi("discover", "-m", "-t", "3").stdout
-        self.assertIn("vxi-11 service on port", discovered)
-        self.assertIn("scpi-raw service on port 5025", discovered)
-        process.send_signal(signal.SIGTERM)
-        process.wait(timeout=10)
-        wait_for(lambda: self.browse() == [], timeout=30, what="the announcements to go")
-
-    def test_nothing_is_announced_on_the_loopback(self):
-        self.serve("127.0.0.1")
-        time.sleep(1)
-        self.assertEqual(self.browse(), [])
 
 
 class Vxi11WindowTest(DesktopTest):
