@@ -46,15 +46,19 @@ qint64 receive(qintptr descriptor, char* data, qint64 size);
 qint64 send(qintptr descriptor, const char* data, qint64 size);
 void close(qintptr descriptor);
 
-// A UDP socket receiving what is sent to a port of one address, broadcasts
-// that reach that address's interface included (a socket bound to the
-// address alone receives none on Linux: it is bound to every address, and
-// what comes by another interface is dropped).
+// UDP sockets receiving what is sent to a port of one address, and the
+// broadcasts that reach its interface: beyond the loopback, a second socket
+// is bound to the broadcast address of an IPv4 address's interface (one
+// bound to the address alone receives no broadcast on Linux). Nothing else
+// is bound, so that the port stays free on the machine's other addresses.
 struct DatagramEndpoint
 {
+    // Bound to the address; answers go from it.
     qintptr descriptor = -1;
-    // The interface to keep to; 0 for any.
-    int interfaceIndex = 0;
+    // Bound to its interface's broadcast address; -1 where there is none
+    // (the loopback, every address at once, IPv6, and Windows, which gives
+    // a socket bound to an address the broadcasts of its interface).
+    qintptr broadcasts = -1;
 };
 // Where a datagram came from, as the system says, to answer it.
 struct PeerAddress
@@ -63,17 +67,20 @@ struct PeerAddress
     int length = 0;
 };
 // The interface that has this numeric IPv4 address; 0 when none has, for
-// any other address, and on Windows.
+// any other address, and on Windows. Found through the system's interface
+// ioctls, not netlink, which a service may be refused.
 int interfaceIndex(const std::string& numericHost);
-// A non-blocking one on a numeric address and port, or the system's reason.
+// Non-blocking ones on a numeric address and port, or the system's reason.
 std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& numericHost,
                                                          quint16 port);
-// The next datagram: its length; 0 for one dropped (longer than size,
-// empty, or by another interface), so read on; -1 when none waits.
-qint64 receiveDatagram(const DatagramEndpoint& endpoint, char* data, qint64 size,
-                       PeerAddress& from);
-// An answer, sent if the system takes it now (a datagram may be lost).
+// The next datagram on one of an endpoint's descriptors: its length; 0 for
+// one dropped (longer than size, or empty), so read on; -1 when none waits.
+qint64 receiveDatagram(qintptr descriptor, char* data, qint64 size, PeerAddress& from);
+// An answer, sent from the address's own socket if the system takes it now
+// (a datagram may be lost).
 void sendDatagram(const DatagramEndpoint& endpoint, const char* data, qint64 size,
                   const PeerAddress& to);
+// Both of its descriptors closed.
+void close(DatagramEndpoint& endpoint);
 
 } // namespace SocketCalls

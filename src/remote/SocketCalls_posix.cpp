@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <optional>
+#include <vector>
 
 namespace SocketCalls {
 
@@ -108,23 +111,91 @@ void close(qintptr descriptor)
 
 namespace {
 
-// The interface that has this IPv4 address; 0 when none has.
-int interfaceWith(in_addr address)
+// An IPv4 interface of the machine's, as its ioctls tell it (netlink, what
+// getifaddrs() asks, is refused where systemd restricts the address
+// families to AF_UNIX, AF_INET and AF_INET6).
+struct Ipv4Interface
 {
-    ifaddrs* interfaces = nullptr;
-    if (::getifaddrs(&interfaces) != 0) {
-        return 0;
-    }
     int index = 0;
-    for (const ifaddrs* each = interfaces; each && index == 0; each = each->ifa_next) {
-        if (each->ifa_addr && each->ifa_addr->sa_family == AF_INET &&
-            reinterpret_cast<const sockaddr_in*>(each->ifa_addr)->sin_addr.s_addr ==
-                address.s_addr) {
-            index = static_cast<int>(::if_nametoindex(each->ifa_name));
+    // Its broadcast address, where it has one (not on the loopback).
+    std::optional<in_addr> broadcast;
+};
+
+// Every IPv4 address's interface request (name and address), as
+// SIOCGIFCONF lists them on a socket of that family.
+std::vector<ifreq> ipv4Requests(int fd)
+{
+    std::vector<ifreq> requests(16);
+    // Grown until the list fits with room to spare, which says it is whole.
+    for (; requests.size() <= 65536; requests.resize(requests.size() * 4)) {
+        ifconf list{};
+        list.ifc_len = static_cast<int>(requests.size() * sizeof(ifreq));
+        list.ifc_req = requests.data();
+        if (::ioctl(fd, SIOCGIFCONF, &list) != 0) {
+            return {};
+        }
+        const auto listed = static_cast<std::size_t>(list.ifc_len) / sizeof(ifreq);
+        if (listed < requests.size()) {
+            requests.resize(listed);
+            return requests;
         }
     }
-    ::freeifaddrs(interfaces);
-    return index;
+    return {};
+}
+
+std::optional<Ipv4Interface> interfaceWith(in_addr address)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<Ipv4Interface> found;
+    for (ifreq& request : ipv4Requests(fd)) {
+        const auto& listed = reinterpret_cast<const sockaddr_in&>(request.ifr_addr);
+        if (found || listed.sin_addr.s_addr != address.s_addr) {
+            continue;
+        }
+        Ipv4Interface interface;
+        // The alias's label ("eth0:1") names its address; its device, the
+        // name before the colon, has the index.
+        ifreq device = request;
+        if (char* colon = std::strchr(device.ifr_name, ':')) {
+            *colon = '\0';
+        }
+        if (::ioctl(fd, SIOCGIFINDEX, &device) == 0) {
+            interface.index = device.ifr_ifindex;
+        }
+        if (::ioctl(fd, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_BROADCAST) &&
+            ::ioctl(fd, SIOCGIFBRDADDR, &request) == 0) {
+            interface.broadcast =
+                reinterpret_cast<const sockaddr_in&>(request.ifr_broadaddr).sin_addr;
+        }
+        if (interface.index > 0) {
+            found = interface;
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
+// A non-blocking UDP socket bound to an address, or the system's reason.
+std::variant<int, std::string> boundDatagram(const sockaddr* address, socklen_t length)
+{
+    const int fd = ::socket(address->sa_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return std::string(std::strerror(errno));
+    }
+    if (::bind(fd, address, length) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        return reason;
+    }
+    return fd;
+}
+
+bool isLoopback(in_addr address)
+{
+    return (ntohl(address.s_addr) >> 24) == IN_LOOPBACKNET;
 }
 
 } // namespace
@@ -136,7 +207,8 @@ int interfaceIndex(const std::string& numericHost)
         address.s_addr == htonl(INADDR_ANY)) {
         return 0;
     }
-    return interfaceWith(address);
+    const auto interface = interfaceWith(address);
+    return interface ? interface->index : 0;
 }
 
 std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& numericHost,
@@ -146,70 +218,54 @@ std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& nume
     if (!found) {
         return std::string("no such address");
     }
-    sockaddr_storage address{};
-    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
-    DatagramEndpoint endpoint;
-    auto& ipv4 = reinterpret_cast<sockaddr_in&>(address);
-    if (found->ai_family == AF_INET && ipv4.sin_addr.s_addr != htonl(INADDR_ANY)) {
-        endpoint.interfaceIndex = interfaceWith(ipv4.sin_addr);
-        if (endpoint.interfaceIndex == 0) {
-            return std::string(std::strerror(EADDRNOTAVAIL));
+    std::optional<sockaddr_in> broadcast;
+    if (found->ai_family == AF_INET) {
+        const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+        if (address.s_addr != htonl(INADDR_ANY) && !isLoopback(address)) {
+            const auto interface = interfaceWith(address);
+            if (!interface) {
+                return std::string(std::strerror(EADDRNOTAVAIL));
+            }
+            if (interface->broadcast) {
+                broadcast = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+                broadcast->sin_addr = *interface->broadcast;
+            }
         }
-        ipv4.sin_addr.s_addr = htonl(INADDR_ANY);
     }
-    const int fd = ::socket(found->ai_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return std::string(std::strerror(errno));
+    auto own = boundDatagram(found->ai_addr, found->ai_addrlen);
+    if (const auto* reason = std::get_if<std::string>(&own)) {
+        return *reason;
     }
-    const int on = 1;
-    if (endpoint.interfaceIndex != 0) {
-        ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    DatagramEndpoint endpoint{std::get<int>(own), -1};
+    if (broadcast) {
+        auto broadcasts =
+            boundDatagram(reinterpret_cast<const sockaddr*>(&*broadcast), sizeof *broadcast);
+        if (const auto* reason = std::get_if<std::string>(&broadcasts)) {
+            close(endpoint);
+            return *reason;
+        }
+        endpoint.broadcasts = std::get<int>(broadcasts);
     }
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), found->ai_addrlen) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::close(fd);
-        return reason;
-    }
-    endpoint.descriptor = fd;
     return endpoint;
 }
 
-qint64 receiveDatagram(const DatagramEndpoint& endpoint, char* data, qint64 size, PeerAddress& from)
+qint64 receiveDatagram(qintptr descriptor, char* data, qint64 size, PeerAddress& from)
 {
     iovec buffer{data, static_cast<size_t>(size)};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
     msghdr message{};
     message.msg_name = from.bytes.data();
     message.msg_namelen = static_cast<socklen_t>(from.bytes.size());
     message.msg_iov = &buffer;
     message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
     ssize_t got;
     do {
-        got = ::recvmsg(static_cast<int>(endpoint.descriptor), &message, 0);
+        got = ::recvmsg(static_cast<int>(descriptor), &message, 0);
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         return -1;
     }
     from.length = static_cast<int>(message.msg_namelen);
-    if (got == 0 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
-        return 0;
-    }
-    if (endpoint.interfaceIndex != 0) {
-        int arrivedBy = 0;
-        for (cmsghdr* each = CMSG_FIRSTHDR(&message); each; each = CMSG_NXTHDR(&message, each)) {
-            if (each->cmsg_level == IPPROTO_IP && each->cmsg_type == IP_PKTINFO) {
-                in_pktinfo info;
-                std::memcpy(&info, CMSG_DATA(each), sizeof info);
-                arrivedBy = info.ipi_ifindex;
-            }
-        }
-        if (arrivedBy != endpoint.interfaceIndex) {
-            return 0;
-        }
-    }
-    return got;
+    return (message.msg_flags & MSG_TRUNC) ? 0 : got;
 }
 
 void sendDatagram(const DatagramEndpoint& endpoint, const char* data, qint64 size,
@@ -218,6 +274,16 @@ void sendDatagram(const DatagramEndpoint& endpoint, const char* data, qint64 siz
     ::sendto(static_cast<int>(endpoint.descriptor), data, static_cast<size_t>(size),
              MSG_NOSIGNAL | MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(to.bytes.data()),
              static_cast<socklen_t>(to.length));
+}
+
+void close(DatagramEndpoint& endpoint)
+{
+    for (qintptr* descriptor : {&endpoint.descriptor, &endpoint.broadcasts}) {
+        if (*descriptor >= 0) {
+            ::close(static_cast<int>(*descriptor));
+            *descriptor = -1;
+        }
+    }
 }
 
 } // namespace SocketCalls

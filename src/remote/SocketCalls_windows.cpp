@@ -143,15 +143,14 @@ std::variant<DatagramEndpoint, std::string> bindDatagram(const std::string& nume
     if (const auto* reason = std::get_if<std::string>(&bound)) {
         return *reason;
     }
-    return DatagramEndpoint{std::get<qintptr>(bound), 0};
+    return DatagramEndpoint{std::get<qintptr>(bound), -1};
 }
 
-qint64 receiveDatagram(const DatagramEndpoint& endpoint, char* data, qint64 size, PeerAddress& from)
+qint64 receiveDatagram(qintptr descriptor, char* data, qint64 size, PeerAddress& from)
 {
     int length = static_cast<int>(from.bytes.size());
-    const int got =
-        ::recvfrom(static_cast<SOCKET>(endpoint.descriptor), data, static_cast<int>(size), 0,
-                   reinterpret_cast<sockaddr*>(from.bytes.data()), &length);
+    const int got = ::recvfrom(static_cast<SOCKET>(descriptor), data, static_cast<int>(size), 0,
+                               reinterpret_cast<sockaddr*>(from.bytes.data()), &length);
     from.length = length;
     if (got > 0) {
         return got;
@@ -169,6 +168,14 @@ void sendDatagram(const DatagramEndpoint& endpoint, const char* data, qint64 siz
 {
     ::sendto(static_cast<SOCKET>(endpoint.descriptor), data, static_cast<int>(size), 0,
              reinterpret_cast<const sockaddr*>(to.bytes.data()), to.length);
+}
+
+void close(DatagramEndpoint& endpoint)
+{
+    if (endpoint.descriptor >= 0) {
+        ::closesocket(static_cast<SOCKET>(endpoint.descriptor));
+        endpoint.descriptor = -1;
+    }
 }
 
 } // namespace SocketCalls

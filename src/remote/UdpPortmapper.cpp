@@ -30,27 +30,31 @@ std::optional<QString> UdpPortmapper::listen(const std::string& numericHost, qui
         return QString::fromStdString(*reason);
     }
     m_endpoint = std::get<SocketCalls::DatagramEndpoint>(bound);
-    m_waiting = std::make_unique<QSocketNotifier>(m_endpoint.descriptor, QSocketNotifier::Read);
-    connect(m_waiting.get(), &QSocketNotifier::activated, this, &UdpPortmapper::answerWaiting);
+    for (const qintptr descriptor : {m_endpoint.descriptor, m_endpoint.broadcasts}) {
+        if (descriptor < 0) {
+            continue;
+        }
+        auto& waiting = m_waiting.emplace_back(
+            std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read));
+        connect(waiting.get(), &QSocketNotifier::activated, this,
+                [this, descriptor] { answerWaiting(descriptor); });
+    }
     return std::nullopt;
 }
 
 void UdpPortmapper::close()
 {
-    m_waiting.reset();
-    if (m_endpoint.descriptor >= 0) {
-        SocketCalls::close(m_endpoint.descriptor);
-        m_endpoint = {};
-    }
+    m_waiting.clear();
+    SocketCalls::close(m_endpoint);
 }
 
-void UdpPortmapper::answerWaiting()
+void UdpPortmapper::answerWaiting(qintptr descriptor)
 {
     static std::array<char, kLongestDatagram> datagram;
     for (int turn = 0; turn < kDatagramsATurn; ++turn) {
         SocketCalls::PeerAddress from;
         const qint64 got =
-            SocketCalls::receiveDatagram(m_endpoint, datagram.data(), kLongestDatagram, from);
+            SocketCalls::receiveDatagram(descriptor, datagram.data(), kLongestDatagram, from);
         if (got < 0) {
             return;
         }

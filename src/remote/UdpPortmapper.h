@@ -13,8 +13,9 @@
 #include <vector>
 
 // The portmapper over UDP, as discovery asks it: a datagram a call, a
-// datagram its reply, broadcasts to the address's interface answered too.
-// A datagram that is no call is dropped, whatever its size.
+// datagram its reply, broadcasts to the address's interface answered too
+// (from the address). A datagram that is no call is dropped, whatever its
+// size.
 class UdpPortmapper final : public QObject
 {
     Q_OBJECT
@@ -29,9 +30,11 @@ public:
     void close();
 
 private:
-    void answerWaiting();
+    // Answers what waits on one of the endpoint's descriptors.
+    void answerWaiting(qintptr descriptor);
 
     Mappings m_mappings;
     SocketCalls::DatagramEndpoint m_endpoint;
-    std::unique_ptr<QSocketNotifier> m_waiting;
+    // One for each descriptor of the endpoint's.
+    std::vector<std::unique_ptr<QSocketNotifier>> m_waiting;
 };

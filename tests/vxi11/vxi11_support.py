@@ -1,12 +1,16 @@
 """What the VXI-11 tests share: the unpacked daemons and their clients, a
-raw ONC RPC call and the reading of a reply's record, and a test case that
-starts the program on a virtual synthesizer and stops what it started."""
+raw ONC RPC call and the reading of a reply's record, another machine on a
+veth pair, the program's standard error read as it comes, and a test case
+that starts the program on a virtual synthesizer and stops what it
+started."""
 
 import os
+import re
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
@@ -69,6 +73,44 @@ def create_link_call(xid):
                 struct.pack(">I", 5) + b"inst0\0\0\0")
 
 
+def add_peer_network(test):
+    """Another machine on a veth pair: its end 10.9.0.2 in a namespace of
+    its own ("peer", for ip netns exec), ours 10.9.0.1, broadcast
+    10.9.0.255; gone at the test's end."""
+    def ip(*arguments):
+        subprocess.run(["ip", *arguments], check=True)
+    ip("netns", "add", "peer")
+    test.addCleanup(subprocess.run, ["ip", "netns", "del", "peer"])
+    ip("link", "add", "veth0", "type", "veth", "peer", "name", "veth1")
+    ip("link", "set", "veth1", "netns", "peer")
+    ip("addr", "add", "10.9.0.1/24", "broadcast", "10.9.0.255", "dev", "veth0")
+    ip("link", "set", "veth0", "up")
+    for command in (("addr", "add", "10.9.0.2/24", "broadcast", "10.9.0.255", "dev", "veth1"),
+                    ("link", "set", "veth1", "up"), ("link", "set", "lo", "up")):
+        ip("netns", "exec", "peer", "ip", *command)
+
+
+class ToldLines:
+    """What a program tells on standard error, line by line, read as it
+    comes."""
+
+    def __init__(self, process):
+        self.lines = []
+        self.thread = threading.Thread(target=self._read, args=(process.stderr,), daemon=True)
+        self.thread.start()
+
+    def _read(self, stream):
+        try:
+            for line in stream:
+                self.lines.append(line)
+        except (OSError, ValueError):
+            pass  # closed by the test's end
+
+    def find(self, pattern, timeout=10):
+        return wait_for(lambda: next((line for line in self.lines if re.search(pattern, line)),
+                                     None), timeout=timeout, what=f"a line with {pattern!r}")
+
+
 def resident_kib(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -87,14 +129,17 @@ class ProgramTestCase(unittest.TestCase):
         self.synthesizer = Simulator()
         self.addCleanup(self.synthesizer.close)
 
-    def start(self, *arguments, user=None):
+    def start(self, *arguments, user=None, synthesizer=None, wrapper=()):
+        """The program on the test's synthesizer (or another), as user if
+        given, under a wrapper command if given."""
+        synthesizer = synthesizer or self.synthesizer
         environment = {**os.environ, **PROGRAM_ENVIRONMENT, "HOME": self.home.name,
                        "XDG_CONFIG_HOME": self.home.name, "XDG_RUNTIME_DIR": self.home.name}
         environment.pop("DISPLAY", None)
-        command = [BINARY, "--port", self.synthesizer.device, *arguments, "--no-window"]
+        command = [*wrapper, BINARY, "--port", synthesizer.device, *arguments, "--no-window"]
         if user:
             os.chmod(self.home.name, 0o777)
-            os.chmod(self.synthesizer.device, 0o666)
+            os.chmod(synthesizer.device, 0o666)
             command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups",
                        "--inh-caps=-all", *command]
         process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -125,6 +170,7 @@ class ProgramTestCase(unittest.TestCase):
         wait_for(lambda: os.path.exists("/run/rpcbind.sock"), what="rpcbind")
         self.addCleanup(lambda: os.path.exists("/run/rpcbind.sock") and
                         os.unlink("/run/rpcbind.sock"))
+        return rpcbind
 
     def visa(self, resource_name, timeout=5000):
         manager = pyvisa.ResourceManager("@py")
