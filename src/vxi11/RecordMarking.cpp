@@ -33,6 +33,12 @@ std::size_t RecordReader::take(std::string_view bytes)
             m_record.append(bytes.substr(at, piece));
             at += piece;
             m_due -= piece;
+        } else if (m_markBytes == 0 && bytes.size() - at >= kMarkBytes) {
+            // A whole mark at once, as it mostly comes.
+            for (int i = 0; i < kMarkBytes; ++i) {
+                m_mark = m_mark << 8 | static_cast<unsigned char>(bytes[at++]);
+            }
+            startFragment();
         } else {
             m_mark = m_mark << 8 | static_cast<unsigned char>(bytes[at++]);
             if (++m_markBytes < kMarkBytes) {
