@@ -20,10 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # time without linking it is named here: the X11 platform plugin and the
 # Japanese gothic the window's font falls back to, and Qt's Japanese texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libtirpc3: opened when VXI-11 registers with rpcbind, so not found by the
-# library scan.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n, libtirpc3")
+    "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n")
 # VXI-11's clients find orlend through the system's portmapper where
 # rpcbind runs, and on the network through Avahi's mDNS; without them it
 # serves a portmapper of its own and is not announced.

@@ -28,7 +28,7 @@ packages=(
     bash-completion                    # completion, driven as bash drives it
     systemd                            # the service: systemd-analyze verify and security
     iproute2                           # the VXI-11 tests' network of their own
-    libtirpc3                          # registering with rpcbind where it runs
+    libtirpc3                          # rpcbind and rpcinfo, unpacked for the VXI-11 tests
 )
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"

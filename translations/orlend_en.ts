@@ -582,12 +582,40 @@ Check that no other program (%3, for example) uses that port. Going on without %
         <translation>The VXI-11 portmapper is listening on port 111 of %1.</translation>
     </message>
     <message>
-        <source>VXI-11 のポートマッパーを %1 のポート 111 で受け付けられません。計測器のソフトウェアが orlend を自分で見つけるには、rpcbind を入れるか、orlend に CAP_NET_BIND_SERVICE を与えて（または root で）動かしてください。それまで VXI-11 はポート %2 だけで受け付けます。
+        <source>%1 と %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>VXI-11 はポート %1 で受け付けていますが、計測器のソフトウェアはそのポートを教えられなければ見つけられません。</source>
+        <translation> VXI-11 is served on port %1, where lab software finds it only if it is told the port.</translation>
+    </message>
+    <message>
+        <source>VXI-11 のポートマッパーを %1 のポート 111 で受け付けられません。</source>
+        <translation>Cannot listen for the VXI-11 portmapper on port 111 of %1.</translation>
+    </message>
+    <message>
+        <source>自分で見つけられるようにするには、rpcbind を入れるか、orlend に CAP_NET_BIND_SERVICE を与えて（または root で）動かし、orlend を起動し直してください。
 
-（システムの理由: %3）</source>
-        <translation>Cannot listen for the VXI-11 portmapper on port 111 of %1. For lab software to find orlend by itself, install rpcbind, or run orlend with CAP_NET_BIND_SERVICE (or as root). Until then VXI-11 is served on port %2 alone.
+（システムの理由: %1）</source>
+        <translation> For it to find orlend by itself, install rpcbind, or run orlend with CAP_NET_BIND_SERVICE (or as root), then start orlend again.
 
-(The system&apos;s reason: %3)</translation>
+(The system&apos;s reason: %1)</translation>
+    </message>
+    <message>
+        <source>rpcbind には、動いている別のプログラム（別の orlend など）の VXI-11 がポート %1 で登録されています。その登録はそのままにします。</source>
+        <translation>rpcbind maps VXI-11 to port %1 for another program that is running (another orlend?); that mapping is left alone.</translation>
+    </message>
+    <message>
+        <source>rpcbind には、終了したプログラムの VXI-11 の登録（ポート %1、所有者 %2）が残っていて、このユーザーでは消せません。root で「rpcinfo -d 395183 1」を実行して消してから、orlend を起動し直してください。</source>
+        <translation>rpcbind keeps a mapping of VXI-11 to port %1 left by a program that has ended (owner: %2), which this user may not remove. Remove it as root with &quot;rpcinfo -d 395183 1&quot;, then start orlend again.</translation>
+    </message>
+    <message>
+        <source>rpcbind（/run/rpcbind.sock）が時間内に応答しなかったため、VXI-11 が登録されたかどうか分かりません。</source>
+        <translation>rpcbind (/run/rpcbind.sock) did not answer in time: whether VXI-11 is registered with it is not known.</translation>
+    </message>
+    <message>
+        <source>rpcbind が VXI-11 の登録を断りました。</source>
+        <translation>rpcbind refused to register VXI-11.</translation>
     </message>
 </context>
 <context>

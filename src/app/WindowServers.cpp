@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -27,8 +28,6 @@ struct ServerSwitch
     // The user's choice, as remembered.
     bool (Preferences::*remembered)() const;
     std::optional<QString> (Preferences::*remember)(bool);
-    // A problem to show once it listens, if any.
-    std::function<std::optional<std::string>()> problemOnceListening = {};
     // What is to be done before it listens, if anything.
     std::function<void()> beforeListening = {};
 };
@@ -58,11 +57,6 @@ void switchServer(bool on, const ServerSwitch& with, Form31& form)
         return;
     }
     (form.*with.showState)(true, with.address.toString());
-    if (with.problemOnceListening) {
-        if (const auto problem = with.problemOnceListening()) {
-            form.showProblem(QString::fromStdString(*problem));
-        }
-    }
 }
 
 // Wires a server to the menu, and starts it once the window is up where the
@@ -81,6 +75,17 @@ void wireServer(const ServerSwitch& with, bool asked, void (Form31::*toggled)(bo
         // Once the window is up, so that a box can stand in front of it.
         QTimer::singleShot(0, &form, [with, &form] { switchServer(true, with, form); });
     }
+}
+
+// Where clients find VXI-11, once rpcbind or port 111 has answered: a
+// warning where they cannot find it by themselves, though it is served.
+void wireVxi11Reach(Vxi11Server& vxi11, const ListenAddress& address, Form31& form)
+{
+    QObject::connect(&vxi11, &Vxi11Server::reachChanged, &form, [&vxi11, address, &form] {
+        if (vxi11.isListening() && vxi11CannotBeFound(vxi11.reach())) {
+            form.showWarning(QString::fromStdString(vxi11Finding(vxi11.reach(), address)));
+        }
+    });
 }
 
 } // namespace
@@ -105,21 +110,22 @@ void wireServers(Form31& form, Preferences& preferences, RemoteServers& servers,
     const auto alternating =
         std::make_shared<bool>(addresses.vxi11AlternatePorts || preferences.vxi11AlternatePorts());
     form.setVxi11AlternatePorts(*alternating);
-    const ServerSwitch vxi11{
-        servers,
-        RemoteServers::Protocol::Vxi11,
-        vxi11Address,
-        RemoteControlText::kVxi11,
-        &Form31::setVxi11State,
-        &Preferences::vxi11,
-        &Preferences::setVxi11,
-        [&servers, vxi11Address]() -> std::optional<std::string> {
-            if (!vxi11CannotBeFound(servers.vxi11())) {
-                return std::nullopt;
-            }
-            return vxi11Finding(servers.vxi11(), vxi11Address);
-        },
-        [&servers, alternating] { servers.vxi11().setAlternatingPorts(*alternating); }};
+    // Wired to the window the first time it listens: the server is made only
+    // where it is wanted.
+    const auto reachWired = std::make_shared<bool>(false);
+    const ServerSwitch vxi11{servers,
+                             RemoteServers::Protocol::Vxi11,
+                             vxi11Address,
+                             RemoteControlText::kVxi11,
+                             &Form31::setVxi11State,
+                             &Preferences::vxi11,
+                             &Preferences::setVxi11,
+                             [&servers, &form, vxi11Address, alternating, reachWired] {
+                                 servers.vxi11().setAlternatingPorts(*alternating);
+                                 if (!std::exchange(*reachWired, true)) {
+                                     wireVxi11Reach(servers.vxi11(), vxi11Address, form);
+                                 }
+                             }};
     wireServer(vxi11, addresses.vxi11.has_value(), &Form31::vxi11Toggled, form, preferences);
     // A change of the ports takes effect at once where VXI-11 is on.
     QObject::connect(&form, &Form31::vxi11AlternatePortsToggled, &form,

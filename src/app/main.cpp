@@ -98,9 +98,18 @@ int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& 
     if (addresses.vxi11) {
         Vxi11Server& vxi11 = servers.vxi11();
         vxi11.setAlternatingPorts(addresses.vxi11AlternatePorts);
-        asked.push_back(
-            {vxi11, *addresses.vxi11, RemoteControlText::kVxi11,
-             [&vxi11, address = *addresses.vxi11] { return vxi11Finding(vxi11, address); }});
+        asked.push_back({vxi11, *addresses.vxi11, RemoteControlText::kVxi11});
+        // Where clients find it, once rpcbind or port 111 has answered, and
+        // whenever that changes.
+        QObject::connect(&vxi11, &Vxi11Server::reachChanged, &vxi11,
+                         [&vxi11, &errors, address = *addresses.vxi11] {
+                             if (vxi11.isListening()) {
+                                 errors
+                                     << "orlend: "
+                                     << QString::fromStdString(vxi11Finding(vxi11.reach(), address))
+                                     << Qt::endl;
+                             }
+                         });
     }
     ServerCommand command(road, setup, std::move(asked), errors);
     const int status = runToEnd(command);

@@ -26,9 +26,6 @@ bool ServerCommand::listen(const ServerToListen& server)
         return false;
     }
     tell(RemoteControlText::listening(server.kind, shown));
-    if (server.listeningNotice) {
-        tell(server.listeningNotice());
-    }
     return true;
 }
 

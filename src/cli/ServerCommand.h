@@ -3,7 +3,6 @@
 #include "ListenAddress.h"
 #include "PortCommand.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,6 @@ struct ServerToListen
     RemoteServer& server;
     ListenAddress address;
     const RemoteControlText::Server& kind;
-    // What the user is told besides, once it listens (none: nothing).
-    std::function<std::string()> listeningNotice = {};
 };
 
 // orlend --listen ... --scpi ... --vxi11 ... --no-window: the servers alone, as a

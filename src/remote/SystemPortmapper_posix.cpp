@@ -1,58 +1,83 @@
 #include "SystemPortmapper.h"
 
-#include <dlfcn.h>
-#include <netinet/in.h>
+#include "LocalRpcbind.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
-namespace {
-
-// Where rpcbind takes local registrations (libtirpc's _PATH_RPCBINDSOCK).
-constexpr const char* kRpcbindSocket = "/var/run/rpcbind.sock";
-
-// libtirpc, Debian's RPC library, opened the first time it is wanted:
-// linked, it would bring Kerberos's libraries into every start of the
-// program, whether it serves VXI-11 or not.
-struct Tirpc
+struct SystemPortmapper::Worker
 {
-    int (*set)(unsigned long program, unsigned long version, int protocol, int port) = nullptr;
-    int (*unset)(unsigned long program, unsigned long version) = nullptr;
+    Worker(std::uint32_t program, std::uint32_t version, Told told)
+        : registration(program, version), told(std::move(told))
+    {
+    }
+
+    // Makes each newest wish so until told to end, then removes the mapping.
+    void work()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return wish != begun || ending; });
+            if (ending) {
+                break;
+            }
+            begun = wish;
+            const auto address = wanted;
+            lock.unlock();
+            const Outcome outcome =
+                address ? registration.registerAt(peer, *address) : registration.unregister(peer);
+            if (!givenUp) {
+                told(begun, outcome);
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        // The end: the exchange under way was cut short; this one is not.
+        LocalRpcbind last;
+        registration.unregister(last);
+    }
+
+    RpcbindRegistration registration;
+    Told told;
+    std::atomic<bool> givenUp = false;
+    LocalRpcbind peer{&givenUp};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<Rpcbind::TcpAddress> wanted;
+    unsigned wish = 0;
+    unsigned begun = 0;
+    bool ending = false;
+    // Last, so that all above is there when it starts.
+    std::thread thread{[this] { work(); }};
 };
 
-const Tirpc* tirpc()
+bool SystemPortmapper::runs()
 {
-    static const Tirpc loaded = [] {
-        Tirpc functions;
-        if (void* library = ::dlopen("libtirpc.so.3", RTLD_NOW | RTLD_LOCAL)) {
-            functions.set = reinterpret_cast<decltype(functions.set)>(::dlsym(library, "pmap_set"));
-            functions.unset =
-                reinterpret_cast<decltype(functions.unset)>(::dlsym(library, "pmap_unset"));
-        }
-        return functions;
-    }();
-    return loaded.set && loaded.unset ? &loaded : nullptr;
+    return ::access(LocalRpcbind::kSocket, F_OK) == 0;
 }
 
-} // namespace
-
-namespace SystemPortmapper {
-
-bool registerTcp(std::uint32_t program, std::uint32_t version, std::uint16_t port)
+SystemPortmapper::SystemPortmapper(std::uint32_t program, std::uint32_t version, Told told)
+    : m_worker(std::make_unique<Worker>(program, version, std::move(told)))
 {
-    // Asked only where rpcbind has its socket: without it libtirpc would
-    // ask port 111 instead, where the program's own portmapper may be.
-    const Tirpc* library = ::access(kRpcbindSocket, F_OK) == 0 ? tirpc() : nullptr;
-    if (!library) {
-        return false;
+}
+
+SystemPortmapper::~SystemPortmapper()
+{
+    {
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->ending = true;
+        m_worker->givenUp = true;
     }
-    library->unset(program, version);
-    return library->set(program, version, IPPROTO_TCP, port) != 0;
+    m_worker->changed.notify_one();
+    m_worker->thread.join();
 }
 
-void unregister(std::uint32_t program, std::uint32_t version)
+unsigned SystemPortmapper::want(std::optional<Rpcbind::TcpAddress> address)
 {
-    if (const Tirpc* library = tirpc()) {
-        library->unset(program, version);
-    }
+    const std::lock_guard lock(m_worker->mutex);
+    m_worker->wanted = std::move(address);
+    m_worker->changed.notify_one();
+    return ++m_worker->wish;
 }
-
-} // namespace SystemPortmapper

@@ -1,12 +1,24 @@
 #include "SystemPortmapper.h"
 
-namespace SystemPortmapper {
+// Windows has no portmapper of its own: the program serves one.
+struct SystemPortmapper::Worker
+{
+    unsigned wish = 0;
+};
 
-bool registerTcp(std::uint32_t, std::uint32_t, std::uint16_t)
+bool SystemPortmapper::runs()
 {
     return false;
 }
 
-void unregister(std::uint32_t, std::uint32_t) {}
+SystemPortmapper::SystemPortmapper(std::uint32_t, std::uint32_t, Told)
+    : m_worker(std::make_unique<Worker>())
+{
+}
 
-} // namespace SystemPortmapper
+SystemPortmapper::~SystemPortmapper() = default;
+
+unsigned SystemPortmapper::want(std::optional<Rpcbind::TcpAddress>)
+{
+    return ++m_worker->wish;
+}

@@ -108,18 +108,13 @@ void Vxi11Server::linkMade()
     // Older scope firmware looks for the core channel on another port after
     // each link: the next one asked for is the other.
     m_onAlternate = !m_onAlternate;
-    if (m_finding == Finding::SystemPortmapper) {
-        // Told to rpcbind once the call that made the link is answered: its
-        // registration waits on rpcbind's reply, which a client's call does
-        // not.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_finding == Finding::SystemPortmapper) {
-                    SystemPortmapper::registerTcp(Vxi11::kCoreProgram, Vxi11::kVersion, corePort());
-                }
-            },
-            Qt::QueuedConnection);
+    // rpcbind is told where its mapping is, or asked again where it did
+    // not answer; another program's mapping is left alone.
+    using Finding = Vxi11Reach::Finding;
+    const Finding finding = m_reach.finding;
+    if (finding == Finding::Asking || finding == Finding::SystemPortmapper ||
+        finding == Finding::RpcbindSilent) {
+        askSystemPortmapper();
     }
 }
 
@@ -150,14 +145,17 @@ std::optional<QString> Vxi11Server::listen(const ListenAddress& address)
         close();
         return problem;
     }
+    m_address = address;
     m_device.setAbortPort(m_abort.serverPort());
-    if (SystemPortmapper::registerTcp(Vxi11::kCoreProgram, Vxi11::kVersion, corePort())) {
-        m_finding = Finding::SystemPortmapper;
-    } else if (auto unavailable = listenPortmapper(address)) {
-        m_finding = Finding::NotFound;
-        m_portmapperProblem = *unavailable;
+    m_reach.corePorts = {m_core.serverPort()};
+    if (m_alternatingPorts) {
+        m_reach.corePorts.push_back(m_alternateCore.serverPort());
+    }
+    if (SystemPortmapper::runs()) {
+        m_reach.finding = Vxi11Reach::Finding::Asking;
+        askSystemPortmapper();
     } else {
-        m_finding = Finding::OwnPortmapper;
+        serveOwnPortmapper();
     }
     if (!address.isLoopback()) {
         m_announcement.announce({"_vxi-11._tcp", corePort(), address.host, lxiText(m_identity)});
@@ -177,14 +175,85 @@ std::optional<QString> Vxi11Server::listenPortmapper(const ListenAddress& addres
     return std::nullopt;
 }
 
+void Vxi11Server::serveOwnPortmapper()
+{
+    Vxi11Reach reach;
+    reach.corePorts = m_reach.corePorts;
+    if (auto problem = listenPortmapper(m_address)) {
+        reach.finding = Vxi11Reach::Finding::PortmapperRefused;
+        reach.problem = problem->toStdString();
+    } else {
+        reach.finding = Vxi11Reach::Finding::OwnPortmapper;
+    }
+    reachNow(std::move(reach));
+}
+
+void Vxi11Server::askSystemPortmapper()
+{
+    if (!m_systemPortmapper) {
+        m_systemPortmapper = std::make_unique<SystemPortmapper>(
+            Vxi11::kCoreProgram, Vxi11::kVersion,
+            [this](unsigned wish, const SystemPortmapper::Outcome& outcome) {
+                QMetaObject::invokeMethod(
+                    this, [this, wish, outcome] { settle(wish, outcome); }, Qt::QueuedConnection);
+            });
+    }
+    m_wish = m_systemPortmapper->want(Rpcbind::tcpAddress(m_address.host, corePort()));
+}
+
+void Vxi11Server::settle(unsigned wish, const SystemPortmapper::Outcome& outcome)
+{
+    if (wish != m_wish || !isListening()) {
+        return; // a newer wish's outcome is on its way
+    }
+    using Kind = SystemPortmapper::Outcome::Kind;
+    using Finding = Vxi11Reach::Finding;
+    Vxi11Reach reach;
+    reach.corePorts = m_reach.corePorts;
+    switch (outcome.kind) {
+    case Kind::Registered:
+        reach.finding = Finding::SystemPortmapper;
+        break;
+    case Kind::Unregistered:
+        return;
+    case Kind::HeldByAnother:
+    case Kind::StaleOfAnotherUser: {
+        reach.finding = outcome.kind == Kind::HeldByAnother ? Finding::HeldByAnother
+                                                            : Finding::StaleOfAnotherUser;
+        const auto held = Rpcbind::hostAndPort(outcome.held.address);
+        reach.heldPort = held ? held->port : 0;
+        reach.heldOwner = outcome.held.owner;
+        break;
+    }
+    case Kind::Silent:
+        reach.finding = Finding::RpcbindSilent;
+        break;
+    case Kind::Refused:
+        reach.finding = Finding::RpcbindRefused;
+        break;
+    case Kind::Absent: // a socket left by an rpcbind that has ended
+        serveOwnPortmapper();
+        return;
+    }
+    reachNow(std::move(reach));
+}
+
+void Vxi11Server::reachNow(Vxi11Reach reach)
+{
+    if (reach == m_reach) {
+        return;
+    }
+    m_reach = std::move(reach);
+    QMetaObject::invokeMethod(this, &Vxi11Server::reachChanged, Qt::QueuedConnection);
+}
+
 void Vxi11Server::close()
 {
-    if (m_finding == Finding::SystemPortmapper) {
-        SystemPortmapper::unregister(Vxi11::kCoreProgram, Vxi11::kVersion);
+    if (m_systemPortmapper) {
+        m_wish = m_systemPortmapper->want(std::nullopt);
     }
     m_announcement.withdraw();
-    m_finding = Finding::NotFound;
-    m_portmapperProblem.clear();
+    m_reach = {};
     m_portmapperDatagrams.close();
     m_portmapperStream.close();
     m_abort.close();

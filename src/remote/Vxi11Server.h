@@ -4,11 +4,14 @@
 #include "ProtocolServer.h"
 #include "RemoteServer.h"
 #include "ServiceAnnouncement.h"
+#include "SystemPortmapper.h"
 #include "UdpPortmapper.h"
 #include "Vxi11Device.h"
+#include "Vxi11Reach.h"
 
 #include <QObject>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,8 +20,9 @@ class ScpiInstrument;
 // The LAN instrument's server, as lab software finds it by itself
 // (TCPIP::host::INSTR): VXI-11's core and abort channels, each on a port
 // of the system's choice, and where clients ask for the core channel's:
-// the system's portmapper where one runs, otherwise one of its own on port
-// 111 of the address, over TCP and UDP (discovery's broadcast). Beyond the
+// the system's portmapper where one runs (another live program's mapping
+// there left alone), otherwise one of its own on port 111 of the address,
+// over TCP and UDP (discovery's broadcast). Beyond the
 // loopback it is announced over mDNS as _vxi-11._tcp. Its links talk to the
 // same SCPI instrument as the SCPI server's clients.
 class Vxi11Server final : public QObject, public RemoteServer
@@ -31,19 +35,13 @@ public:
     ~Vxi11Server() override;
 
     // Serves on the address's host (its port is not used). Nothing when
-    // the core channel listens; otherwise the system's reason.
+    // the core channel listens; otherwise the system's reason. Where rpcbind
+    // runs, it is asked to map the core channel, and answers later.
     std::optional<QString> listen(const ListenAddress& address) override;
-    // Where clients find it once listening.
-    enum class Finding
-    {
-        SystemPortmapper, // registered with the system's (rpcbind)
-        OwnPortmapper,    // on port 111
-        NotFound,         // neither: why, in portmapperProblem()
-    };
-    Finding finding() const { return m_finding; }
-    // Why its own portmapper could not listen, where it could not.
-    const QString& portmapperProblem() const { return m_portmapperProblem; }
-    // Stops serving, every link ended, its mapping gone.
+    // Where clients find it, as things stand.
+    const Vxi11Reach& reach() const { return m_reach; }
+    // Stops serving, every link ended; its mapping goes, by rpcbind's
+    // leave (a few seconds at most, at the end of the run).
     void close() override;
     bool isListening() const override { return m_core.isListening(); }
     // Where clients are sent for the core channel now.
@@ -53,8 +51,21 @@ public:
     // listen() on.
     void setAlternatingPorts(bool on) { m_alternatingPorts = on; }
 
+signals:
+    // Where clients find it has changed (reach()), once it is known: never
+    // from inside a call of the server's, always from the event loop.
+    void reachChanged();
+
 private:
     std::optional<QString> listenPortmapper(const ListenAddress& address);
+    // Its own portmapper where it can listen; reach() says which.
+    void serveOwnPortmapper();
+    // rpcbind asked to map the core channel to the port of the moment.
+    void askSystemPortmapper();
+    // What rpcbind made of a wish, if it is still the newest.
+    void settle(unsigned wish, const SystemPortmapper::Outcome& outcome);
+    // reach() as it is now, told from the event loop if it changed.
+    void reachNow(Vxi11Reach reach);
     SessionFactory coreSessions();
     void linkMade();
     // What the portmapper of its own says is served where.
@@ -66,10 +77,15 @@ private:
     ProtocolServer m_abort;
     ProtocolServer m_portmapperStream;
     UdpPortmapper m_portmapperDatagrams;
-    Finding m_finding = Finding::NotFound;
+    ListenAddress m_address;
+    Vxi11Reach m_reach;
     bool m_alternatingPorts = false;
     bool m_onAlternate = false;
-    QString m_portmapperProblem;
+    // Made the first time rpcbind is found; it keeps the mapping, and
+    // removes it at the end.
+    std::unique_ptr<SystemPortmapper> m_systemPortmapper;
+    // The newest wish told to it.
+    unsigned m_wish = 0;
     ServiceAnnouncement m_announcement;
     std::string m_identity;
 };

@@ -1,18 +1,14 @@
 #include "RpcMessage.h"
 
+#include "RpcWords.h"
 #include "Xdr.h"
 
 namespace {
 
-constexpr std::uint32_t kCall = 0;
-constexpr std::uint32_t kReply = 1;
-constexpr std::uint32_t kRpcVersion = 2;
-constexpr std::uint32_t kAccepted = 0;
-constexpr std::uint32_t kDenied = 1;
+using namespace RpcWords;
+
 constexpr std::uint32_t kRpcMismatch = 0;
 constexpr std::uint32_t kAuthError = 1;
-// Neither credentials nor a verifier may be longer.
-constexpr std::size_t kLongestAuth = 400;
 // Why an AUTH_ERROR refused the call.
 constexpr std::uint32_t kAuthBadCredentials = 1;
 constexpr std::uint32_t kAuthBadVerifier = 3;

@@ -293,6 +293,11 @@ void Form31::showProblem(const QString& text)
     m_messageBox.showCritical(text.toStdString());
 }
 
+void Form31::showWarning(const QString& text)
+{
+    m_messageBox.showWarning(text.toStdString());
+}
+
 void Form31::contextMenuEvent(QContextMenuEvent* event)
 {
     showContextMenu(event->globalPos());

@@ -83,6 +83,9 @@ public:
     // A problem outside the Set road (remote control, the settings), in a
     // box in front of the window.
     void showProblem(const QString& text);
+    // Likewise for what works, if not as it should (a server clients do
+    // not find by themselves).
+    void showWarning(const QString& text);
 
 signals:
     // The user picked a port in the menu; the caller remembers it.

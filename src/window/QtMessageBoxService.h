@@ -2,9 +2,9 @@
 
 #include "MessageBoxService.h"
 
-class QWidget;
+#include <QMessageBox>
 
-// Modal critical boxes owned by a window.
+// Modal critical and warning boxes owned by a window.
 class QtMessageBoxService final : public MessageBoxService
 {
 public:
@@ -13,7 +13,10 @@ public:
     explicit QtMessageBoxService(QWidget* owner);
 
     void showCritical(std::string_view text, std::string_view title = {}) override;
+    void showWarning(std::string_view text, std::string_view title = {}) override;
 
 private:
+    void show(QMessageBox::Icon icon, std::string_view text, std::string_view title);
+
     QWidget* m_owner;
 };

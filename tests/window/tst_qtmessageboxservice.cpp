@@ -19,8 +19,11 @@ struct ShownBox
     bool modal = false;
 };
 
-// Shows a box through the service and reads it while it is open.
-ShownBox show(QWidget& owner, std::string_view text, std::string_view title)
+using Kind = void (MessageBoxService::*)(std::string_view, std::string_view);
+
+// Shows a box of a kind through the service and reads it while it is open.
+ShownBox show(QWidget& owner, std::string_view text, std::string_view title,
+              Kind kind = &MessageBoxService::showCritical)
 {
     ShownBox shown;
     QTimer::singleShot(0, [&] {
@@ -32,11 +35,14 @@ ShownBox show(QWidget& owner, std::string_view text, std::string_view title)
                  box->standardButtons(), box->parentWidget(), box->isModal()};
         box->accept();
     });
-    QtMessageBoxService(&owner).showCritical(text, title);
+    QtMessageBoxService service(&owner);
+    (service.*kind)(text, title);
     return shown;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class QtMessageBoxServiceTest : public QObject
 {
@@ -54,6 +60,27 @@ private slots:
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.parent, &owner);
         QVERIFY(box.modal);
+    }
+
+    void eachKindOfBoxHasItsIcon_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::newRow("critical") << Kind(&MessageBoxService::showCritical)
+                                  << QMessageBox::Critical;
+        QTest::newRow("warning") << Kind(&MessageBoxService::showWarning) << QMessageBox::Warning;
+    }
+
+    void eachKindOfBoxHasItsIcon()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QMessageBox::Icon, icon);
+        QWidget owner;
+        owner.show();
+        const ShownBox box = show(owner, "text", {}, kind);
+        QCOMPARE(box.icon, icon);
+        QCOMPARE(box.text, QStringLiteral("text"));
+        QCOMPARE(box.format, Qt::PlainText);
     }
 
     void boxShowsItsOwnTitle()

@@ -1,0 +1,108 @@
+// The window's VXI-11 server as it tells where clients find it: where it is
+// served but not found by itself (port 111 taken by another program), a
+// warning that names every port it is served on, one or two alternating;
+// none where its own portmapper listens. Run in a network of its own
+// (tests/support/private-network): port 111 is the loopback's.
+#include "FormWindow.h"
+#include "LineTarget.h"
+#include "Preferences.h"
+#include "RemoteServers.h"
+#include "TestSuite.h"
+#include "Vxi11Reach.h"
+#include "Vxi11Server.h"
+#include "WindowServers.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Port 111 of the loopback held over TCP, as another program would.
+class Port111Taken
+{
+public:
+    Port111Taken() : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(111);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_fd, 1) != 0) {
+            qFatal("port 111 of the loopback could not be taken");
+        }
+    }
+    ~Port111Taken() { ::close(m_fd); }
+    Port111Taken(const Port111Taken&) = delete;
+    Port111Taken& operator=(const Port111Taken&) = delete;
+
+private:
+    int m_fd;
+};
+
+// The window with its servers wired, VXI-11 asked for on the loopback.
+struct WindowWithVxi11
+{
+    explicit WindowWithVxi11(bool alternatingPorts)
+    {
+        ServerAddresses addresses;
+        addresses.vxi11 = ListenAddress{"127.0.0.1", 0};
+        addresses.vxi11AlternatePorts = alternatingPorts;
+        wireServers(*window.form, preferences, servers, addresses);
+    }
+    const Vxi11Reach& reach() { return servers.vxi11().reach(); }
+
+    QTemporaryDir home;
+    Preferences preferences{home.filePath(QStringLiteral("orlend.conf"))};
+    Window window;
+    LineTarget target{window.road.pacer};
+    RemoteServers servers{target};
+};
+
+} // namespace
+
+class WindowVxi11Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void servedButNotFoundIsAWarningNamingEveryPort_data()
+    {
+        QTest::addColumn<bool>("alternatingPorts");
+        QTest::newRow("one port") << false;
+        QTest::newRow("two ports alternating") << true;
+    }
+
+    void servedButNotFoundIsAWarningNamingEveryPort()
+    {
+        QFETCH(bool, alternatingPorts);
+        const Port111Taken taken;
+        WindowWithVxi11 shown(alternatingPorts);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.window.boxes.shown.size(), std::size_t(1), 5000);
+        QVERIFY(shown.servers.vxi11().isListening());
+        QCOMPARE(shown.reach().finding, Vxi11Reach::Finding::PortmapperRefused);
+        QCOMPARE(shown.reach().corePorts.size(), std::size_t(alternatingPorts ? 2 : 1));
+        const RecordingMessageBoxes::Box& box = shown.window.boxes.shown[0];
+        QCOMPARE(box.icon, RecordingMessageBoxes::Icon::Warning);
+        for (const std::uint16_t port : shown.reach().corePorts) {
+            QVERIFY2(box.text.find(std::to_string(port)) != std::string::npos, box.text.c_str());
+        }
+    }
+
+    void foundThroughItsOwnPortmapperShowsNoBox()
+    {
+        WindowWithVxi11 shown(false);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.reach().finding, Vxi11Reach::Finding::OwnPortmapper, 5000);
+        // What the change queued has been delivered.
+        QCoreApplication::processEvents();
+        QVERIFY(shown.window.boxes.shown.empty());
+    }
+};
+
+ORLEND_TEST_MAIN(WindowVxi11Test)
+#include "tst_windowvxi11.moc"
