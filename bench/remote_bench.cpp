@@ -10,6 +10,7 @@
 #include "RigctlServer.h"
 #include "ScpiInstrument.h"
 #include "ScpiServer.h"
+#include "ScpiSession.h"
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
 #include "SystemSerialPort.h"
@@ -49,7 +50,7 @@ struct Rig
     LineTarget target{pacer};
     RigctlServer server{target};
     ScpiInstrument instrument{target, "orlend,bench,0,0"};
-    ScpiServer scpi{instrument};
+    ScpiServer scpi{scpiConversations(instrument, ScpiSession::scpiAlone()), instrument.identity()};
     FrameScanner scanner;
     std::vector<std::pair<Clock::time_point, std::int32_t>> frames;
     std::size_t ignored = 0;

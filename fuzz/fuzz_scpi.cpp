@@ -1,5 +1,5 @@
-// Whatever a lab client sends, message by message, through SCPI to the road
-// that writes frames.
+// Whatever a lab client sends, message by message, through SCPI and the SDG
+// dialect to the road that writes frames.
 //
 // Checked: a message without a query is never answered, and one with
 // queries gets at most one line, with no more answers than it has queries
@@ -11,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
+#include "SdgDialect.h"
 #include "SetFrequencyAction.h"
 
 #include <algorithm>
@@ -83,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetFrequencyAction action(port);
     DirectTarget target(action);
     ScpiInstrument instrument(target, "orlend,fuzz,0,0");
-    ScpiSession session(instrument);
+    const SdgDialect sdg;
+    const ScpiCommandTable* const dialects[] = {&ScpiSession::instrumentCommands(),
+                                                &sdg.commands()};
+    ScpiSession session(instrument, dialects);
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     while (!rest.empty()) {
         // Messages as IEEE 488.2 ends them: a newline inside block data is

@@ -12,6 +12,8 @@
 #include "RecordMarking.h"
 #include "RpcChannel.h"
 #include "ScpiInstrument.h"
+#include "ScpiSession.h"
+#include "SdgDialect.h"
 #include "Vxi11Device.h"
 #include "Vxi11RecordBounds.h"
 #include "Xdr.h"
@@ -102,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckingTarget target;
     ScpiInstrument instrument(target, "orlend,fuzz,0,0");
-    Vxi11Device device(instrument);
+    const SdgDialect sdg;
+    const ScpiCommandTable* const dialects[] = {&ScpiSession::instrumentCommands(),
+                                                &sdg.commands()};
+    Vxi11Device device(scpiConversations(instrument, dialects));
     auto now = RpcChannel::Clock::time_point{};
     const auto clock = [&now] { return now; };
     const Vxi11Device::ChannelId id = device.openChannel([] {});

@@ -4,6 +4,8 @@
 #include "RigctlServer.h"
 #include "ScpiInstrument.h"
 #include "ScpiServer.h"
+#include "ScpiSession.h"
+#include "SdgDialect.h"
 #include "Version.h"
 #include "Vxi11Server.h"
 
@@ -16,14 +18,21 @@ ScpiInstrument& RemoteServers::instrument()
     if (!m_instrument) {
         m_instrument = std::make_unique<ScpiInstrument>(
             m_target, "orlend,serial DDS synthesizer,0," ORLEND_VERSION);
+        m_sdg = std::make_unique<SdgDialect>();
+        m_dialects = {&ScpiSession::instrumentCommands(), &m_sdg->commands()};
     }
     return *m_instrument;
+}
+
+ConversationFactory RemoteServers::conversations()
+{
+    return scpiConversations(instrument(), m_dialects);
 }
 
 Vxi11Server& RemoteServers::vxi11()
 {
     if (!m_vxi11) {
-        m_vxi11 = std::make_unique<Vxi11Server>(instrument());
+        m_vxi11 = std::make_unique<Vxi11Server>(conversations(), instrument().identity());
     }
     return *m_vxi11;
 }
@@ -38,7 +47,7 @@ RemoteServer& RemoteServers::server(Protocol protocol)
         return *m_rigctl;
     case Protocol::Scpi:
         if (!m_scpi) {
-            m_scpi = std::make_unique<ScpiServer>(instrument());
+            m_scpi = std::make_unique<ScpiServer>(conversations(), instrument().identity());
         }
         return *m_scpi;
     case Protocol::Vxi11:

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "Conversation.h"
 #include "ListenAddress.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
 class LineTarget;
 class RemoteServer;
 class RigctlServer;
+class ScpiCommandTable;
 class ScpiInstrument;
 class ScpiServer;
+class SdgDialect;
 class Vxi11Server;
 
 // Where the command line asked the servers to listen; nothing where it
@@ -26,8 +30,9 @@ struct ServerAddresses
 // The servers of one run, on the line's remote target, each made the first
 // time it is wanted (a start that serves nothing touches none of their
 // code) and listening only once told. SCPI's and VXI-11's clients talk to
-// one instrument: one status, one error queue. They end before the target
-// they serve, and the instrument after both.
+// one instrument, in SCPI and the SDG dialect alike, their conversations
+// made by one factory: one status, one error queue, one SDG wave. They end
+// before the target they serve, and the instrument after both.
 class RemoteServers
 {
 public:
@@ -51,11 +56,16 @@ public:
 
 private:
     ScpiInstrument& instrument();
+    // Each client's conversation with the instrument, for either server.
+    ConversationFactory conversations();
     const RemoteServer* made(Protocol protocol) const;
 
     LineTarget& m_target;
-    // Before the servers, so that it outlives their clients.
+    // Before the servers, so that they outlive their clients.
     std::unique_ptr<ScpiInstrument> m_instrument;
+    std::unique_ptr<SdgDialect> m_sdg;
+    // What the conversations understand: SCPI, then the SDG dialect.
+    std::array<const ScpiCommandTable*, 2> m_dialects{};
     std::unique_ptr<RigctlServer> m_rigctl;
     std::unique_ptr<ScpiServer> m_scpi;
     std::unique_ptr<Vxi11Server> m_vxi11;

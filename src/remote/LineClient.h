@@ -3,19 +3,27 @@
 #include "ClientSession.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <functional>
+#include <string_view>
 #include <utility>
 
-// The session of a line protocol (rigctl's, SCPI's) as its server drives
-// it: fed a line at a time, so that what is queued for the client is
-// checked after every reply. The protocol's own session takes bytes split
-// anywhere, so a line that goes on without a newline is fed in pieces of
-// kLongestFeed.
+// What a session of lines is fed at once: up to and with the first newline
+// that came. Its session takes bytes split anywhere, so a line that goes on
+// without a newline is fed in pieces of kLongestLineFeed.
+inline constexpr std::size_t kLongestLineFeed = 1024;
+inline std::string_view lineToFeed(std::string_view bytes)
+{
+    const std::size_t newline = bytes.find('\n');
+    return bytes.substr(0, std::min(newline == std::string_view::npos ? bytes.size() : newline + 1,
+                                    kLongestLineFeed));
+}
+
+// The session of a line protocol (rigctl's) as its server drives it: fed a
+// line at a time, so that what is queued for the client is checked after
+// every reply.
 template <typename Session> class LineClient final : public ClientSession
 {
 public:
-    static constexpr std::size_t kLongestFeed = 1024;
-
     template <typename Target>
     LineClient(Target& target, std::function<void()> answerReady)
         : m_session(target, std::move(answerReady))
@@ -24,18 +32,9 @@ public:
 
     Fed feed(std::string_view bytes, std::string& replies) override
     {
-        const std::size_t newline = bytes.find('\n');
-        const std::string_view line =
-            bytes.substr(0, std::min(newline == std::string_view::npos ? bytes.size() : newline + 1,
-                                     kLongestFeed));
-        // rigctl's session says when its client asked to end; SCPI has no
-        // such command.
-        if constexpr (std::is_void_v<decltype(m_session.feed(line, replies))>) {
-            m_session.feed(line, replies);
-            return {line.size(), false};
-        } else {
-            return {line.size(), m_session.feed(line, replies)};
-        }
+        const std::string_view line = lineToFeed(bytes);
+        // The session says when its client asked to end.
+        return {line.size(), m_session.feed(line, replies)};
     }
     bool wantsInput() const override { return m_session.wantsInput(); }
 

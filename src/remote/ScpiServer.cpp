@@ -1,15 +1,15 @@
 #include "ScpiServer.h"
 
-#include "LineClient.h"
-#include "ScpiSession.h"
+#include "StreamConversation.h"
 
-ScpiServer::ScpiServer(ScpiInstrument& instrument, QObject* parent)
+ScpiServer::ScpiServer(ConversationFactory conversations, std::string identity, QObject* parent)
     : ProtocolServer(
-          [&instrument](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
-              return std::make_unique<LineClient<ScpiSession>>(instrument, std::move(answerReady));
+          [conversations = std::move(conversations)](
+              std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
+              return std::make_unique<StreamConversation>(conversations(std::move(answerReady)));
           },
           parent),
-      m_identity(instrument.identity())
+      m_identity(std::move(identity))
 {
 }
 

@@ -1,6 +1,5 @@
 #include "Vxi11Server.h"
 
-#include "ScpiInstrument.h"
 #include "SystemPortmapper.h"
 #include "Vxi11RecordBounds.h"
 
@@ -64,8 +63,8 @@ private:
 
 } // namespace
 
-Vxi11Server::Vxi11Server(ScpiInstrument& instrument, QObject* parent)
-    : QObject(parent), m_device(instrument), m_core(coreSessions()),
+Vxi11Server::Vxi11Server(ConversationFactory conversations, std::string identity, QObject* parent)
+    : QObject(parent), m_device(std::move(conversations)), m_core(coreSessions()),
       m_alternateCore(coreSessions()),
       m_abort([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
           return std::make_unique<RpcClient>(
@@ -79,7 +78,7 @@ Vxi11Server::Vxi11Server(ScpiInstrument& instrument, QObject* parent)
               },
               Vxi11::RecordBound::kPortmapper);
       }),
-      m_portmapperDatagrams([this] { return mappings(); }), m_identity(instrument.identity())
+      m_portmapperDatagrams([this] { return mappings(); }), m_identity(std::move(identity))
 {
     // RPC clients read records: a line of text would be garbage to them.
     for (ProtocolServer* server : {&m_core, &m_alternateCore, &m_abort, &m_portmapperStream}) {

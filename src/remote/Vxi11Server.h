@@ -13,9 +13,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
-
-class ScpiInstrument;
 
 // The LAN instrument's server, as lab software finds it by itself
 // (TCPIP::host::INSTR): VXI-11's core and abort channels, each on a port
@@ -23,14 +22,16 @@ class ScpiInstrument;
 // the system's portmapper where one runs (another live program's mapping
 // there left alone), otherwise one of its own on port 111 of the address,
 // over TCP and UDP (discovery's broadcast). Beyond the
-// loopback it is announced over mDNS as _vxi-11._tcp. Its links talk to the
-// same SCPI instrument as the SCPI server's clients.
+// loopback it is announced over mDNS as _vxi-11._tcp. Its links hold the
+// same conversations with the instrument as the SCPI server's clients.
 class Vxi11Server final : public QObject, public RemoteServer
 {
     Q_OBJECT
 
 public:
-    explicit Vxi11Server(ScpiInstrument& instrument, QObject* parent = nullptr);
+    // conversations: each link's with the instrument, whose *IDN? answer
+    // identity is (for mDNS); the instrument outlives the server.
+    Vxi11Server(ConversationFactory conversations, std::string identity, QObject* parent = nullptr);
     // Every link ends before the instrument it talks to.
     ~Vxi11Server() override;
 

@@ -4,7 +4,7 @@
 #include "ScpiSession.h"
 #include "ScpiTarget.h"
 
-const std::vector<std::pair<ScpiPattern, ScpiSession::Command>>& ScpiSession::commands()
+const ScpiCommandTable& ScpiSession::instrumentCommands()
 {
     using Session = ScpiSession;
     using Run = void (Session::*)(const ScpiUnit&);
@@ -44,10 +44,10 @@ const std::vector<std::pair<ScpiPattern, ScpiSession::Command>>& ScpiSession::co
          [](Session& s) { return std::to_string(s.m_instrument.status().errorCount()); }},
         {"SYSTem:VERSion", [](Session&) { return std::string("1999.0"); }},
     };
-    static const std::vector<std::pair<ScpiPattern, Command>> table = [] {
-        std::vector<std::pair<ScpiPattern, Command>> built;
+    static const ScpiCommandTable table = [] {
+        std::vector<ScpiCommandTable::Row> built;
         const auto add = [&](std::string_view pattern, bool query, auto run) {
-            built.emplace_back(ScpiPattern(pattern), Command{query, std::move(run)});
+            built.push_back({pattern, query, std::move(run)});
         };
         for (const auto& [pattern, run] : actions) {
             const std::string_view notation(pattern);
@@ -68,7 +68,7 @@ const std::vector<std::pair<ScpiPattern, ScpiSession::Command>>& ScpiSession::co
             add(setting.pattern, true,
                 [&setting](Session& s, const ScpiUnit& unit) { s.querySetting(setting, unit); });
         }
-        return built;
+        return ScpiCommandTable(std::move(built));
     }();
     return table;
 }

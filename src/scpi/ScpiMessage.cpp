@@ -62,7 +62,7 @@ bool isMnemonic(std::string_view text)
     return true;
 }
 
-ScpiUnitReading readUnit(std::string_view text)
+ScpiUnitReading readUnit(std::string_view text, const ScpiSpecialHeader& special)
 {
     std::size_t headerEnd = 0;
     while (headerEnd < text.size() && !isBlank(text[headerEnd])) {
@@ -90,7 +90,12 @@ ScpiUnitReading readUnit(std::string_view text)
             return isMnemonic(mnemonic);
         });
         if (!mnemonics) {
-            return ScpiSyntaxError{};
+            const std::string_view asWritten = text.substr(0, headerEnd - (unit.query ? 1 : 0));
+            if (!special || !special(asWritten)) {
+                return ScpiSyntaxError{};
+            }
+            unit.common = true;
+            unit.mnemonics.assign(1, std::string(asWritten));
         }
     }
     const std::string_view rest = trimmed(text.substr(headerEnd));
@@ -158,12 +163,13 @@ std::size_t scpiMessageEnd(std::string_view input)
     return std::string_view::npos;
 }
 
-void readScpiMessage(std::string_view message, std::vector<ScpiUnitReading>& units)
+void readScpiMessage(std::string_view message, std::vector<ScpiUnitReading>& units,
+                     const ScpiSpecialHeader& special)
 {
     units.clear();
     forEachPart(message, ';', [&](std::string_view part) {
         if (const std::string_view text = trimmed(part); !text.empty()) {
-            units.push_back(readUnit(text));
+            units.push_back(readUnit(text, special));
         }
         return true;
     });

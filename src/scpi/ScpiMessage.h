@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 // ":FREQ:STEP 1 kHz" or "*OPC?".
 struct ScpiUnit
 {
-    bool common = false;   // "*IDN?": outside the header tree
+    bool common = false;   // "*IDN?", or a special header: outside the header tree
     bool absolute = false; // ":FREQ": from the root, not the previous path
     std::vector<std::string> mnemonics;
     bool query = false;
@@ -34,7 +35,13 @@ std::size_t scpiMessageEnd(std::string_view input);
 // header included, where text begins with one.
 std::optional<std::size_t> scpiBlockLength(std::string_view text);
 
+// Whether a header outside IEEE 488.2's grammar is one a dialect reads as
+// it stands ("IDN-SGLT-PRI", its '?' gone).
+using ScpiSpecialHeader = std::function<bool(std::string_view header)>;
+
 // A message (its terminator gone) cut at the semicolons outside quotes and
-// block data into its units, each read; blank units are left out. They
-// replace what units held, whose room is kept for them.
-void readScpiMessage(std::string_view message, std::vector<ScpiUnitReading>& units);
+// block data into its units, each read; blank units are left out, and a
+// special header is a unit of its own mnemonic, outside the header tree.
+// They replace what units held, whose room is kept for them.
+void readScpiMessage(std::string_view message, std::vector<ScpiUnitReading>& units,
+                     const ScpiSpecialHeader& special = {});

@@ -3,6 +3,7 @@
 #include "NumberReader.h"
 #include "ScpiPattern.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -185,6 +186,24 @@ ScpiNumeric readScpiNumeric(std::string_view written, ScpiQuantity quantity)
         return ScpiError{ScpiCode::kSyntax};
     }
     return std::get<ExactNumber>(read).rounded();
+}
+
+std::optional<std::string_view> readScpiDecimalText(std::string_view text,
+                                                    std::span<const std::string_view> suffixes)
+{
+    const std::optional<std::size_t> end = numberEnd(text);
+    if (!end) {
+        return std::nullopt;
+    }
+    std::string_view suffix = text.substr(*end);
+    while (!suffix.empty() && isBlank(suffix.front())) {
+        suffix.remove_prefix(1);
+    }
+    const bool known =
+        suffix.empty() || std::any_of(suffixes.begin(), suffixes.end(), [suffix](auto name) {
+            return equalsIgnoringCase(suffix, name);
+        });
+    return known ? std::optional(text.substr(0, *end)) : std::nullopt;
 }
 
 std::variant<bool, ScpiError> readScpiBoolean(std::string_view text)

@@ -3,6 +3,8 @@
 #include "ScpiError.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,6 +35,13 @@ using ScpiNumeric = std::variant<std::int64_t, ScpiKeyword, ScpiError>;
 // Rounded to the nearest hertz, microsecond or unit, halves to the even
 // neighbour, as every other reader of frequencies rounds them.
 ScpiNumeric readScpiNumeric(std::string_view text, ScpiQuantity quantity);
+
+// A decimal numeric parameter kept as written, for a value told back as the
+// client gave it: NR1, NR2 or NR3 ("-0.25", "1.5E-3"), with one of the
+// suffixes (in either case) or none. The number's text, its suffix left
+// off; nothing when it is no such number.
+std::optional<std::string_view> readScpiDecimalText(std::string_view text,
+                                                    std::span<const std::string_view> suffixes);
 
 // ON, OFF, 1 or 0 (a number rounded to 0 or not): true or false.
 std::variant<bool, ScpiError> readScpiBoolean(std::string_view text);

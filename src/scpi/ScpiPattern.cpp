@@ -5,9 +5,11 @@
 
 namespace {
 
+// '-' for a dialect's special header ("IDN-SGLT-PRI"), which no client's
+// SCPI header holds.
 bool isMnemonicCharacter(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '*' || c == '_';
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '*' || c == '_' || c == '-';
 }
 
 // Expands a notation into its forms: a recursive descent over

@@ -2,10 +2,17 @@
 
 #include "ScpiTarget.h"
 
-#include <array>
+#include <algorithm>
 
-ScpiSession::ScpiSession(ScpiInstrument& instrument, std::function<void()> answerReady)
-    : m_instrument(instrument), m_target(instrument.target()), m_answerReady(std::move(answerReady))
+ScpiSession::ScpiSession(ScpiInstrument& instrument, ScpiTables tables,
+                         std::function<void()> answerReady)
+    : m_instrument(instrument), m_target(instrument.target()), m_tables(tables),
+      m_specialHeader([tables](std::string_view header) {
+          return std::any_of(tables.begin(), tables.end(), [header](const ScpiCommandTable* table) {
+              return table->isSpecialHeader(header);
+          });
+      }),
+      m_answerReady(std::move(answerReady))
 {
 }
 
@@ -14,19 +21,72 @@ ScpiSession::~ScpiSession()
     *m_alive = false;
 }
 
-std::string ScpiSession::feed(std::string_view bytes)
+ScpiTables ScpiSession::scpiAlone()
+{
+    static const ScpiCommandTable* const tables[] = {&instrumentCommands()};
+    return tables;
+}
+
+std::string ScpiSession::feed(std::string_view bytes, bool messageEnds)
 {
     std::string replies;
-    feed(bytes, replies);
+    feed(bytes, messageEnds, replies);
     return replies;
 }
 
-void ScpiSession::feed(std::string_view bytes, std::string& replies)
+void ScpiSession::feed(std::string_view bytes, bool messageEnds, std::string& replies)
 {
     m_input.append(bytes);
+    if (messageEnds) {
+        m_ends.push_back(m_input.size());
+    }
     process();
     replies += m_replies;
     m_replies.clear();
+}
+
+std::uint8_t ScpiSession::statusByte(bool messageAvailable) const
+{
+    return m_instrument.status().statusByte(messageAvailable);
+}
+
+void ScpiSession::unreadAnswersDropped()
+{
+    report({ScpiCode::kQueryInterrupted});
+}
+
+std::pair<std::size_t, std::size_t> ScpiSession::messageEnd() const
+{
+    // A newline ends a message before the transport's end does (IEEE
+    // 488.2's NL^END is one terminator): the next message is then empty.
+    const std::size_t told = m_ends.empty() ? std::string::npos : m_ends.front();
+    const std::size_t newline = scpiMessageEnd(std::string_view(m_input).substr(0, told));
+    if (newline != std::string::npos || told == std::string::npos) {
+        return {newline, 1};
+    }
+    return {told, 0};
+}
+
+void ScpiSession::takeMessage(std::size_t end, std::size_t terminator)
+{
+    const std::string_view message = std::string_view(m_input).substr(0, end);
+    // The rest of an overlong one is dropped unread.
+    const bool whole = !std::exchange(m_discarding, false);
+    if (whole && message.size() > kLongestMessage) {
+        report({ScpiCode::kInputBufferOverrun});
+    } else if (whole) {
+        readScpiMessage(message, m_units, m_specialHeader); // the units own their text
+    }
+    const std::size_t taken = end + terminator;
+    m_input.erase(0, taken);
+    if (terminator == 0) {
+        m_ends.erase(m_ends.begin());
+    }
+    for (std::size_t& told : m_ends) {
+        told -= taken;
+    }
+    m_next = 0;
+    m_path.clear(); // each message starts at the root
 }
 
 void ScpiSession::process()
@@ -47,7 +107,7 @@ void ScpiSession::process()
             }
             continue;
         }
-        const std::size_t end = scpiMessageEnd(m_input);
+        const auto [end, terminator] = messageEnd();
         if (end == std::string::npos) {
             if (m_input.size() > kLongestMessage) {
                 m_input.clear();
@@ -58,17 +118,7 @@ void ScpiSession::process()
             }
             break;
         }
-        const std::string_view message = std::string_view(m_input).substr(0, end);
-        // The rest of an overlong one is dropped unread.
-        const bool whole = !std::exchange(m_discarding, false);
-        if (whole && message.size() > kLongestMessage) {
-            report({ScpiCode::kInputBufferOverrun});
-        } else if (whole) {
-            readScpiMessage(message, m_units); // the units own their text
-        }
-        m_input.erase(0, end + 1);
-        m_next = 0;
-        m_path.clear(); // each message starts at the root
+        takeMessage(end, terminator);
     }
     m_processing = false;
 }
@@ -102,9 +152,12 @@ bool ScpiSession::execute(const ScpiUnitReading& reading)
     }
     const ScpiUnit& unit = std::get<ScpiUnit>(reading);
     Found found = find(unit);
-    if (!found.command) {
-        report({suffixOutOfRange(unit) ? ScpiCode::kHeaderSuffixOutOfRange
-                                       : ScpiCode::kUndefinedHeader});
+    if (!found.run) {
+        if (const ScpiCommandTable* table = suffixOutOfRange(unit)) {
+            report({ScpiCode::kHeaderSuffixOutOfRange, table->suffixRefusal()});
+        } else {
+            report({ScpiCode::kUndefinedHeader});
+        }
         return true;
     }
     m_path = std::move(found.path);
@@ -116,13 +169,13 @@ bool ScpiSession::execute(const ScpiUnitReading& reading)
             return true;
         }
     }
-    found.command->run(*this, unit);
+    (*found.run)(*this, unit);
     return !m_waiting;
 }
 
-bool ScpiSession::suffixOutOfRange(const ScpiUnit& unit) const
+const ScpiCommandTable* ScpiSession::suffixOutOfRange(const ScpiUnit& unit) const
 {
-    // A header that is one of the instrument's but for its numeric suffixes
+    // A header that is one of a table's but for its numeric suffixes
     // ("SOUR2:FREQ": this instrument has one source).
     ScpiUnit withoutSuffixes = unit;
     bool hadSuffix = false;
@@ -131,36 +184,23 @@ bool ScpiSession::suffixOutOfRange(const ScpiUnit& unit) const
         hadSuffix = hadSuffix || nameEnd < mnemonic.size();
         mnemonic.erase(nameEnd);
     }
-    return hadSuffix && find(withoutSuffixes).command;
+    return hadSuffix ? find(withoutSuffixes).table : nullptr;
 }
 
 ScpiSession::Found ScpiSession::find(const ScpiUnit& unit) const
 {
-    // The table's rows by the letter their headers may begin with: a
-    // header is matched against the few rows it may be, in the table's
-    // order.
-    static const auto rowsBeginningWith = [] {
-        std::array<std::vector<std::size_t>, 256> rows;
-        for (std::size_t i = 0; i < commands().size(); ++i) {
-            for (const char letter : commands()[i].first.firstLetters()) {
-                rows[static_cast<unsigned char>(letter)].push_back(i);
+    const auto lookUp = [&](const std::vector<std::string>& mnemonics) -> Found {
+        for (const ScpiCommandTable* table : m_tables) {
+            if (const ScpiCommandTable::Run* run = table->find(mnemonics, unit.query)) {
+                return {run, table, {}};
             }
         }
-        return rows;
-    }();
-    const auto lookUp = [&](const std::vector<std::string>& mnemonics) -> const Command* {
-        const unsigned char first =
-            mnemonics.empty() || mnemonics[0].empty() ? 0 : scpiUpper(mnemonics[0][0]);
-        for (const std::size_t row : rowsBeginningWith[first]) {
-            const auto& [pattern, command] = commands()[row];
-            if (command.query == unit.query && pattern.matches(mnemonics)) {
-                return &command;
-            }
-        }
-        return nullptr;
+        return {};
     };
     if (unit.common) {
-        return {lookUp(unit.mnemonics), m_path};
+        Found found = lookUp(unit.mnemonics);
+        found.path = m_path;
+        return found;
     }
     // A header goes on from the path of the one before it in the message
     // ("FREQ:STAR 1MHZ;STOP 2MHZ"); one that is whole by itself is taken as
@@ -172,15 +212,15 @@ ScpiSession::Found ScpiSession::find(const ScpiUnit& unit) const
         continued.insert(continued.end(), unit.mnemonics.begin(), unit.mnemonics.end());
     }
     const std::vector<std::string>* header = fromTheRoot ? &unit.mnemonics : &continued;
-    const Command* command = lookUp(*header);
-    if (!command && !fromTheRoot) {
+    Found found = lookUp(*header);
+    if (!found.run && !fromTheRoot) {
         header = &unit.mnemonics;
-        command = lookUp(*header);
+        found = lookUp(*header);
     }
-    if (!command) {
-        return {nullptr, {}};
+    if (found.run) {
+        found.path.assign(header->begin(), header->end() - 1);
     }
-    return {command, std::vector<std::string>(header->begin(), header->end() - 1)};
+    return found;
 }
 
 bool ScpiSession::parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most)
@@ -209,4 +249,11 @@ void ScpiSession::waitUntilIdle()
             m_answerReady();
         }
     });
+}
+
+ConversationFactory scpiConversations(ScpiInstrument& instrument, ScpiTables tables)
+{
+    return [&instrument, tables](std::function<void()> answerReady) {
+        return std::make_unique<ScpiSession>(instrument, tables, std::move(answerReady));
+    };
 }

@@ -1,61 +1,74 @@
 #pragma once
 
+#include "Conversation.h"
+#include "ScpiCommandTable.h"
 #include "ScpiInstrument.h"
 #include "ScpiMessage.h"
 #include "ScpiParameter.h"
-#include "ScpiPattern.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One client's conversation with the instrument in SCPI: bytes in, replies
-// out. A message is a
-// line; its units run in order, and the answers of its queries go out
-// together on one line, joined by ';' (a message without a query gets no
-// line at all). Errors never answer: they go to the queue SYSTem:ERRor?
-// reads. Frequencies go to the line at once; *OPC? and *WAI hold the rest
-// of the conversation until every frame and sweep before them has reached
-// the line or failed to (every client's: they share one instrument); *OPC?
-// then answers 1, or 0 when one of this client's own frames or sweeps since
-// it last asked failed (the instrument's error queue says why). Another
-// client's failure is that client's to hear.
-class ScpiSession
+// The command tables a conversation understands, searched in order; they
+// outlive it.
+using ScpiTables = std::span<const ScpiCommandTable* const>;
+
+// One client's conversation with the instrument in SCPI and the dialects of
+// its tables: bytes in, replies out. A message ends at a newline (outside
+// block data) or where the transport says it ends; its units run in order,
+// and the answers of its queries go out together on one line, joined by
+// ';' (a message without a query gets no line at all). Errors never
+// answer: they go to the queue SYSTem:ERRor? reads. Frequencies go to the
+// line at once; *OPC? and *WAI hold the rest of the conversation until
+// every frame and sweep before them has reached the line or failed to
+// (every client's: they share one instrument); *OPC? then answers 1, or 0
+// when one of this client's own frames or sweeps since it last asked
+// failed (the instrument's error queue says why). Another client's failure
+// is that client's to hear.
+class ScpiSession final : public Conversation
 {
 public:
     // A longer message is refused (-363) and dropped.
     static constexpr std::size_t kLongestMessage = 4096;
 
     // answerReady: what waited has come after feed() returned; feed() again
-    // (with nothing new) to collect it.
-    explicit ScpiSession(ScpiInstrument& instrument, std::function<void()> answerReady = {});
-    ~ScpiSession();
+    // (with nothing) to collect it.
+    ScpiSession(ScpiInstrument& instrument, ScpiTables tables,
+                std::function<void()> answerReady = {});
+    ~ScpiSession() override;
     ScpiSession(const ScpiSession&) = delete;
     ScpiSession& operator=(const ScpiSession&) = delete;
 
-    // The bytes as they arrive, split anywhere; the replies ready so far.
-    std::string feed(std::string_view bytes);
-    // The same, the replies added to the caller's (whose room a server
-    // keeps from one pass to the next).
-    void feed(std::string_view bytes, std::string& replies);
-    // Whether more of the client's bytes are worth feeding now: not while
-    // *OPC? or *WAI waits.
-    bool wantsInput() const { return !m_waiting; }
+    // The instrument's own commands, in SCPI and IEEE 488.2's common
+    // commands (ScpiCommands.cpp).
+    static const ScpiCommandTable& instrumentCommands();
+    // Those alone.
+    static ScpiTables scpiAlone();
+
+    void feed(std::string_view bytes, bool messageEnds, std::string& replies) override;
+    // The same, the replies returned.
+    std::string feed(std::string_view bytes, bool messageEnds = false);
+    bool wantsInput() const override { return !m_waiting; }
+    std::uint8_t statusByte(bool messageAvailable) const override;
+    void unreadAnswersDropped() override;
+
+    // For the commands of a table.
+    ScpiInstrument& instrument() { return m_instrument; }
+    void answer(std::string_view text);
+    void report(const ScpiError& error) { m_instrument.status().report(error); }
+    // Whether the unit has from least to most parameters; reported if not.
+    bool parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most);
+    // For a frame or sweep of this client's on its way to the line.
+    ScpiTarget::Done pendingOperation() { return m_instrument.pendingOperation(m_failures); }
 
 private:
-    struct Command
-    {
-        bool query;
-        std::function<void(ScpiSession&, const ScpiUnit&)> run;
-    };
-    // The instrument's commands, one row each (ScpiCommands.cpp).
-    static const std::vector<std::pair<ScpiPattern, Command>>& commands();
-
     // A setting of one number, in both forms: "<header> <n>|MIN|MAX|DEF"
     // and "<header>? [MIN|MAX|DEF]".
     struct Limits
@@ -79,27 +92,29 @@ private:
     std::optional<std::int64_t> settingParameter(const Setting& setting, const std::string& text);
 
     void process();
+    // Where the message m_input begins with ends, and how long its
+    // terminator is there: a newline's 1, the transport's end's 0; npos
+    // while it has not all come.
+    std::pair<std::size_t, std::size_t> messageEnd() const;
+    // The message's bytes and terminator, read: gone from m_input.
+    void takeMessage(std::size_t end, std::size_t terminator);
     // Whether the unit could run (it may wait for the line instead).
     bool execute(const ScpiUnitReading& reading);
-    // Whether the header is one of the instrument's but for a numeric
-    // suffix it lacks.
-    bool suffixOutOfRange(const ScpiUnit& unit) const;
-    // The command a header names, if any, and the path the next relative
-    // header of the message goes on from.
+    // The command a header names, if any, the table it is in, and the path
+    // the next relative header of the message goes on from.
     struct Found
     {
-        const Command* command;
+        const ScpiCommandTable::Run* run = nullptr;
+        const ScpiCommandTable* table = nullptr;
         std::vector<std::string> path;
     };
     Found find(const ScpiUnit& unit) const;
+    // The table whose header it is but for a numeric suffix it lacks.
+    const ScpiCommandTable* suffixOutOfRange(const ScpiUnit& unit) const;
     void endMessage();
 
-    // For the commands.
-    void answer(std::string_view text);
-    void report(const ScpiError& error) { m_instrument.status().report(error); }
     // *OPC? and *WAI: holds the conversation until nothing is pending.
     void waitUntilIdle();
-    bool parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most);
     bool setMask(const ScpiUnit& unit, std::uint8_t& mask);
     void startSweep(int repeat);
 
@@ -119,8 +134,12 @@ private:
 
     ScpiInstrument& m_instrument;
     ScpiTarget& m_target;
+    ScpiTables m_tables;
+    ScpiSpecialHeader m_specialHeader;
     std::function<void()> m_answerReady;
     std::string m_input;
+    // Where the transport said messages end in m_input, in order.
+    std::vector<std::size_t> m_ends;
     bool m_discarding = false; // inside an overlong message
     // The message being run, how far, and its answers so far.
     std::vector<ScpiUnitReading> m_units;
@@ -140,3 +159,7 @@ private:
     // The instrument's call once idle is dropped when the session is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// Conversations with the instrument in the tables' dialects, one for each
+// client that comes: what the servers are given.
+ConversationFactory scpiConversations(ScpiInstrument& instrument, ScpiTables tables);

@@ -1,11 +1,10 @@
 #include "Vxi11Device.h"
 
-#include "ScpiInstrument.h"
-#include "ScpiSession.h"
 #include "Xdr.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -69,21 +68,20 @@ struct Vxi11Device::Link
 {
     std::uint32_t id;
     ChannelId channel;
-    std::unique_ptr<ScpiSession> conversation;
+    std::unique_ptr<Conversation> conversation;
     // Answers not yet read.
     std::string output;
     // Part of a message has come, its END not yet.
     bool midMessage = false;
-    // The part of a message in the SDG dialect, while it comes; the rest
-    // of one that overran is dropped as it comes.
-    std::optional<std::string> sdgMessage;
-    bool sdgOverrun = false;
     // A read waits, and device_abort has ended it.
     bool reading = false;
     bool aborted = false;
 };
 
-Vxi11Device::Vxi11Device(ScpiInstrument& instrument) : m_instrument(instrument) {}
+Vxi11Device::Vxi11Device(ConversationFactory conversations)
+    : m_conversations(std::move(conversations))
+{
+}
 
 Vxi11Device::~Vxi11Device() = default;
 
@@ -135,49 +133,14 @@ Vxi11Device::Link* Vxi11Device::findLink(std::uint32_t id, std::optional<Channel
 
 void Vxi11Device::newConversation(Link& link)
 {
-    link.conversation = std::make_unique<ScpiSession>(m_instrument, [this] { tellChannels(); });
+    link.conversation = m_conversations([this] { tellChannels(); });
     link.output.clear();
     link.midMessage = false;
-    link.sdgMessage.reset();
-    link.sdgOverrun = false;
-}
-
-void Vxi11Device::take(Link& link, std::string_view data, bool end)
-{
-    if (!link.midMessage && SdgDialect::isSdgMessage(data)) {
-        link.sdgMessage.emplace();
-    }
-    if (link.sdgMessage) {
-        if (!link.sdgOverrun) {
-            link.sdgMessage->append(data);
-        }
-        if (!link.sdgOverrun && link.sdgMessage->size() > ScpiSession::kLongestMessage) {
-            link.sdgOverrun = true;
-            link.sdgMessage->clear();
-            m_instrument.status().report({ScpiCode::kInputBufferOverrun});
-        }
-        if (end) {
-            if (!link.sdgOverrun) {
-                link.output += SdgDialect::run(*link.sdgMessage, m_instrument, m_wave, {});
-            }
-            link.sdgMessage.reset();
-            link.sdgOverrun = false;
-        }
-        return;
-    }
-    if (end && (data.empty() || data.back() != '\n')) {
-        std::string message;
-        message.reserve(data.size() + 1);
-        message.append(data).push_back('\n');
-        link.conversation->feed(message, link.output);
-    } else {
-        link.conversation->feed(data, link.output);
-    }
 }
 
 void Vxi11Device::collect(Link& link)
 {
-    link.conversation->feed({}, link.output);
+    link.conversation->feed({}, false, link.output);
 }
 
 void Vxi11Device::destroy(std::uint32_t id)
@@ -358,10 +321,10 @@ RpcOutcome Vxi11Device::write(const CoreCall& core)
         // A new message while an answer is unread: IEEE 488.2's query
         // interrupted.
         link->output.clear();
-        m_instrument.status().report({ScpiCode::kQueryInterrupted});
+        link->conversation->unreadAnswersDropped();
     }
     const bool end = *flags & Flag::kEnd;
-    take(*link, *data, end);
+    link->conversation->feed(*data, end, link->output);
     link->midMessage = !end;
     std::string written;
     XdrWriter(written).word(static_cast<std::uint32_t>(data->size()));
@@ -469,7 +432,7 @@ RpcOutcome Vxi11Device::readStatusByte(const CoreCall& core)
     Link& link = *std::get<Link*>(granted);
     collect(link);
     std::string status;
-    XdrWriter(status).word(m_instrument.status().statusByte(!link.output.empty()));
+    XdrWriter(status).word(link.conversation->statusByte(!link.output.empty()));
     return errorReply(core.call, Error::kNone, status);
 }
 

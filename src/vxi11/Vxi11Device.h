@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Conversation.h"
 #include "RpcChannel.h"
-#include "SdgDialect.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,9 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class ScpiInstrument;
-class ScpiSession;
 
 // The VXI-11 numbers (VXIbus TCP/IP Instrument Protocol, VXI-11 1.0).
 namespace Vxi11 {
@@ -48,13 +45,14 @@ inline constexpr std::uint32_t kEnd = 4;
 } // namespace Vxi11
 
 // The instrument as VXI-11 clients reach it: its links, each a conversation
-// of its own with the one SCPI instrument (so that *OPC? speaks for its own
-// link), the lock one link may hold, and the procedures of the core and
-// abort channels. A message is SCPI, or in the dialect of Siglent's SDG
-// generators (SdgDialect) by its form. A link belongs to the connection
-// that made it and dies with it: on another connection its id names no link
-// (error 4), so that no one ends another's link or undoes its lock. Only the
-// abort channel, a connection of its own, names any connection's link.
+// of its own with the instrument (so that *OPC? speaks for its own link),
+// what each link's conversation has answered until it is read, the lock
+// one link may hold, and the procedures of the core and abort channels. What
+// a message says is its conversation's business: the device carries its
+// bytes and its END. A link belongs to the connection that made it and dies
+// with it: on another connection its id names no link (error 4), so that no
+// one ends another's link or undoes its lock. Only the abort channel, a
+// connection of its own, names any connection's link.
 class Vxi11Device
 {
 public:
@@ -67,7 +65,8 @@ public:
     // What one device_write may carry.
     static constexpr std::uint32_t kMaxRecvSize = 64 * 1024;
 
-    explicit Vxi11Device(ScpiInstrument& instrument);
+    // conversations: a new link's, and a cleared one's.
+    explicit Vxi11Device(ConversationFactory conversations);
     ~Vxi11Device();
     Vxi11Device(const Vxi11Device&) = delete;
     Vxi11Device& operator=(const Vxi11Device&) = delete;
@@ -127,9 +126,6 @@ private:
     // The answers the link's conversation has ready, onto its output.
     void collect(Link& link);
     void newConversation(Link& link);
-    // A message's bytes, to its conversation or, for the SDG dialect, kept
-    // until its END.
-    void take(Link& link, std::string_view data, bool end);
     void destroy(std::uint32_t id);
 
     RpcOutcome createLink(const CoreCall& core);
@@ -141,13 +137,12 @@ private:
     RpcOutcome unlock(const CoreCall& core);
     RpcOutcome destroyLink(const CoreCall& core);
 
-    ScpiInstrument& m_instrument;
+    ConversationFactory m_conversations;
     std::uint16_t m_abortPort = 0;
     std::function<void()> m_linkMade;
     std::map<std::uint32_t, std::unique_ptr<Link>> m_links;
     std::uint32_t m_nextLink = 1;
     std::optional<std::uint32_t> m_lockHolder;
-    SdgDialect::Wave m_wave;
     std::map<ChannelId, std::function<void()>> m_channels;
     ChannelId m_nextChannel = 1;
 };

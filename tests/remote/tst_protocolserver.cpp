@@ -13,6 +13,7 @@
 #include "RigctlServer.h"
 #include "ScpiInstrument.h"
 #include "ScpiServer.h"
+#include "ScpiSession.h"
 #include "SetFrequencyAction.h"
 #include "TestSuite.h"
 
@@ -38,7 +39,7 @@ struct Servers
     LineTarget target{pacer};
     RigctlServer rigctl{target};
     ScpiInstrument instrument{target, "orlend,test,0,0"};
-    ScpiServer scpi{instrument};
+    ScpiServer scpi{scpiConversations(instrument, ScpiSession::scpiAlone()), instrument.identity()};
 
     Servers()
     {

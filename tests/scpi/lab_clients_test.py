@@ -131,6 +131,33 @@ class LabClientsTest(DesktopTest):
         self.assertEqual(lxi(self.port, "SYST:ERR?"), '-113,"Undefined header"')
         self.assertEqual(lxi(self.port, "SYST:ERR?"), '0,"No error"')
 
+    def test_a_script_for_a_siglent_sdg_drives_it_over_the_raw_socket(self):
+        # As scripts written for an SDG generator reach it on port 5025: a
+        # socket of their own, a line a command.
+        self.start("--scpi", str(self.port))
+        self.wait_for_server()
+        with socket.create_connection(("127.0.0.1", self.port), timeout=10) as connection:
+            replies = connection.makefile("r", encoding="ascii", newline="\n")
+
+            def ask(line):
+                connection.sendall(line.encode() + b"\n")
+                return replies.readline().rstrip("\n")
+            self.assertEqual(ask("IDN-SGLT-PRI?"), "IDN-SGLT-PRI SDG1062X")
+            connection.sendall(b"C1:BSWV FRQ,4321\n")
+            self.assertEqual(self.synthesizer.frames(), [4321])
+            connection.sendall(b"C1:OUTP LOAD,50;BSWV AMP,1.5,OFST,-0.25;OUTP ON\n")
+            self.assertEqual(ask("C1:BSWV?;OUTP?"),
+                             "C1:BSWV WVTP,SINE,FRQ,4321HZ,AMP,1.5V,OFST,-0.25V,PHSE,0;"
+                             "C1:OUTP ON,LOAD,50")
+            self.assertEqual(ask("SYST:ERR?"), '0,"No error"')
+        # lxi's raw mode, a connection of its own: the same instrument's wave.
+        self.assertEqual(lxi(self.port, "C1:BSWV?"),
+                         "C1:BSWV WVTP,SINE,FRQ,4321HZ,AMP,1.5V,OFST,-0.25V,PHSE,0")
+        lxi(self.port, "C2:BSWV FRQ,1000")
+        self.assertEqual(lxi(self.port, "SYST:ERR?"),
+                         '-114,"Header suffix out of range; the synthesizer has channel 1 alone"')
+        self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
+
     def test_opc_on_a_stalled_line_tells_the_truth(self):
         self.start("--scpi", str(self.port))
         self.wait_for_server()

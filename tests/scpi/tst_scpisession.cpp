@@ -1,6 +1,7 @@
 // SCPI as lab software speaks it: the header forms, numbers with their
 // suffixes, compound messages, the refusals and their codes, the status
-// registers, and *OPC? against the truth of the line.
+// registers, *OPC? against the truth of the line, messages whose end the
+// transport tells, and the tables a conversation is given.
 #include "NumberTexts.h"
 #include "ScpiSession.h"
 #include "ScpiTarget.h"
@@ -59,7 +60,7 @@ struct Instrument
     RecordingTarget target;
     int ready = 0;
     ScpiInstrument shared{target, "orlend,DDS,0,1.0"};
-    ScpiSession session{shared, [this] { ++ready; }};
+    ScpiSession session{shared, ScpiSession::scpiAlone(), [this] { ++ready; }};
 
     std::string send(const std::string& message) { return session.feed(message + "\n"); }
 
@@ -345,7 +346,7 @@ private slots:
         Instrument a;
         a.target.answerLater = true;
         int readyB = 0;
-        ScpiSession b{a.shared, [&] { ++readyB; }};
+        ScpiSession b{a.shared, ScpiSession::scpiAlone(), [&] { ++readyB; }};
         a.send("FREQ 1000");
         a.target.unanswered.front()(ScpiLineFault{"/dev/ttyUSB0 took nothing for a second"});
         QCOMPARE(b.feed("*OPC?\n"), std::string("1\n"));
@@ -395,7 +396,7 @@ private slots:
     void clientsShareOneInstrument()
     {
         Instrument instrument;
-        ScpiSession other{instrument.shared};
+        ScpiSession other{instrument.shared, ScpiSession::scpiAlone()};
         instrument.target.answerLater = true;
         other.feed("FREQ 1E9\nFREQ 1000\n");
         // The other client's frame is on its way: *OPC? waits for it too.
@@ -450,6 +451,104 @@ private slots:
         }
         QCOMPARE(replies, std::string("orlend,DDS,0,1.0\n"));
         QCOMPARE(instrument.errors(), std::vector<int>{-363});
+    }
+
+    // Where the transport tells a message's end (VXI-11's END), it ends
+    // there, whatever the message holds, and nothing is added to it.
+    void aMessageEndsWhereTheTransportSays_data()
+    {
+        QTest::addColumn<std::vector<std::string>>("pieces"); // the last one ends
+        QTest::addColumn<std::string>("reply");
+        QTest::addColumn<std::vector<int>>("errors");
+        using Pieces = std::vector<std::string>;
+        QTest::newRow("no newline")
+            << Pieces{"FREQ 1000;FREQ?"} << std::string("+1.00000000E+03\n") << std::vector<int>{};
+        QTest::newRow("in pieces") << Pieces{"FREQ 7", "074000;:FRE", "Q?", ""}
+                                   << std::string("+7.07400000E+06\n") << std::vector<int>{};
+        QTest::newRow("a newline, then the end: one message")
+            << Pieces{"*IDN?\n"} << std::string("orlend,DDS,0,1.0\n") << std::vector<int>{};
+        QTest::newRow("a newline inside ends a message before it")
+            << Pieces{"FREQ 5\nFREQ?"} << std::string("+5.00000000E+00\n") << std::vector<int>{};
+        QTest::newRow("a block cut short ends with its message")
+            << Pieces{"FREQ #19ab"} << std::string() << std::vector<int>{-168};
+        QTest::newRow("a block to the end of the message")
+            << Pieces{"FREQ #0a;b"} << std::string() << std::vector<int>{-168};
+        QTest::newRow("overlong") << Pieces{std::string(ScpiSession::kLongestMessage + 1, 'A')}
+                                  << std::string() << std::vector<int>{-363};
+        QTest::newRow("overlong, in pieces")
+            << Pieces{std::string(ScpiSession::kLongestMessage, 'A'), "AAAA", "AA"} << std::string()
+            << std::vector<int>{-363};
+    }
+    void aMessageEndsWhereTheTransportSays()
+    {
+        QFETCH(std::vector<std::string>, pieces);
+        QFETCH(std::string, reply);
+        QFETCH(std::vector<int>, errors);
+        Instrument instrument;
+        std::string replies;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            replies += instrument.session.feed(pieces[i], i + 1 == pieces.size());
+        }
+        QCOMPARE(replies, reply);
+        // The next message is whole by itself.
+        QCOMPARE(instrument.session.feed("*IDN?", true), std::string("orlend,DDS,0,1.0\n"));
+        QCOMPARE(instrument.errors(), errors);
+    }
+
+    void endsToldWhileOpcWaitsKeepTheirPlaces()
+    {
+        Instrument instrument;
+        instrument.target.answerLater = true;
+        QCOMPARE(instrument.session.feed("FREQ 1000;*OPC?", true), std::string());
+        QCOMPARE(instrument.session.feed("FREQ?", true), std::string());
+        QCOMPARE(instrument.session.feed("*IDN", false), std::string());
+        QCOMPARE(instrument.session.feed("?", true), std::string());
+        instrument.target.unanswered.front()(ScpiReachedLine{});
+        QCOMPARE(instrument.session.feed(""),
+                 std::string("1\n+1.00000000E+03\norlend,DDS,0,1.0\n"));
+    }
+
+    // A dialect's table beside SCPI's: its rows, a special header outside
+    // IEEE 488.2's grammar, and what its suffixes refused say.
+    void aConversationUnderstandsTheTablesItIsGiven_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<std::string>("message");
+        QTest::addColumn<std::string>("reply");
+        QTest::addColumn<std::string>("error"); // the queue's first entry
+        const auto row = [](const char* name, bool given, std::string message, std::string reply,
+                            std::string error) {
+            QTest::newRow(name) << given << message << reply << error;
+        };
+        const std::string none = "0,\"No error\"\n";
+        row("a row of the table", true, "PORT1:PING?", "pong\n", none);
+        row("beside SCPI's", true, "*IDN?;PORT:PING?", "orlend,DDS,0,1.0;pong\n", none);
+        row("SCPI's table first", true, "FREQ?", "+7.07400000E+06\n", none);
+        row("the special header, in either case", true, "x-Ping?", "special\n", none);
+        row("the special header's command form is no row", true, "X-PING", "",
+            "-113,\"Undefined header\"\n");
+        row("a suffix refused says the table's why", true, "PORT2:PING?", "",
+            "-114,\"Header suffix out of range; one port\"\n");
+        row("not given: the row", false, "PORT:PING?", "", "-113,\"Undefined header\"\n");
+        row("not given: the special header", false, "X-PING?", "", "-102,\"Syntax error\"\n");
+    }
+    void aConversationUnderstandsTheTablesItIsGiven()
+    {
+        QFETCH(bool, given);
+        QFETCH(std::string, message);
+        QFETCH(std::string, reply);
+        QFETCH(std::string, error);
+        const auto answering = [](std::string text) {
+            return [text](ScpiSession& session, const ScpiUnit&) { session.answer(text); };
+        };
+        const ScpiCommandTable dialect({{"PORT[1]:PING", true, answering("pong")},
+                                        {"X-PING", true, answering("special"), true}},
+                                       "one port");
+        const ScpiCommandTable* const both[] = {&ScpiSession::instrumentCommands(), &dialect};
+        Instrument instrument;
+        ScpiSession session(instrument.shared, given ? ScpiTables(both) : ScpiSession::scpiAlone());
+        QCOMPARE(session.feed(message + "\n"), reply);
+        QCOMPARE(instrument.send("SYST:ERR?"), error);
     }
 };
 

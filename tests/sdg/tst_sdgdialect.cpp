@@ -1,8 +1,10 @@
-// Siglent's SDG dialect as a Siglent scope speaks it for a Bode plot: the
-// commands of a plot's start and its steps, the frequency rounded as every
-// reader rounds it, what is kept and told back, and each refusal with
-// nothing on the line and its code in the queue.
+// Siglent's SDG dialect as a Siglent scope speaks it for a Bode plot, a
+// table on the SCPI reader beside SCPI's own: the commands of a plot's
+// start and its steps, the frequency rounded as every reader rounds it,
+// what is kept and told back, each refusal with nothing on the line and its
+// code in the queue, and the dialect understood only where it is given.
 #include "ScpiInstrument.h"
+#include "ScpiSession.h"
 #include "SdgDialect.h"
 #include "TestSuite.h"
 
@@ -32,16 +34,23 @@ struct Target final : ScpiTarget
     bool sweeping() const override { return false; }
 };
 
+// The instrument with a client's conversation in SCPI and the dialect, as
+// the program composes it; or in SCPI alone.
 struct Generator
 {
+    explicit Generator(bool understandsSdg = true)
+        : session(instrument, understandsSdg ? ScpiTables(tables) : ScpiSession::scpiAlone())
+    {
+    }
+
     Target target;
     ScpiInstrument instrument{target, "orlend,DDS,0,1.0"};
-    SdgDialect::Wave wave;
+    SdgDialect dialect;
+    const ScpiCommandTable* const tables[2] = {&ScpiSession::instrumentCommands(),
+                                               &dialect.commands()};
+    ScpiSession session;
 
-    std::string run(const std::string& message)
-    {
-        return SdgDialect::run(message, instrument, wave, {});
-    }
+    std::string run(const std::string& message) { return session.feed(message + "\n"); }
     std::vector<int> errors()
     {
         std::vector<int> codes;
@@ -59,23 +68,52 @@ class SdgDialectTest : public QObject
     Q_OBJECT
 
 private slots:
-    void aMessageIsTheDialectsByItsForm_data()
+    // Beside SCPI's headers, in one message, each read by its own row.
+    void theDialectIsReadBesideScpi_data()
     {
         QTest::addColumn<std::string>("message");
-        QTest::addColumn<bool>("sdg");
-        QTest::newRow("the scope's identity query") << std::string("IDN-SGLT-PRI?") << true;
-        QTest::newRow("a channel's command") << std::string("C1:BSWV FRQ,10") << true;
-        QTest::newRow("lower case, after blanks") << std::string("  c1:outp on") << true;
-        QTest::newRow("channel 2 (refused later)") << std::string("C2:BSWV?") << true;
-        QTest::newRow("SCPI's identity") << std::string("*IDN?") << false;
-        QTest::newRow("SCPI's frequency") << std::string("FREQ 7074000") << false;
-        QTest::newRow("a C that is no channel") << std::string("CALibration?") << false;
+        QTest::addColumn<std::string>("answer");
+        QTest::addColumn<std::vector<std::int64_t>>("sets");
+        QTest::addColumn<std::vector<int>>("errors");
+        using Sets = std::vector<std::int64_t>;
+        using Codes = std::vector<int>;
+        const auto row = [](const char* name, std::string message, std::string answer, Sets sets,
+                            Codes errors) {
+            QTest::newRow(name) << message << answer << sets << errors;
+        };
+        row("the special header in lower case", "idn-sglt-pri?", "IDN-SGLT-PRI SDG1062X\n", {}, {});
+        row("the special header beside SCPI's identity", "*IDN?;IDN-SGLT-PRI?",
+            "orlend,DDS,0,1.0;IDN-SGLT-PRI SDG1062X\n", {}, {});
+        row("the special header is no path", ":IDN-SGLT-PRI?", "", {}, {-102});
+        row("the special header asks nothing", "IDN-SGLT-PRI? 1", "", {}, {-108});
+        row("a set read back in SCPI", "C1:BSWV FRQ,10;:FREQ?", "+1.00000000E+01\n", {10}, {});
+        row("channel 1 left unwritten", "C:BSWV FRQ,20", "", {20}, {});
+        row("the channel goes on to the next header", "C1:BSWV FRQ,30;OUTP ON;OUTP?",
+            "C1:OUTP ON,LOAD,HZ\n", {30}, {});
+        row("SCPI's own OUTP after the channel's", "C1:OUTP OFF;:OUTP?", "1\n", {}, {});
+        row("a command without its channel", "BSWV FRQ,10", "", {}, {-113});
+        row("a C that is no channel", "CALibration?", "", {}, {-113});
     }
-    void aMessageIsTheDialectsByItsForm()
+    void theDialectIsReadBesideScpi()
     {
         QFETCH(std::string, message);
-        QFETCH(bool, sdg);
-        QCOMPARE(SdgDialect::isSdgMessage(message), sdg);
+        QFETCH(std::string, answer);
+        QFETCH(std::vector<std::int64_t>, sets);
+        QFETCH(std::vector<int>, errors);
+        Generator generator;
+        QCOMPARE(generator.run(message), answer);
+        QCOMPARE(generator.target.sets, sets);
+        QCOMPARE(generator.errors(), errors);
+    }
+
+    // A conversation understands the tables it is given, and no others.
+    void withoutTheDialectItsCommandsAreNotScpi()
+    {
+        Generator scpiAlone(false);
+        QCOMPARE(scpiAlone.run("IDN-SGLT-PRI?"), std::string());
+        scpiAlone.run("C1:BSWV FRQ,4321");
+        QCOMPARE(scpiAlone.errors(), (std::vector<int>{-102, -113}));
+        QVERIFY(scpiAlone.target.sets.empty());
     }
 
     void eachMessageSetsAnswersOrRefuses_data()
@@ -135,6 +173,31 @@ private slots:
         QCOMPARE(generator.run("C1:BSWV?;IDN-SGLT-PRI?"),
                  std::string("C1:BSWV WVTP,SINE,FRQ,11HZ,AMP,1.5V,OFST,-0.25V,PHSE,0;"
                              "IDN-SGLT-PRI SDG1062X\n"));
+    }
+
+    // What SYST:ERR? tells of the dialect's refusals, as PyVISA reads it.
+    void aRefusalSaysWhy()
+    {
+        Generator generator;
+        generator.run("C2:BSWV FRQ,1000;C1:BSWV WVTP,SQUARE;BSWV AMP,loud");
+        QCOMPARE(generator.run("SYST:ERR?;:SYST:ERR?;:SYST:ERR?"),
+                 std::string("-114,\"Header suffix out of range; the synthesizer has channel 1 "
+                             "alone\";-224,\"Illegal parameter value; the synthesizer makes a sine "
+                             "alone\";-224,\"Illegal parameter value; AMP takes a number\"\n"));
+        // SCPI's own suffixes say nothing of channels.
+        generator.run("SOUR2:FREQ 1000");
+        QCOMPARE(generator.run("SYST:ERR?"), std::string("-114,\"Header suffix out of range\"\n"));
+    }
+
+    // One wave for the instrument, whichever client set it.
+    void everyConversationSeesTheOneWave()
+    {
+        Generator generator;
+        ScpiSession other(generator.instrument, generator.tables);
+        other.feed("C1:OUTP ON,LOAD,50;BSWV AMP,3\n");
+        QCOMPARE(
+            generator.run("C1:OUTP?;BSWV?"),
+            std::string("C1:OUTP ON,LOAD,50;C1:BSWV WVTP,SINE,FRQ,0HZ,AMP,3V,OFST,0V,PHSE,0\n"));
     }
 };
 

@@ -3,11 +3,12 @@
 // channels' procedures against one SCPI instrument: links, reads and their
 // reasons, the status byte, device clear, the lock between links, waits
 // that end in a timeout or an abort, and links that die with their
-// connection.
+// connection; and what a link hands a conversation that is no SCPI.
 #include "Portmapper.h"
 #include "RecordMarking.h"
 #include "RpcChannel.h"
 #include "ScpiInstrument.h"
+#include "ScpiSession.h"
 #include "TestSuite.h"
 #include "Vxi11Device.h"
 #include "Vxi11RecordBounds.h"
@@ -131,14 +132,64 @@ std::vector<std::string> recordsIn(std::string_view stream)
     return records;
 }
 
-// The instrument and its VXI-11 device, with a clock the test moves.
+// A conversation that is no SCPI, to see what the device hands one: what
+// it is fed, as it came, and at each END the message told back.
+struct StubConversations
+{
+    std::vector<std::pair<std::string, bool>> fed; // the bytes, and whether END came
+    int made = 0;
+    int unreadDropped = 0;
+
+    class Stub final : public Conversation
+    {
+    public:
+        explicit Stub(StubConversations& all) : m_all(all) {}
+        void feed(std::string_view bytes, bool messageEnds, std::string& answers) override
+        {
+            if (bytes.empty() && !messageEnds) {
+                return; // only asked what is ready
+            }
+            m_all.fed.emplace_back(bytes, messageEnds);
+            m_message.append(bytes);
+            if (messageEnds) {
+                answers += "<" + std::exchange(m_message, {}) + ">\n";
+            }
+        }
+        bool wantsInput() const override { return true; }
+        std::uint8_t statusByte(bool messageAvailable) const override
+        {
+            return 0x80 | (messageAvailable ? 0x10 : 0);
+        }
+        void unreadAnswersDropped() override { ++m_all.unreadDropped; }
+
+    private:
+        StubConversations& m_all;
+        std::string m_message;
+    };
+
+    ConversationFactory factory()
+    {
+        return [this](std::function<void()>) {
+            ++made;
+            return std::make_unique<Stub>(*this);
+        };
+    }
+};
+
+// The instrument and its VXI-11 device, with a clock the test moves; the
+// device's conversations SCPI's unless the test gives others.
 struct Bench
 {
     Target target;
     ScpiInstrument instrument{target, "orlend,DDS,0,1.0"};
-    Vxi11Device device{instrument};
+    Vxi11Device device;
     Clock::time_point now = Clock::time_point{} + 1h;
-    Bench() { device.setAbortPort(4321); }
+    explicit Bench(ConversationFactory conversations = {})
+        : device(conversations ? std::move(conversations)
+                               : scpiConversations(instrument, ScpiSession::scpiAlone()))
+    {
+        device.setAbortPort(4321);
+    }
 };
 
 // One connection to the core channel, as lab software makes it.
@@ -547,6 +598,52 @@ private slots:
         QCOMPARE(read.error, Vxi11::Error::kNone);
         QCOMPARE(read.reason, Vxi11::Reason::kEnd);
         QCOMPARE(read.data, std::string("orlend,DDS,0,1.0\n"));
+    }
+
+    // The device knows no dialect: a link's conversation gets the bytes and
+    // the END of each write as they came, nothing added, and tells the
+    // status byte but for MAV, which is the device's.
+    void aLinkCarriesItsConversationsBytesAndEndsAsTheyCame()
+    {
+        StubConversations stubs;
+        Bench bench(stubs.factory());
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        QCOMPARE(stubs.made, 1);
+        client.write(link, "FREQ", 0);
+        client.write(link, " 1\n;x", Vxi11::Flag::kEnd);
+        using Fed = std::vector<std::pair<std::string, bool>>;
+        QCOMPARE(stubs.fed, (Fed{{"FREQ", false}, {" 1\n;x", true}}));
+        const auto statusByte = [&] {
+            return resultWords(*client.call(13, words({link, 0, 0, 0}))).at(1);
+        };
+        QCOMPARE(statusByte(), 0x90u);
+        // A new message before the answer is read: dropped, and the
+        // conversation told.
+        client.write(link, "next");
+        QCOMPARE(stubs.unreadDropped, 1);
+        QCOMPARE(readResult(*client.readCall(link)).data, std::string("<next>\n"));
+        QCOMPARE(statusByte(), 0x80u);
+        // device_clear: a conversation anew.
+        client.call(15, words({link, 0, 0, 0}));
+        QCOMPARE(stubs.made, 2);
+        QVERIFY(bench.target.sets.empty());
+    }
+
+    // END ends the message even inside a block that promised more, so the
+    // next message is read as its own.
+    void endEndsAMessageWhateverItHolds()
+    {
+        Bench bench;
+        Connection client(bench);
+        const std::uint32_t link = client.createLink();
+        QCOMPARE(client.write(link, "FREQ #19ab"), Vxi11::Error::kNone);
+        QCOMPARE(client.write(link, "*IDN?"), Vxi11::Error::kNone);
+        QCOMPARE(readResult(*client.readCall(link)).data, std::string("orlend,DDS,0,1.0\n"));
+        client.write(link, "SYST:ERR?");
+        QCOMPARE(readResult(*client.readCall(link)).data,
+                 std::string("-168,\"Block data not allowed\"\n"));
+        QVERIFY(bench.target.sets.empty());
     }
 
     void aMessageMayComeInSeveralWritesEndCompletesIt()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// One client's conversation with the instrument, whatever carries it and
+// whatever dialect it is in: the bytes of its messages in, its answers out.
+// The conversation frames its own messages; a transport that marks where a
+// message ends (VXI-11's END) says so as well, and appends nothing for it.
+class Conversation
+{
+public:
+    virtual ~Conversation() = default;
+
+    // The client's bytes as they arrive, split anywhere; messageEnds: the
+    // transport says the message ends after them, whatever they end with.
+    // The answers ready so far are added to answers. Fed nothing, it only
+    // collects what has come since.
+    virtual void feed(std::string_view bytes, bool messageEnds, std::string& answers) = 0;
+    // Whether more of the client's bytes are worth feeding now: not while a
+    // command waits for the line.
+    virtual bool wantsInput() const = 0;
+
+    // For a transport that keeps the answers until they are read and reads
+    // the status beside the conversation, as VXI-11 does: the status byte,
+    // messageAvailable as the transport knows it.
+    virtual std::uint8_t statusByte(bool messageAvailable) const = 0;
+    // The transport dropped answers the client had not read, for a new
+    // message that came first (IEEE 488.2's Query INTERRUPTED).
+    virtual void unreadAnswersDropped() = 0;
+};
+
+// A new client's conversation, told how to say that an answer that waited
+// is ready (feed it nothing to collect it).
+using ConversationFactory =
+    std::function<std::unique_ptr<Conversation>(std::function<void()> answerReady)>;
