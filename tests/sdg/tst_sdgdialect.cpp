@@ -68,44 +68,6 @@ class SdgDialectTest : public QObject
     Q_OBJECT
 
 private slots:
-    // Beside SCPI's headers, in one message, each read by its own row.
-    void theDialectIsReadBesideScpi_data()
-    {
-        QTest::addColumn<std::string>("message");
-        QTest::addColumn<std::string>("answer");
-        QTest::addColumn<std::vector<std::int64_t>>("sets");
-        QTest::addColumn<std::vector<int>>("errors");
-        using Sets = std::vector<std::int64_t>;
-        using Codes = std::vector<int>;
-        const auto row = [](const char* name, std::string message, std::string answer, Sets sets,
-                            Codes errors) {
-            QTest::newRow(name) << message << answer << sets << errors;
-        };
-        row("the special header in lower case", "idn-sglt-pri?", "IDN-SGLT-PRI SDG1062X\n", {}, {});
-        row("the special header beside SCPI's identity", "*IDN?;IDN-SGLT-PRI?",
-            "orlend,DDS,0,1.0;IDN-SGLT-PRI SDG1062X\n", {}, {});
-        row("the special header is no path", ":IDN-SGLT-PRI?", "", {}, {-102});
-        row("the special header asks nothing", "IDN-SGLT-PRI? 1", "", {}, {-108});
-        row("a set read back in SCPI", "C1:BSWV FRQ,10;:FREQ?", "+1.00000000E+01\n", {10}, {});
-        row("channel 1 left unwritten", "C:BSWV FRQ,20", "", {20}, {});
-        row("the channel goes on to the next header", "C1:BSWV FRQ,30;OUTP ON;OUTP?",
-            "C1:OUTP ON,LOAD,HZ\n", {30}, {});
-        row("SCPI's own OUTP after the channel's", "C1:OUTP OFF;:OUTP?", "1\n", {}, {});
-        row("a command without its channel", "BSWV FRQ,10", "", {}, {-113});
-        row("a C that is no channel", "CALibration?", "", {}, {-113});
-    }
-    void theDialectIsReadBesideScpi()
-    {
-        QFETCH(std::string, message);
-        QFETCH(std::string, answer);
-        QFETCH(std::vector<std::int64_t>, sets);
-        QFETCH(std::vector<int>, errors);
-        Generator generator;
-        QCOMPARE(generator.run(message), answer);
-        QCOMPARE(generator.target.sets, sets);
-        QCOMPARE(generator.errors(), errors);
-    }
-
     // A conversation understands the tables it is given, and no others.
     void withoutTheDialectItsCommandsAreNotScpi()
     {
@@ -150,6 +112,19 @@ private slots:
         row("a load the SDG has not", "C1:OUTP LOAD,75", "", {}, {-224});
         row("a refusal leaves the rest", "C1:BSWV FRQ,99999999;BSWV FRQ,20", "", {20}, {-222});
         row("the output told back", "C1:OUTP ON,LOAD,50;OUTP?", "C1:OUTP ON,LOAD,50\n", {}, {});
+        // Beside SCPI's headers, in one message, each read by its own row.
+        row("the special header in lower case", "idn-sglt-pri?", "IDN-SGLT-PRI SDG1062X\n", {}, {});
+        row("the special header beside SCPI's identity", "*IDN?;IDN-SGLT-PRI?",
+            "orlend,DDS,0,1.0;IDN-SGLT-PRI SDG1062X\n", {}, {});
+        row("the special header is no path", ":IDN-SGLT-PRI?", "", {}, {-102});
+        row("the special header asks nothing", "IDN-SGLT-PRI? 1", "", {}, {-108});
+        row("a set read back in SCPI", "C1:BSWV FRQ,10;:FREQ?", "+1.00000000E+01\n", {10}, {});
+        row("channel 1 left unwritten", "C:BSWV FRQ,20", "", {20}, {});
+        row("the channel goes on to the next header", "C1:BSWV FRQ,30;OUTP ON;OUTP?",
+            "C1:OUTP ON,LOAD,HZ\n", {30}, {});
+        row("SCPI's own OUTP after the channel's", "C1:OUTP OFF;:OUTP?", "1\n", {}, {});
+        row("a command without its channel", "BSWV FRQ,10", "", {}, {-113});
+        row("a C that is no channel", "CALibration?", "", {}, {-113});
     }
     void eachMessageSetsAnswersOrRefuses()
     {
