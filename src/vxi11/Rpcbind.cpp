@@ -135,13 +135,12 @@ std::optional<HostAndPort> hostAndPort(std::string_view universalAddress)
     const auto lowByte = byteNumber(universalAddress.substr(low + 1));
     const std::string_view host = universalAddress.substr(0, high);
     // An IPv4 host is four numbers: with fewer, the port's bytes were its own.
-    const bool wholeHost = host.find(':') != std::string_view::npos ||
-                           std::count(host.begin(), host.end(), '.') == 3;
+    const bool wholeHost =
+        host.find(':') != std::string_view::npos || std::count(host.begin(), host.end(), '.') == 3;
     if (!highByte || !lowByte || !wholeHost) {
         return std::nullopt;
     }
-    return HostAndPort{std::string(host),
-                       static_cast<std::uint16_t>(*highByte << 8 | *lowByte)};
+    return HostAndPort{std::string(host), static_cast<std::uint16_t>(*highByte << 8 | *lowByte)};
 }
 
 } // namespace Rpcbind
