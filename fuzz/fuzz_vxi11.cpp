@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SdgDialect sdg;
     const ScpiCommandTable* const dialects[] = {&ScpiSession::instrumentCommands(),
                                                 &sdg.commands()};
-    Vxi11Device device(scpiConversations(instrument, dialects));
+    // The one connection below.
+    Vxi11Device device(scpiConversations(instrument, dialects), 1);
     auto now = RpcChannel::Clock::time_point{};
     const auto clock = [&now] { return now; };
     const Vxi11Device::ChannelId id = device.openChannel([] {});

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The core channel's connections at once: the alternate port's server
+// shares the device with the first's.
+constexpr std::size_t kMostCoreConnections = 2 * ProtocolServer::kMostClients;
+
 // One connection's RPC calls, to one program. Its record marking is its
 // own; a call may wait as long as the client asks, so its connection reads
 // on meanwhile (a hang-up ends it at once) and may give way to a newcomer.
@@ -64,8 +68,8 @@ private:
 } // namespace
 
 Vxi11Server::Vxi11Server(ConversationFactory conversations, std::string identity, QObject* parent)
-    : QObject(parent), m_device(std::move(conversations)), m_core(coreSessions()),
-      m_alternateCore(coreSessions()),
+    : QObject(parent), m_device(std::move(conversations), kMostCoreConnections),
+      m_core(coreSessions()), m_alternateCore(coreSessions()),
       m_abort([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
           return std::make_unique<RpcClient>(
               [this](const RpcCall& call, bool) { return m_device.serveAbort(call); },

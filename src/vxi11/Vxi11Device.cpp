@@ -78,8 +78,9 @@ struct Vxi11Device::Link
     bool aborted = false;
 };
 
-Vxi11Device::Vxi11Device(ConversationFactory conversations)
-    : m_conversations(std::move(conversations))
+Vxi11Device::Vxi11Device(ConversationFactory conversations, std::size_t mostConnections)
+    : m_conversations(std::move(conversations)),
+      m_mostLinks(mostConnections * kMostLinksPerConnection)
 {
 }
 
@@ -240,7 +241,7 @@ RpcOutcome Vxi11Device::createLink(const CoreCall& core)
         std::count_if(m_links.begin(), m_links.end(), [owner = channel](const auto& entry) {
             return entry.second->channel == owner;
         });
-    if (m_links.size() >= kMostLinks ||
+    if (m_links.size() >= m_mostLinks ||
         static_cast<std::size_t>(linksOfChannel) >= kMostLinksPerConnection) {
         return errorReply(call, Error::kOutOfResources, noLink);
     }

@@ -57,16 +57,17 @@ class Vxi11Device
 {
 public:
     using ChannelId = std::uint64_t;
-    // Links at once, over every connection.
-    static constexpr std::size_t kMostLinks = 64;
     // Links at once on one connection, so that no one connection takes
     // them all.
     static constexpr std::size_t kMostLinksPerConnection = 16;
     // What one device_write may carry.
     static constexpr std::uint32_t kMaxRecvSize = 64 * 1024;
 
-    // conversations: a new link's, and a cleared one's.
-    explicit Vxi11Device(ConversationFactory conversations);
+    // conversations: a new link's, and a cleared one's. mostConnections:
+    // the core connections its servers hold at once, each of which may
+    // have its share of links whatever the others hold, so that a few
+    // connections full of links keep no other client out.
+    Vxi11Device(ConversationFactory conversations, std::size_t mostConnections);
     ~Vxi11Device();
     Vxi11Device(const Vxi11Device&) = delete;
     Vxi11Device& operator=(const Vxi11Device&) = delete;
@@ -75,6 +76,8 @@ public:
     void setAbortPort(std::uint16_t port) { m_abortPort = port; }
     // Called once create_link has made a link.
     void setLinkMade(std::function<void()> linkMade) { m_linkMade = std::move(linkMade); }
+    // Links at once, over every connection.
+    std::size_t mostLinks() const { return m_mostLinks; }
 
     // A new connection's id; changed is called (later, never from inside
     // a call of the device's) whenever what it waits for may have come.
@@ -138,6 +141,7 @@ private:
     RpcOutcome destroyLink(const CoreCall& core);
 
     ConversationFactory m_conversations;
+    std::size_t m_mostLinks;
     std::uint16_t m_abortPort = 0;
     std::function<void()> m_linkMade;
     std::map<std::uint32_t, std::unique_ptr<Link>> m_links;

@@ -31,7 +31,10 @@ LAST_FRAGMENT = 0x8000_0000
 LONGEST_WAIT = 0xFFFF_FFFF  # ms: what PyVISA's timeout=None sends
 WAITLOCK = 0x01
 END = 0x08
-NO_ERROR, LOCKED = 0, 11
+NO_ERROR, OUT_OF_RESOURCES, LOCKED = 0, 9, 11
+# Connections a core port holds at once, and links one connection may have.
+MOST_CONNECTIONS = 16
+MOST_LINKS_PER_CONNECTION = 16
 # The round trip rigctl and SCPI keep to while a client misbehaves; what it
 # is here is in docs/benchmarks.md, well under a second.
 ROUND_TRIP_BOUND = 5.0
@@ -267,6 +270,42 @@ class HostileClientsTest(ProgramTestCase):
         client = self.client()
         made = client.ask(10, struct.pack(">3I", 7, 0, 0) + struct.pack(">I", 5) + b"inst0\0\0\0")
         return made[2]
+
+
+def getport():
+    with socket.create_connection(("127.0.0.1", 111), timeout=10) as portmapper:
+        portmapper.sendall(call(1, 100000, 2, 3, struct.pack(">4I", CORE_PROGRAM, 1, 6, 0)))
+        return result_words(read_record(portmapper))[0]
+
+
+class ConnectionsFullOfLinksTest(ProgramTestCase):
+    """Both core ports' connections, each with every link it may have: a
+    few of them never keep the others' links out."""
+
+    def test_every_connection_of_both_core_ports_has_its_share_of_links(self):
+        self.start("--vxi11", "--vxi11-alternate-ports")
+        connect_when_listening(111, "the portmapper").close()
+
+        def client(port):
+            made = Client(port)
+            self.addCleanup(made.close)
+            return made
+        first = getport()
+        opener = client(first)
+        self.assertEqual(opener.create_link()[0], NO_ERROR)
+        # After each link, clients are sent to the other port.
+        second = getport()
+        self.assertNotEqual(second, first)
+        clients = [opener, *(client(first) for _ in range(MOST_CONNECTIONS - 1)),
+                   *(client(second) for _ in range(MOST_CONNECTIONS))]
+        for number, each in enumerate(clients):
+            for _ in range(MOST_LINKS_PER_CONNECTION - (each is opener)):
+                self.assertEqual(each.create_link()[0], NO_ERROR, f"connection {number}")
+            # One connection takes no more than its share.
+            self.assertEqual(each.create_link()[0], OUT_OF_RESOURCES)
+        # A newcomer takes an idle connection's place, and its links.
+        instrument = self.visa(RESOURCES[0])
+        self.assertTrue(instrument.query("*IDN?").startswith("orlend,"))
 
 
 if __name__ == "__main__":

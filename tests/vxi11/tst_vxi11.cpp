@@ -180,13 +180,16 @@ struct StubConversations
 // device's conversations SCPI's unless the test gives others.
 struct Bench
 {
+    // Few, so that the bound over every connection is quickly reached.
+    static constexpr std::size_t kMostConnections = 4;
     Target target;
     ScpiInstrument instrument{target, "orlend,DDS,0,1.0"};
     Vxi11Device device;
     Clock::time_point now = Clock::time_point{} + 1h;
     explicit Bench(ConversationFactory conversations = {})
         : device(conversations ? std::move(conversations)
-                               : scpiConversations(instrument, ScpiSession::scpiAlone()))
+                               : scpiConversations(instrument, ScpiSession::scpiAlone()),
+                 kMostConnections)
     {
         device.setAbortPort(4321);
     }
@@ -996,7 +999,7 @@ private slots:
             return resultWords(*reply).at(0) == Vxi11::Error::kOutOfResources;
         };
         std::vector<std::unique_ptr<Connection>> clients;
-        for (std::size_t made = 0; made < Vxi11Device::kMostLinks;) {
+        for (std::size_t made = 0; made < bench.device.mostLinks();) {
             auto& client = *clients.emplace_back(std::make_unique<Connection>(bench));
             for (std::size_t i = 0; i < Vxi11Device::kMostLinksPerConnection; ++i, ++made) {
                 QVERIFY(client.createLink() != 0);
