@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ClientSession.h"
+#include "LineFeed.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,23 +12,30 @@
 // One client's conversation with the instrument, whatever carries it and
 // whatever dialect it is in: the bytes of its messages in, its answers out.
 // The conversation frames its own messages; a transport that marks where a
-// message ends (VXI-11's END) says so as well, and appends nothing for it.
-class Conversation
+// message ends says so as well, and appends nothing for it. On a stream of
+// its own (the raw socket), which marks no message's end, the conversation
+// is the client's session itself.
+class Conversation : public ClientSession
 {
 public:
-    virtual ~Conversation() = default;
+    // On a stream of its own: fed a line at a time, as a line protocol's
+    // session is, so that what is queued for the client is checked after
+    // every reply; the conversation's own terminator ends each message.
+    Fed feed(std::string_view bytes, std::string& answers) override
+    {
+        const std::string_view line = lineToFeed(bytes);
+        feed(line, false, answers);
+        return {line.size(), false};
+    }
 
     // The client's bytes as they arrive, split anywhere; messageEnds: the
     // transport says the message ends after them, whatever they end with.
     // The answers ready so far are added to answers. Fed nothing, it only
     // collects what has come since.
     virtual void feed(std::string_view bytes, bool messageEnds, std::string& answers) = 0;
-    // Whether more of the client's bytes are worth feeding now: not while a
-    // command waits for the line.
-    virtual bool wantsInput() const = 0;
 
     // For a transport that keeps the answers until they are read and reads
-    // the status beside the conversation, as VXI-11 does: the status byte,
+    // the status beside the conversation: the status byte,
     // messageAvailable as the transport knows it.
     virtual std::uint8_t statusByte(bool messageAvailable) const = 0;
     // The transport dropped answers the client had not read, for a new

@@ -1,12 +1,12 @@
 #include "ScpiServer.h"
 
-#include "StreamConversation.h"
-
 ScpiServer::ScpiServer(ConversationFactory conversations, std::string identity, QObject* parent)
     : ProtocolServer(
           [conversations = std::move(conversations)](
               std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
-              return std::make_unique<StreamConversation>(conversations(std::move(answerReady)));
+              // A raw socket is a stream of its own: each conversation is
+              // its client's session.
+              return conversations(std::move(answerReady));
           },
           parent),
       m_identity(std::move(identity))

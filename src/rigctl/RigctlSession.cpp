@@ -1,5 +1,6 @@
 #include "RigctlSession.h"
 
+#include "LineFeed.h"
 #include "RigctlCall.h"
 
 #include <utility>
@@ -17,11 +18,17 @@ RigctlSession::~RigctlSession()
 RigctlSession::Output RigctlSession::feed(std::string_view bytes)
 {
     Output output;
-    output.close = feed(bytes, output.replies);
+    output.close = run(bytes, output.replies);
     return output;
 }
 
-bool RigctlSession::feed(std::string_view bytes, std::string& replies)
+ClientSession::Fed RigctlSession::feed(std::string_view bytes, std::string& replies)
+{
+    const std::string_view line = lineToFeed(bytes);
+    return {line.size(), run(line, replies)};
+}
+
+bool RigctlSession::run(std::string_view bytes, std::string& replies)
 {
     m_input += bytes;
     process();

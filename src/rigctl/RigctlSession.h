@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClientSession.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -22,8 +24,9 @@ class RigctlTarget;
 // to the line at once, where the newest replaces those still waiting, so
 // that a client that pipelines sets is followed within a frame or two; any
 // other command waits until the sets before it are answered, and replies
-// keep the order of the commands.
-class RigctlSession
+// keep the order of the commands. As a server drives it, it is fed a line
+// at a time.
+class RigctlSession final : public ClientSession
 {
 public:
     // A longer line is refused (RPRT -8) and dropped.
@@ -32,7 +35,7 @@ public:
     // answerReady: a set's answer has come after feed() returned; feed()
     // again (with nothing new) to collect it and what follows.
     explicit RigctlSession(RigctlTarget& target, std::function<void()> answerReady = {});
-    ~RigctlSession();
+    ~RigctlSession() override;
     RigctlSession(const RigctlSession&) = delete;
     RigctlSession& operator=(const RigctlSession&) = delete;
 
@@ -43,15 +46,16 @@ public:
     };
     // The bytes as they arrive, split anywhere; the replies ready so far.
     Output feed(std::string_view bytes);
-    // The same, the replies added to the caller's (whose room a server
-    // keeps from one pass to the next); whether the client said q.
-    bool feed(std::string_view bytes, std::string& replies);
+    // The first line of the bytes, the replies added to the caller's (whose
+    // room a server keeps from one pass to the next); closing once the
+    // client said q.
+    Fed feed(std::string_view bytes, std::string& replies) override;
 
     // A set is waiting for the line.
     bool waitingForLine() const { return !m_pendingSets.empty(); }
     // Whether more of the client's bytes are worth feeding now: not while a
     // command waits for the answers of the sets before it.
-    bool wantsInput() const { return !m_blocked; }
+    bool wantsInput() const override { return !m_blocked; }
     // Whether the client asked for VFO mode (\set_vfo_opt 1), in which every
     // command that acts on a VFO names it.
     bool vfoMode() const { return m_vfoMode; }
@@ -83,6 +87,9 @@ private:
     static std::span<const Command> commands();
     static const Command* findCommand(std::string_view name);
 
+    // Runs what the bytes complete, the replies ready added to the
+    // caller's; whether the client said q.
+    bool run(std::string_view bytes, std::string& replies);
     void process();
     // Whether the next command of the line is a set (or nothing at all).
     bool nextIsSet();

@@ -52,6 +52,7 @@ public:
     // Those alone.
     static ScpiTables scpiAlone();
 
+    using Conversation::feed;
     void feed(std::string_view bytes, bool messageEnds, std::string& replies) override;
     // The same, the replies returned.
     std::string feed(std::string_view bytes, bool messageEnds = false);
