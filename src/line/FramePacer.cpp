@@ -5,8 +5,6 @@
 #include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
 
-#include <QPointer>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -72,7 +70,7 @@ void FramePacer::step()
         writeWaiting();
     }
     scheduleStep();
-    tellNews();
+    m_news.tell();
 }
 
 void FramePacer::checkLeaving()
@@ -127,7 +125,7 @@ void FramePacer::writeWaiting()
     m_leaving = std::move(frame);
     for (const Listener& listener : m_leaving->listeners) {
         if (listener.written) {
-            m_news.push_back([written = listener.written, sent = *sent] { written(sent); });
+            m_news.add([written = listener.written, sent = *sent] { written(sent); });
         }
     }
 }
@@ -149,33 +147,7 @@ void FramePacer::tell(std::vector<Listener> listeners, const FrameFate& fate)
 {
     for (Listener& listener : listeners) {
         if (listener.done) {
-            m_news.push_back([done = std::move(listener.done), fate] { done(fate); });
-        }
-    }
-}
-
-void FramePacer::tellNews()
-{
-    const QPointer<FramePacer> alive(this);
-    while (!m_news.empty()) {
-        std::function<void()> news = std::move(m_news.front());
-        m_news.pop_front();
-        // A listener that runs an event loop of its own (or never returns to
-        // the pacer before the others should hear) does not keep them
-        // waiting: a later turn of the loop tells them.
-        if (!m_news.empty() && !m_newsPosted) {
-            m_newsPosted = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_newsPosted = false;
-                    tellNews();
-                },
-                Qt::QueuedConnection);
-        }
-        news();
-        if (!alive) {
-            return; // a listener ended the pacer's owner
+            m_news.add([done = std::move(listener.done), fate] { done(fate); });
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListenerNews.h"
 #include "SetOutcome.h"
 
 #include <QObject>
@@ -7,7 +8,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -108,7 +108,6 @@ private:
     void fail(FrameFate fate);
     void scheduleStep();
     void tell(std::vector<Listener> listeners, const FrameFate& fate);
-    void tellNews();
 
     SetFrequencyAction& m_action;
     std::chrono::microseconds m_frameTime;
@@ -121,10 +120,6 @@ private:
     std::optional<std::int32_t> m_lastLeft;
     std::uint64_t m_submissions = 0;
     std::uint64_t m_stalls = 0;
-    // What listeners are yet to hear, oldest first.
-    std::deque<std::function<void()>> m_news;
-    // A later turn of the event loop tells what is left, should a listener
-    // not return to the pacer soon.
-    bool m_newsPosted = false;
+    ListenerNews m_news{*this};
     QTimer m_timer;
 };
