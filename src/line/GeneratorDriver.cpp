@@ -1,0 +1,325 @@
+#include "GeneratorDriver.h"
+
+#include "Resolution.h"
+#include "SerialPort.h"
+#include "SetTruth.h"
+#include "UnitCommands.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+using Answer = CommandExchange::Answer;
+using Kind = GeneratorFate::Kind;
+
+// A fate whose setting tell() fills in from its job.
+GeneratorFate failed(Kind kind)
+{
+    return {kind, GeneratorSetting::Frequency};
+}
+
+std::optional<GeneratorRefusal> refusalOf(RangeCheck check)
+{
+    switch (check) {
+    case RangeCheck::Within:
+        break;
+    case RangeCheck::BelowMinimum:
+        return GeneratorRefusal{GeneratorRefusal::Reason::BelowMinimum};
+    case RangeCheck::AboveMaximum:
+        return GeneratorRefusal{GeneratorRefusal::Reason::AboveMaximum};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+GeneratorDriver::GeneratorDriver(SerialPort& port, GeneratorChoice choice,
+                                 std::chrono::milliseconds replyTimeout, QObject* parent)
+    : QObject(parent), m_port(port), m_choice(choice), m_exchange(port, replyTimeout)
+{
+}
+
+std::optional<GeneratorRefusal> GeneratorDriver::submit(GeneratorSetting setting,
+                                                        std::int64_t value, Listener listener)
+{
+    if (auto refused = rangeRefusal(setting, value)) {
+        return refused;
+    }
+    if (auto failure = openPort()) {
+        return GeneratorRefusal{GeneratorRefusal::Reason::PortNotOpened, *failure};
+    }
+    ++m_submissions;
+    // A value of the same setting still waiting is replaced in its place;
+    // its callers hear of this one.
+    const auto same = std::ranges::find(m_waiting, setting, &Job::setting);
+    if (same != m_waiting.end()) {
+        same->value = value;
+        same->listeners.push_back(std::move(listener));
+    } else {
+        m_waiting.push_back({setting, value, {std::move(listener)}});
+    }
+    step();
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> GeneratorDriver::latestFrequency() const
+{
+    if (const auto waiting = waitingFrequency()) {
+        return waiting;
+    }
+    if (m_current && m_current->setting == GeneratorSetting::Frequency) {
+        return m_current->value;
+    }
+    return m_lastHeldFrequency;
+}
+
+std::optional<std::int64_t> GeneratorDriver::waitingFrequency() const
+{
+    const auto frequency = std::ranges::find(m_waiting, GeneratorSetting::Frequency, &Job::setting);
+    return frequency == m_waiting.end() ? std::nullopt : std::optional(frequency->value);
+}
+
+void GeneratorDriver::step()
+{
+    while (!m_exchange.busy() && !m_current && !m_waiting.empty() && portReady()) {
+        if (m_unit && m_unitDevice != m_port.device()) {
+            m_unit.reset(); // another port was chosen: another unit
+        }
+        if (m_unit) {
+            writeNext();
+        } else {
+            identify();
+        }
+    }
+    m_news.tell();
+}
+
+std::optional<PortFailure> GeneratorDriver::openPort()
+{
+    if (m_port.PortOpen()) {
+        return std::nullopt;
+    }
+    // Behind a port opened again may be another unit.
+    m_unit.reset();
+    return m_port.setPortOpen(true);
+}
+
+bool GeneratorDriver::portReady()
+{
+    const std::optional<PortFailure> failure = openPort();
+    if (failure) {
+        GeneratorFate refused = failed(Kind::Refused);
+        refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::PortNotOpened, *failure};
+        failAll(refused);
+    }
+    return !failure;
+}
+
+void GeneratorDriver::identify()
+{
+    m_identification.emplace(m_choice, waitingFrequency());
+    continueIdentification();
+}
+
+void GeneratorDriver::continueIdentification()
+{
+    const IdentificationStep& next = m_identification->step();
+    if (const auto* send = std::get_if<SendCommand>(&next)) {
+        if (!exchange(send->command, &GeneratorDriver::identificationAnswered)) {
+            m_identification.reset();
+        }
+        return;
+    }
+    if (const auto* found = std::get_if<IdentifiedGenerator>(&next)) {
+        m_unit = *found;
+        m_unitDevice = m_port.device();
+    } else {
+        GeneratorFate unidentified = failed(Kind::NotIdentified);
+        unidentified.unidentified = std::get<NotIdentified>(next);
+        failAll(unidentified);
+    }
+    m_identification.reset();
+}
+
+void GeneratorDriver::identificationAnswered(const Answer& answer)
+{
+    switch (answer.kind) {
+    case Answer::Kind::Replied:
+        m_identification->replied(answer.line);
+        break;
+    case Answer::Kind::TimedOut:
+        m_identification->timedOut();
+        break;
+    case Answer::Kind::Overlong: {
+        // No reply of the family is that long: not its answer.
+        m_identification.reset();
+        GeneratorFate unidentified = failed(Kind::NotIdentified);
+        unidentified.unidentified =
+            NotIdentified{m_choice.family, IdentificationFailure::NoAnswer, {}};
+        failAll(unidentified);
+        return step();
+    }
+    case Answer::Kind::PortLost:
+        m_identification.reset();
+        failAll(failed(Kind::Lost));
+        return step();
+    }
+    continueIdentification();
+    step();
+}
+
+void GeneratorDriver::writeNext()
+{
+    Job job = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    job.device = m_port.device();
+    GeneratorFate refused = failed(Kind::Refused);
+    refused.refusal = rangeRefusal(job.setting, job.value);
+    const std::optional<GeneratorCommand> command =
+        refused.refusal ? std::nullopt : commandToSet(*m_unit, job.setting, job.value);
+    if (!refused.refusal && !command) {
+        refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::NotWritable};
+    }
+    if (refused.refusal) {
+        return tell(std::move(job), std::move(refused));
+    }
+    m_current = std::move(job);
+    if (!exchange(*command, &GeneratorDriver::acknowledged)) {
+        refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::QueueFull};
+        return finishCurrent(std::move(refused));
+    }
+    for (const Listener& listener : m_current->listeners) {
+        if (listener.written) {
+            m_news.add([written = listener.written,
+                        sent = GeneratorWritten{m_current->setting, m_current->value,
+                                                m_current->device}] { written(sent); });
+        }
+    }
+}
+
+void GeneratorDriver::acknowledged(const Answer& answer)
+{
+    if (answer.kind != Answer::Kind::Replied) {
+        answerLost(answer);
+        return step();
+    }
+    m_acknowledgement = answer.line;
+    // The acknowledgement alone does not prove the set: the JDS units
+    // acknowledge writes that had no effect. What the unit holds does.
+    if (!exchange(commandToRead(*m_unit, m_current->setting), &GeneratorDriver::readBack)) {
+        GeneratorFate refused = failed(Kind::Refused);
+        refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::QueueFull};
+        finishCurrent(std::move(refused));
+    }
+    step();
+}
+
+void GeneratorDriver::readBack(const Answer& answer)
+{
+    if (answer.kind != Answer::Kind::Replied) {
+        answerLost(answer);
+        return step();
+    }
+    const SetTruth truth =
+        judgeSet(*m_unit, m_current->setting, m_current->value, m_acknowledgement, answer.line);
+    GeneratorFate fate = failed(Kind::Holds);
+    if (const auto* holds = std::get_if<UnitHolds>(&truth)) {
+        fate.value = holds->value;
+        if (m_current->setting == GeneratorSetting::Frequency) {
+            m_lastHeldFrequency = holds->value;
+        }
+    } else {
+        const auto& failure = std::get<SetFailed>(truth);
+        fate.kind = Kind::LineError;
+        fate.fault = failure.fault;
+        fate.value = failure.held;
+    }
+    finishCurrent(std::move(fate));
+    step();
+}
+
+bool GeneratorDriver::exchange(const GeneratorCommand& command, AnswerStep next)
+{
+    if (m_exchange.send(command, [this, next](const Answer& answer) { (this->*next)(answer); })) {
+        return true;
+    }
+    if (!m_current) {
+        GeneratorFate refused = failed(Kind::Refused);
+        refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::QueueFull};
+        failAll(refused);
+    }
+    return false;
+}
+
+// A set's reply that did not come as a line: the line failed for the set
+// on its way. A stall or a lost port fails what waits behind it too, as it
+// would have gone to the same silent unit; an overlong reply is garbage
+// for this set alone.
+void GeneratorDriver::answerLost(const Answer& answer)
+{
+    GeneratorFate fate = failed(Kind::LineError);
+    switch (answer.kind) {
+    case Answer::Kind::Overlong:
+        fate.fault = LineFault::Garbage;
+        return finishCurrent(std::move(fate));
+    case Answer::Kind::TimedOut:
+        fate.kind = Kind::Stalled;
+        fate.stallNumber = ++m_stalls;
+        return failAll(fate);
+    case Answer::Kind::PortLost:
+        fate.kind = Kind::Lost;
+        return failAll(fate);
+    case Answer::Kind::Replied:
+        break;
+    }
+}
+
+std::optional<GeneratorRefusal> GeneratorDriver::rangeRefusal(GeneratorSetting setting,
+                                                              std::int64_t value) const
+{
+    // Before the model is known, only what no model takes.
+    constexpr std::int64_t kAnyMaximum = std::numeric_limits<std::int64_t>::max();
+    switch (setting) {
+    case GeneratorSetting::Frequency:
+        return refusalOf(checkFrequency(value, m_unit ? m_unit->maximumMicrohertz : kAnyMaximum));
+    case GeneratorSetting::Amplitude:
+        return refusalOf(m_unit ? checkAmplitude(value, *m_unit->model)
+                                : checkFrequency(value, kAnyMaximum));
+    case GeneratorSetting::Offset:
+        return m_unit ? refusalOf(checkOffset(value, *m_unit->model)) : std::nullopt;
+    case GeneratorSetting::Output:
+    case GeneratorSetting::Waveform:
+        break;
+    }
+    return std::nullopt;
+}
+
+void GeneratorDriver::finishCurrent(GeneratorFate fate)
+{
+    Job job = std::move(*std::exchange(m_current, std::nullopt));
+    tell(std::move(job), std::move(fate));
+}
+
+void GeneratorDriver::failAll(const GeneratorFate& fate)
+{
+    if (m_current) {
+        finishCurrent(fate);
+    }
+    std::deque<Job> waiting = std::exchange(m_waiting, {});
+    for (Job& job : waiting) {
+        tell(std::move(job), fate);
+    }
+}
+
+void GeneratorDriver::tell(Job job, GeneratorFate fate)
+{
+    fate.setting = job.setting;
+    fate.device = job.device.empty() ? m_port.device() : std::move(job.device);
+    for (Listener& listener : job.listeners) {
+        if (listener.done) {
+            m_news.add([done = std::move(listener.done), fate] { done(fate); });
+        }
+    }
+}
