@@ -1,7 +1,7 @@
 /* The floor for a VXI-11 request: a minimal blocking server in C (built as
  * C++ here, one compiler fewer), as the simplest instrument firmware would
  * serve it. A portmapper on TCP port 111 that answers every call with the
- * core channel's port, and the core channel, one connection at a time,
+ * core program's port, and the core program, one connection at a time,
  * which answers create_link, takes every device_write and answers every
  * device_read with the same reply. No checks beyond a record's length, no
  * event loop.

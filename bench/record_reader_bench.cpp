@@ -1,4 +1,4 @@
-// What the RPC record reader costs a byte: a record of the core channel's
+// What the RPC record reader costs a byte: a record of the core program's
 // bound as one fragment beside the same bound in one-byte fragments (each
 // mark and its byte), fed as a connection feeds it, 16 KiB at a time. A
 // reader that walked the marks from the record's start on every piece
@@ -63,7 +63,7 @@ int main()
     bytes += mark(0x8000'0001) + 'x';
     const double one = nanosecondsARecord(whole);
     const double many = nanosecondsARecord(bytes);
-    std::printf("a record of %zu bytes, the core channel's bound:\n", bound);
+    std::printf("a record of %zu bytes, the core program's bound:\n", bound);
     std::printf("  one fragment: %.1f us (%.2f ns a byte)\n", one / 1000, one / whole.size());
     std::printf("  %zu one-byte fragments: %.1f us (%.2f ns a byte)\n", fragments, many / 1000,
                 many / bytes.size());

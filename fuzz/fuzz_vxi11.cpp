@@ -1,16 +1,16 @@
 // Whatever a peer sends to the VXI-11 instrument: a stream, split anywhere,
-// to the core and abort channels and to the portmapper over TCP, each with
+// to the core and abort programs and to the portmapper over TCP, each with
 // its own record bound (scripts/fuzz.sh lets inputs grow past the core
-// channel's), and each piece as a datagram to the portmapper over UDP.
+// program's), and each piece as a datagram to the portmapper over UDP.
 //
-// Checked: what goes back is whole records, each an RPC reply; each channel
+// Checked: what goes back is whole records, each an RPC reply; each program
 // takes what it is offered up to a call's end, and nothing while a call
 // waits; a wait ends by its timeout; a set reaches the line only within
 // 0 … 16,777,215 Hz; the error queue stays bounded.
 #include "FuzzSupport.h"
 #include "Portmapper.h"
 #include "RecordMarking.h"
-#include "RpcChannel.h"
+#include "RpcConnection.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
 #include "SdgDialect.h"
@@ -61,13 +61,13 @@ void checkReplies(std::string_view replies)
     check(!records.midRecord(), "replies are whole records");
 }
 
-// One connection's stream to a channel, as ClientConnection feeds it: what
-// the channel has not taken is offered again with what follows.
+// One connection's stream to a program, as ClientConnection feeds it: what
+// the connection has not taken is offered again with what follows.
 struct Stream
 {
-    explicit Stream(RpcChannel channel) : channel(std::move(channel)) {}
+    explicit Stream(RpcConnection rpc) : rpc(std::move(rpc)) {}
 
-    RpcChannel channel;
+    RpcConnection rpc;
     std::string pending;
     bool dropped = false;
 
@@ -78,13 +78,13 @@ struct Stream
         }
         pending.append(bytes);
         for (bool took = true; took && !dropped;) {
-            const bool offered = channel.wantsInput();
-            const RpcChannel::Fed fed = channel.feed(offered ? pending : "", replies);
-            check(fed.taken <= pending.size(), "a channel takes only what it is offered");
+            const bool offered = rpc.wantsInput();
+            const RpcConnection::Fed fed = rpc.feed(offered ? pending : "", replies);
+            check(fed.taken <= pending.size(), "a connection takes only what it is offered");
             check(offered || fed.taken == 0, "nothing is taken while a call waits");
             pending.erase(0, fed.taken);
             dropped = fed.drop;
-            took = fed.taken > 0 || (!offered && channel.wantsInput());
+            took = fed.taken > 0 || (!offered && rpc.wantsInput());
         }
     }
 };
@@ -109,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 &sdg.commands()};
     // The one connection below.
     Vxi11Device device(scpiConversations(instrument, dialects), 1);
-    auto now = RpcChannel::Clock::time_point{};
+    auto now = RpcConnection::Clock::time_point{};
     const auto clock = [&now] { return now; };
-    const Vxi11Device::ChannelId id = device.openChannel([] {});
+    const Vxi11Device::ConnectionId id = device.openConnection([] {});
     Stream core{
         {[&](const RpcCall& call, bool waited) { return device.serveCore(id, call, waited); },
          Vxi11::RecordBound::kCore, clock}};
@@ -119,25 +119,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   Vxi11::RecordBound::kAbort, clock}};
     Stream portmapper{
         {[](const RpcCall& call, bool) -> RpcOutcome { return Portmapper::reply(call, kMappings); },
-         Vxi11::RecordBound::kPortmapper, clock}};
+         Portmapper::kLongestRecord, clock}};
     for (std::size_t at = 0; at < stream.size(); at += piece) {
         const std::string_view bytes = stream.substr(at, piece);
         std::string replies;
         core.feed(bytes, replies);
-        if (!core.dropped && !core.channel.wantsInput()) {
+        if (!core.dropped && !core.rpc.wantsInput()) {
             // Every wait is over by its timeout, at most 2^32 - 1 ms; the
             // clock goes straight there.
-            const auto due = core.channel.wakeAt();
+            const auto due = core.rpc.wakeAt();
             check(due.has_value(), "a waiting call says when it is due");
             check(*due >= now, "a call's deadline is never behind its clock");
             now = *due;
             core.feed({}, replies);
-            check(core.dropped || core.channel.wantsInput(), "a wait ends by its timeout");
+            check(core.dropped || core.rpc.wantsInput(), "a wait ends by its timeout");
         }
         abort.feed(bytes, replies);
-        check(abort.dropped || abort.channel.wantsInput(), "the abort channel never waits");
+        check(abort.dropped || abort.rpc.wantsInput(), "the abort program never waits");
         portmapper.feed(bytes, replies);
-        check(portmapper.dropped || portmapper.channel.wantsInput(), "the portmapper never waits");
+        check(portmapper.dropped || portmapper.rpc.wantsInput(), "the portmapper never waits");
         checkReplies(replies);
         const RpcReading datagram = readRpcCall(bytes);
         if (datagram.kind == RpcReading::Kind::Call) {
@@ -148,6 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(instrument.status().errorCount() <= ScpiStatus::kQueueLength,
               "the error queue is bounded");
     }
-    device.closeChannel(id);
+    device.closeConnection(id);
     return 0;
 }

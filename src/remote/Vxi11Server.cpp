@@ -7,7 +7,7 @@
 
 namespace {
 
-// The core channel's connections at once: the alternate port's server
+// The core program's connections at once: the alternate port's server
 // shares the device with the first's.
 constexpr std::size_t kMostCoreConnections = 2 * ProtocolServer::kMostClients;
 
@@ -18,28 +18,28 @@ class RpcClient : public ClientSession
 {
 public:
     RpcClient(RpcProgram program, std::size_t longestRecord)
-        : m_channel(std::move(program), longestRecord)
+        : m_rpc(std::move(program), longestRecord)
     {
     }
 
     Fed feed(std::string_view bytes, std::string& replies) override
     {
-        const RpcChannel::Fed fed = m_channel.feed(bytes, replies);
+        const RpcConnection::Fed fed = m_rpc.feed(bytes, replies);
         return {fed.taken, fed.drop};
     }
-    bool wantsInput() const override { return m_channel.wantsInput(); }
+    bool wantsInput() const override { return m_rpc.wantsInput(); }
     std::optional<std::chrono::steady_clock::time_point> wakeAt() const override
     {
-        return m_channel.wakeAt();
+        return m_rpc.wakeAt();
     }
     bool readsWhileWaiting() const override { return true; }
     Place place() const override { return Place::GivenUpWhenNeeded; }
 
 private:
-    RpcChannel m_channel;
+    RpcConnection m_rpc;
 };
 
-// A connection of the core channel: its links are its own, and go with it;
+// A connection of the core program: its links are its own, and go with it;
 // while one of them holds the lock, no newcomer ends it.
 class CoreClient final : public RpcClient
 {
@@ -50,10 +50,10 @@ public:
                   return m_device.serveCore(m_id, call, waitedLongEnough);
               },
               Vxi11::RecordBound::kCore),
-          m_device(device), m_id(device.openChannel(std::move(answerReady)))
+          m_device(device), m_id(device.openConnection(std::move(answerReady)))
     {
     }
-    ~CoreClient() override { m_device.closeChannel(m_id); }
+    ~CoreClient() override { m_device.closeConnection(m_id); }
 
     Place place() const override
     {
@@ -62,7 +62,7 @@ public:
 
 private:
     Vxi11Device& m_device;
-    Vxi11Device::ChannelId m_id;
+    Vxi11Device::ConnectionId m_id;
 };
 
 } // namespace
@@ -80,7 +80,7 @@ Vxi11Server::Vxi11Server(ConversationFactory conversations, std::string identity
               [this](const RpcCall& call, bool) -> RpcOutcome {
                   return Portmapper::reply(call, mappings());
               },
-              Vxi11::RecordBound::kPortmapper);
+              Portmapper::kLongestRecord);
       }),
       m_portmapperDatagrams([this] { return mappings(); }), m_identity(std::move(identity))
 {
@@ -108,7 +108,7 @@ void Vxi11Server::linkMade()
     if (!m_alternatingPorts) {
         return;
     }
-    // Older scope firmware looks for the core channel on another port after
+    // Older scope firmware looks for the core program on another port after
     // each link: the next one asked for is the other.
     m_onAlternate = !m_onAlternate;
     // rpcbind is told where its mapping is, or asked again where it did

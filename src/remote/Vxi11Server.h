@@ -17,8 +17,8 @@
 #include <vector>
 
 // The LAN instrument's server, as lab software finds it by itself
-// (TCPIP::host::INSTR): VXI-11's core and abort channels, each on a port
-// of the system's choice, and where clients ask for the core channel's:
+// (TCPIP::host::INSTR): VXI-11's core and abort programs, each on a port
+// of the system's choice, and where clients ask for the core program's:
 // the system's portmapper where one runs (another live program's mapping
 // there left alone), otherwise one of its own on port 111 of the address,
 // over TCP and UDP (discovery's broadcast). Beyond the
@@ -36,8 +36,8 @@ public:
     ~Vxi11Server() override;
 
     // Serves on the address's host (its port is not used). Nothing when
-    // the core channel listens; otherwise the system's reason. Where rpcbind
-    // runs, it is asked to map the core channel, and answers later.
+    // the core program listens; otherwise the system's reason. Where rpcbind
+    // runs, it is asked to map the core program, and answers later.
     std::optional<QString> listen(const ListenAddress& address) override;
     // Where clients find it, as things stand.
     const Vxi11Reach& reach() const { return m_reach; }
@@ -45,9 +45,9 @@ public:
     // leave (a few seconds at most, at the end of the run).
     void close() override;
     bool isListening() const override { return m_core.isListening(); }
-    // Where clients are sent for the core channel now.
+    // Where clients are sent for the core program now.
     quint16 corePort() const;
-    // For older Siglent scope firmware: the core channel on two ports, the
+    // For older Siglent scope firmware: the core program on two ports, the
     // one clients are sent to changing after each link. From the next
     // listen() on.
     void setAlternatingPorts(bool on) { m_alternatingPorts = on; }
@@ -61,7 +61,7 @@ private:
     std::optional<QString> listenPortmapper(const ListenAddress& address);
     // Its own portmapper where it can listen; reach() says which.
     void serveOwnPortmapper();
-    // rpcbind asked to map the core channel to the port of the moment.
+    // rpcbind asked to map the core program to the port of the moment.
     void askSystemPortmapper();
     // What rpcbind made of a wish, if it is still the newest.
     void settle(unsigned wish, const SystemPortmapper::Outcome& outcome);

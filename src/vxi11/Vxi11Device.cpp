@@ -67,7 +67,7 @@ std::chrono::milliseconds milliseconds(std::uint32_t value)
 struct Vxi11Device::Link
 {
     std::uint32_t id;
-    ChannelId channel;
+    ConnectionId connection;
     std::unique_ptr<Conversation> conversation;
     // Answers not yet read.
     std::string output;
@@ -86,19 +86,19 @@ Vxi11Device::Vxi11Device(ConversationFactory conversations, std::size_t mostConn
 
 Vxi11Device::~Vxi11Device() = default;
 
-Vxi11Device::ChannelId Vxi11Device::openChannel(std::function<void()> changed)
+Vxi11Device::ConnectionId Vxi11Device::openConnection(std::function<void()> changed)
 {
-    const ChannelId id = m_nextChannel++;
-    m_channels.emplace(id, std::move(changed));
+    const ConnectionId id = m_nextConnection++;
+    m_connections.emplace(id, std::move(changed));
     return id;
 }
 
-void Vxi11Device::closeChannel(ChannelId channel)
+void Vxi11Device::closeConnection(ConnectionId connection)
 {
-    m_channels.erase(channel);
+    m_connections.erase(connection);
     std::vector<std::uint32_t> theirs;
     for (const auto& [id, link] : m_links) {
-        if (link->channel == channel) {
+        if (link->connection == connection) {
             theirs.push_back(id);
         }
     }
@@ -107,26 +107,26 @@ void Vxi11Device::closeChannel(ChannelId channel)
     }
 }
 
-bool Vxi11Device::holdsLock(ChannelId channel) const
+bool Vxi11Device::holdsLock(ConnectionId connection) const
 {
     if (!m_lockHolder) {
         return false;
     }
     const auto holder = m_links.find(*m_lockHolder);
-    return holder != m_links.end() && holder->second->channel == channel;
+    return holder != m_links.end() && holder->second->connection == connection;
 }
 
-void Vxi11Device::tellChannels()
+void Vxi11Device::tellConnections()
 {
-    for (const auto& [id, changed] : m_channels) {
+    for (const auto& [id, changed] : m_connections) {
         changed();
     }
 }
 
-Vxi11Device::Link* Vxi11Device::findLink(std::uint32_t id, std::optional<ChannelId> channel)
+Vxi11Device::Link* Vxi11Device::findLink(std::uint32_t id, std::optional<ConnectionId> connection)
 {
     const auto found = m_links.find(id);
-    if (found == m_links.end() || (channel && found->second->channel != *channel)) {
+    if (found == m_links.end() || (connection && found->second->connection != *connection)) {
         return nullptr;
     }
     return found->second.get();
@@ -134,7 +134,7 @@ Vxi11Device::Link* Vxi11Device::findLink(std::uint32_t id, std::optional<Channel
 
 void Vxi11Device::newConversation(Link& link)
 {
-    link.conversation = m_conversations([this] { tellChannels(); });
+    link.conversation = m_conversations([this] { tellConnections(); });
     link.output.clear();
     link.midMessage = false;
 }
@@ -150,15 +150,16 @@ void Vxi11Device::destroy(std::uint32_t id)
     if (m_lockHolder == id) {
         m_lockHolder.reset();
     }
-    tellChannels();
+    tellConnections();
 }
 
-RpcOutcome Vxi11Device::serveCore(ChannelId channel, const RpcCall& call, bool waitedLongEnough)
+RpcOutcome Vxi11Device::serveCore(ConnectionId connection, const RpcCall& call,
+                                  bool waitedLongEnough)
 {
     if (auto other = otherProgramReply(call, kCoreProgram, kVersion)) {
         return *other;
     }
-    const CoreCall core{channel, call, waitedLongEnough};
+    const CoreCall core{connection, call, waitedLongEnough};
     switch (call.procedure) {
     case kNullProcedure:
         return acceptedReply(call.xid, AcceptStat::Success);
@@ -207,8 +208,8 @@ RpcOutcome Vxi11Device::serveAbort(const RpcCall& call)
     if (call.procedure != kDeviceAbort) {
         return acceptedReply(call.xid, AcceptStat::ProcedureUnavailable);
     }
-    // The abort channel is a connection of its own: it names a link of
-    // any core connection's.
+    // The abort program's calls come on a connection of their own: they
+    // name a link of any core connection's.
     auto named = namedLink(call, std::nullopt);
     if (auto* refused = std::get_if<RpcOutcome>(&named)) {
         return *refused;
@@ -216,14 +217,14 @@ RpcOutcome Vxi11Device::serveAbort(const RpcCall& call)
     Link* link = std::get<Link*>(named);
     if (link->reading) {
         link->aborted = true;
-        tellChannels();
+        tellConnections();
     }
     return errorReply(call, Error::kNone);
 }
 
 RpcOutcome Vxi11Device::createLink(const CoreCall& core)
 {
-    const auto& [channel, call, waitedLongEnough] = core;
+    const auto& [connection, call, waitedLongEnough] = core;
     XdrReader in(call.arguments);
     in.signedWord(); // the client's id, which nothing needs
     const auto lockDevice = in.boolean();
@@ -237,12 +238,12 @@ RpcOutcome Vxi11Device::createLink(const CoreCall& core)
     if (!isInst0(*device)) {
         return errorReply(call, Error::kDeviceNotAccessible, noLink);
     }
-    const auto linksOfChannel =
-        std::count_if(m_links.begin(), m_links.end(), [owner = channel](const auto& entry) {
-            return entry.second->channel == owner;
+    const auto linksOfConnection =
+        std::count_if(m_links.begin(), m_links.end(), [owner = connection](const auto& entry) {
+            return entry.second->connection == owner;
         });
     if (m_links.size() >= m_mostLinks ||
-        static_cast<std::size_t>(linksOfChannel) >= kMostLinksPerConnection) {
+        static_cast<std::size_t>(linksOfConnection) >= kMostLinksPerConnection) {
         return errorReply(call, Error::kOutOfResources, noLink);
     }
     if (*lockDevice && m_lockHolder) {
@@ -255,7 +256,7 @@ RpcOutcome Vxi11Device::createLink(const CoreCall& core)
     // names no other.
     auto link = std::make_unique<Link>();
     link->id = m_nextLink++;
-    link->channel = channel;
+    link->connection = connection;
     newConversation(*link);
     if (*lockDevice) {
         m_lockHolder = link->id;
@@ -283,7 +284,7 @@ std::optional<RpcOutcome> Vxi11Device::lockedOut(const Link& link, const LockWai
 
 RpcOutcome Vxi11Device::write(const CoreCall& core)
 {
-    const auto& [channel, call, waitedLongEnough] = core;
+    const auto& [connection, call, waitedLongEnough] = core;
     XdrReader in(call.arguments);
     const auto id = in.word();
     const auto ioTimeout = in.word();
@@ -298,7 +299,7 @@ RpcOutcome Vxi11Device::write(const CoreCall& core)
         return in.remaining() > kMaxRecvSize ? errorReply(call, Error::kParameter, nothingWritten)
                                              : garbage(call);
     }
-    Link* link = findLink(*id, channel);
+    Link* link = findLink(*id, connection);
     if (!link) {
         return errorReply(call, Error::kInvalidLink, nothingWritten);
     }
@@ -334,7 +335,7 @@ RpcOutcome Vxi11Device::write(const CoreCall& core)
 
 RpcOutcome Vxi11Device::read(const CoreCall& core)
 {
-    const auto& [channel, call, waitedLongEnough] = core;
+    const auto& [connection, call, waitedLongEnough] = core;
     XdrReader in(call.arguments);
     const auto id = in.word();
     const auto requestSize = in.word();
@@ -347,7 +348,7 @@ RpcOutcome Vxi11Device::read(const CoreCall& core)
     }
     std::string nothingRead;
     XdrWriter(nothingRead).word(0).opaque({});
-    Link* link = findLink(*id, channel);
+    Link* link = findLink(*id, connection);
     if (!link) {
         return errorReply(call, Error::kInvalidLink, nothingRead);
     }
@@ -401,7 +402,7 @@ RpcOutcome Vxi11Device::read(const CoreCall& core)
 std::variant<Vxi11Device::Link*, RpcOutcome>
 Vxi11Device::grantedLink(const CoreCall& core, bool withIoTimeout, std::string_view more)
 {
-    const auto& [channel, call, waitedLongEnough] = core;
+    const auto& [connection, call, waitedLongEnough] = core;
     XdrReader in(call.arguments);
     const auto id = in.word();
     const auto flags = in.word();
@@ -412,7 +413,7 @@ Vxi11Device::grantedLink(const CoreCall& core, bool withIoTimeout, std::string_v
     if (!in.ok()) {
         return garbage(call);
     }
-    Link* link = findLink(*id, channel);
+    Link* link = findLink(*id, connection);
     if (!link) {
         return errorReply(call, Error::kInvalidLink, more);
     }
@@ -462,14 +463,14 @@ RpcOutcome Vxi11Device::lock(const CoreCall& core)
 }
 
 std::variant<Vxi11Device::Link*, RpcOutcome>
-Vxi11Device::namedLink(const RpcCall& call, std::optional<ChannelId> channel)
+Vxi11Device::namedLink(const RpcCall& call, std::optional<ConnectionId> connection)
 {
     XdrReader in(call.arguments);
     const auto id = in.word();
     if (!in.ok()) {
         return garbage(call);
     }
-    Link* link = findLink(*id, channel);
+    Link* link = findLink(*id, connection);
     if (!link) {
         return errorReply(call, Error::kInvalidLink);
     }
@@ -478,7 +479,7 @@ Vxi11Device::namedLink(const RpcCall& call, std::optional<ChannelId> channel)
 
 RpcOutcome Vxi11Device::unlock(const CoreCall& core)
 {
-    auto named = namedLink(core.call, core.channel);
+    auto named = namedLink(core.call, core.connection);
     if (auto* refused = std::get_if<RpcOutcome>(&named)) {
         return *refused;
     }
@@ -486,13 +487,13 @@ RpcOutcome Vxi11Device::unlock(const CoreCall& core)
         return errorReply(core.call, Error::kNoLockHeld);
     }
     m_lockHolder.reset();
-    tellChannels();
+    tellConnections();
     return errorReply(core.call, Error::kNone);
 }
 
 RpcOutcome Vxi11Device::destroyLink(const CoreCall& core)
 {
-    auto named = namedLink(core.call, core.channel);
+    auto named = namedLink(core.call, core.connection);
     if (auto* refused = std::get_if<RpcOutcome>(&named)) {
         return *refused;
     }

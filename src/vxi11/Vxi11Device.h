@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Conversation.h"
-#include "RpcChannel.h"
+#include "RpcConnection.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,16 +47,16 @@ inline constexpr std::uint32_t kEnd = 4;
 // The instrument as VXI-11 clients reach it: its links, each a conversation
 // of its own with the instrument (so that *OPC? speaks for its own link),
 // what each link's conversation has answered until it is read, the lock
-// one link may hold, and the procedures of the core and abort channels. What
+// one link may hold, and the procedures of the core and abort programs. What
 // a message says is its conversation's business: the device carries its
 // bytes and its END. A link belongs to the connection that made it and dies
 // with it: on another connection its id names no link (error 4), so that no
-// one ends another's link or undoes its lock. Only the abort channel, a
+// one ends another's link or undoes its lock. Only the abort program, on a
 // connection of its own, names any connection's link.
 class Vxi11Device
 {
 public:
-    using ChannelId = std::uint64_t;
+    using ConnectionId = std::uint64_t;
     // Links at once on one connection, so that no one connection takes
     // them all.
     static constexpr std::size_t kMostLinksPerConnection = 16;
@@ -72,7 +72,7 @@ public:
     Vxi11Device(const Vxi11Device&) = delete;
     Vxi11Device& operator=(const Vxi11Device&) = delete;
 
-    // Where the abort channel listens, for create_link to say.
+    // Where the abort program is served, for create_link to say.
     void setAbortPort(std::uint16_t port) { m_abortPort = port; }
     // Called once create_link has made a link.
     void setLinkMade(std::function<void()> linkMade) { m_linkMade = std::move(linkMade); }
@@ -81,28 +81,28 @@ public:
 
     // A new connection's id; changed is called (later, never from inside
     // a call of the device's) whenever what it waits for may have come.
-    ChannelId openChannel(std::function<void()> changed);
+    ConnectionId openConnection(std::function<void()> changed);
     // The connection ended: its links go, and the lock with them.
-    void closeChannel(ChannelId channel);
+    void closeConnection(ConnectionId connection);
     // Whether a link of the connection holds the lock.
-    bool holdsLock(ChannelId channel) const;
+    bool holdsLock(ConnectionId connection) const;
 
-    // The core channel's calls, and the abort channel's.
-    RpcOutcome serveCore(ChannelId channel, const RpcCall& call, bool waitedLongEnough);
+    // The core program's calls, and the abort program's.
+    RpcOutcome serveCore(ConnectionId connection, const RpcCall& call, bool waitedLongEnough);
     RpcOutcome serveAbort(const RpcCall& call);
 
 private:
     struct Link;
-    // A call of the core channel's, and the connection it came on.
+    // A call of the core program's, and the connection it came on.
     struct CoreCall
     {
-        ChannelId channel;
+        ConnectionId connection;
         const RpcCall& call;
         bool waitedLongEnough;
     };
     // The link a call names, when it is the connection's (any connection's
     // without one); nothing otherwise.
-    Link* findLink(std::uint32_t id, std::optional<ChannelId> channel);
+    Link* findLink(std::uint32_t id, std::optional<ConnectionId> connection);
     // A call of a link's that another link's lock keeps out: what it gets,
     // a wait where it asks to wait for the lock (up to its lock_timeout),
     // then error 11 with more after it; nothing when it may go on.
@@ -124,8 +124,8 @@ private:
     // A call whose argument is a link alone: the link, or what it gets
     // instead (garbage, error 4).
     std::variant<Link*, RpcOutcome> namedLink(const RpcCall& call,
-                                              std::optional<ChannelId> channel);
-    void tellChannels();
+                                              std::optional<ConnectionId> connection);
+    void tellConnections();
     // The answers the link's conversation has ready, onto its output.
     void collect(Link& link);
     void newConversation(Link& link);
@@ -147,6 +147,6 @@ private:
     std::map<std::uint32_t, std::unique_ptr<Link>> m_links;
     std::uint32_t m_nextLink = 1;
     std::optional<std::uint32_t> m_lockHolder;
-    std::map<ChannelId, std::function<void()>> m_channels;
-    ChannelId m_nextChannel = 1;
+    std::map<ConnectionId, std::function<void()>> m_connections;
+    ConnectionId m_nextConnection = 1;
 };

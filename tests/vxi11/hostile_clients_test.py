@@ -2,7 +2,7 @@
 """RPC clients that do what no lab software does, through a small client of
 the test's own: a record of tens of thousands of one-byte fragments, idle
 connections by the score, waits as long as VXI-11 lets a client ask, a lock
-holder that hangs up mid-call, records left half-way on every channel.
+holder that hangs up mid-call, records left half-way on every program.
 Whatever they do, rigctl, SCPI and other VXI-11 clients (PyVISA) go on,
 the lock stays with its holder until it goes, and memory stays flat.
 
@@ -62,7 +62,7 @@ def is_closed_by_the_server(connection):
 
 
 class Client:
-    """One connection to the core channel, calls one at a time."""
+    """One connection to the core program, calls one at a time."""
 
     def __init__(self, port):
         self.connection = socket.create_connection(("127.0.0.1", port), timeout=10)
@@ -145,7 +145,7 @@ class HostileClientsTest(ProgramTestCase):
 
     def test_a_record_of_one_byte_fragments_leaves_rigctl_and_scpi_answering(self):
         # 60,000 fragments, 300 KB, each a newline, where a reader of lines
-        # would cut: dropped at the core channel's bound.
+        # would cut: dropped at the core program's bound.
         endless = Client(self.core_port)
         self.addCleanup(endless.close)
         ended = []
@@ -236,7 +236,7 @@ class HostileClientsTest(ProgramTestCase):
         still_waiting = [w for w in waiting if not is_closed_by_the_server(w.connection)]
         self.assertGreaterEqual(len(still_waiting), 14)
 
-    def test_records_left_half_way_on_every_channel_add_little_memory(self):
+    def test_records_left_half_way_on_every_program_add_little_memory(self):
         self.assertTrue(self.round_trips() < ROUND_TRIP_BOUND)
         before = resident_kib(self.process.pid)
         abort_port = self.abort_port()
@@ -250,7 +250,7 @@ class HostileClientsTest(ProgramTestCase):
                 connection.sendall(struct.pack(">I", promised) + b"\0" * sent)
             except OSError as dropped:
                 self.assertIn(dropped.errno, (errno.ECONNRESET, errno.EPIPE))
-        # The core channel's longest call: a write of maxRecvSize with the
+        # The core program's longest call: a write of maxRecvSize with the
         # longest credentials and verifier, one byte short.
         longest_write = 40 + 2 * 400 + 20 + 65536
         for _ in range(16):
@@ -263,7 +263,7 @@ class HostileClientsTest(ProgramTestCase):
         growth = resident_kib(self.process.pid) - before
         print(f"resident growth, 48 records left half-way: {growth} KiB", file=sys.stderr)
         self.assertLess(growth, 8 * 1024, f"{growth} KiB")
-        # The core channel's held whole, none dropped.
+        # The core program's held whole, none dropped.
         self.assertFalse(any(is_closed_by_the_server(c) for c in held[:16]))
 
     def abort_port(self):

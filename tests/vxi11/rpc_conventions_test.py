@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """ONC RPC's conventions on each of the program's RPC programs, as rpcinfo
 (Debian's, unpacked) and a raw client of our own see them: NULL answered
-by the core channel, the abort channel and the portmapper; GETPORT of
+by the core program, the abort program and the portmapper; GETPORT of
 another version answered as rpcbind answers it; credentials longer than
 RPC allows refused with AUTH_ERROR, over TCP and UDP, and the connection
 goes on.
@@ -61,10 +61,10 @@ class RpcConventionsTest(ProgramTestCase):
         self.start_serving()
         core_port = getport(CORE_PROGRAM, 1)
         asked = {
-            "the core channel, through the portmapper": ("-t", "127.0.0.1", "395183", "1"),
+            "the core program, through the portmapper": ("-t", "127.0.0.1", "395183", "1"),
             # Not mapped: asked at its universal address, the port's two
             # bytes after the host's.
-            "the abort channel, on its port": ("-a", "127.0.0.1.%d.%d" % divmod(
+            "the abort program, on its port": ("-a", "127.0.0.1.%d.%d" % divmod(
                 self.abort_port(core_port), 256), "-T", "tcp", str(ABORT_PROGRAM), "1"),
             "the portmapper over TCP": ("-t", "127.0.0.1", "100000", "2"),
             "the portmapper over UDP": ("-u", "127.0.0.1", "100000", "2"),

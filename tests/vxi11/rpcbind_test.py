@@ -36,7 +36,7 @@ def registered_port():
 
 
 def link_error(port):
-    """create_link's error on the core channel at port (0: linked)."""
+    """create_link's error on the core program at port (0: linked)."""
     with socket.create_connection(("127.0.0.1", port), timeout=5) as connection:
         connection.sendall(create_link_call(1))
         reply = read_record(connection)

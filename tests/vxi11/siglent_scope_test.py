@@ -5,7 +5,7 @@ VXI-11, and the same SDG commands through lxi-tools and PyVISA.
 No scope is at hand: ScopeClient is our own client, written from what the
 public projects that stand in for an SDG generator in front of a Siglent
 scope report of the scope's traffic (not from any of their code): a GETPORT
-for the core channel over UDP to port 111 (the SDS800X-HD; the SDS1000X-E
+for the core program over UDP to port 111 (the SDS800X-HD; the SDS1000X-E
 asks over TCP), then one VXI-11 link per command (create_link to inst0,
 device_write, a device_read where the command asks something,
 destroy_link), at the scope's own pace. Older firmware asks the portmapper

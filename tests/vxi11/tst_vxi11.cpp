@@ -1,12 +1,12 @@
 // VXI-11 as lab software speaks it, below the sockets: records split
 // anywhere and bounded, the portmapper's answers, and the core and abort
-// channels' procedures against one SCPI instrument: links, reads and their
+// programs' procedures against one SCPI instrument: links, reads and their
 // reasons, the status byte, device clear, the lock between links, waits
 // that end in a timeout or an abort, and links that die with their
 // connection; and what a link hands a conversation that is no SCPI.
 #include "Portmapper.h"
 #include "RecordMarking.h"
-#include "RpcChannel.h"
+#include "RpcConnection.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
 #include "TestSuite.h"
@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-using Clock = RpcChannel::Clock;
+using Clock = RpcConnection::Clock;
 using namespace std::chrono_literals;
 
 constexpr std::size_t operator""_z(unsigned long long value)
@@ -195,23 +195,23 @@ struct Bench
     }
 };
 
-// One connection to the core channel, as lab software makes it.
+// One connection to the core program, as lab software makes it.
 struct Connection
 {
     Bench& bench;
     int changes = 0;
-    Vxi11Device::ChannelId id = bench.device.openChannel([this] { ++changes; });
-    RpcChannel channel{[this](const RpcCall& call, bool waited) {
-                           return bench.device.serveCore(id, call, waited);
-                       },
-                       Vxi11::RecordBound::kCore, [this] { return bench.now; }};
+    Vxi11Device::ConnectionId id = bench.device.openConnection([this] { ++changes; });
+    RpcConnection rpc{[this](const RpcCall& call, bool waited) {
+                          return bench.device.serveCore(id, call, waited);
+                      },
+                      Vxi11::RecordBound::kCore, [this] { return bench.now; }};
     std::uint32_t nextXid = 1;
     bool dropped = false;
-    // What the channel has not taken yet, as a connection holds it.
+    // What the RPC connection has not taken yet, as a connection holds it.
     std::string pending;
 
     explicit Connection(Bench& bench) : bench(bench) {}
-    ~Connection() { bench.device.closeChannel(id); }
+    ~Connection() { bench.device.closeConnection(id); }
 
     // Sends bytes; the replies that came, one record each.
     std::vector<Reply> send(std::string_view bytes)
@@ -219,7 +219,7 @@ struct Connection
         pending.append(bytes);
         std::string replies;
         for (bool took = true; took && !dropped;) {
-            const RpcChannel::Fed fed = channel.feed(pending, replies);
+            const RpcConnection::Fed fed = rpc.feed(pending, replies);
             pending.erase(0, fed.taken);
             dropped = fed.drop;
             took = fed.taken > 0;
@@ -230,7 +230,7 @@ struct Connection
         }
         return out;
     }
-    // A call of the core channel; its reply, if it came at once.
+    // A call of the core program; its reply, if it came at once.
     std::optional<Reply> call(std::uint32_t procedure, const std::string& arguments)
     {
         const std::vector<Reply> replies = send(
@@ -372,17 +372,17 @@ private slots:
             Vxi11::kCoreProgram, 11,
             withOpaque(words({1, 1000, 0, 8}), std::string(Vxi11Device::kMaxRecvSize, 'x')));
         const std::size_t core = Vxi11::RecordBound::kCore;
-        QTest::newRow("the core channel's longest write") << core << longestWrite << 0_z << true;
+        QTest::newRow("the core program's longest write") << core << longestWrite << 0_z << true;
         QTest::newRow("the same in fragments of 512 bytes")
             << core << longestWrite << 512_z << true;
-        QTest::newRow("past the core channel's bound")
+        QTest::newRow("past the core program's bound")
             << core << std::string(core - 3, 'x') << 0_z << false;
         const std::size_t abort = Vxi11::RecordBound::kAbort;
         QTest::newRow("device_abort")
             << abort << longestCall(Vxi11::kAbortProgram, 1, words({1})) << 0_z << true;
-        QTest::newRow("2 KiB to the abort channel")
+        QTest::newRow("2 KiB to the abort program")
             << abort << std::string(2048, 'x') << 0_z << false;
-        const std::size_t portmapper = Vxi11::RecordBound::kPortmapper;
+        const std::size_t portmapper = Portmapper::kLongestRecord;
         const std::string getAddress = withOpaque(
             withOpaque(withOpaque(words({Vxi11::kCoreProgram, 1}), "tcp"), "127.0.0.1.0.111"),
             "superuser");
@@ -405,11 +405,11 @@ private slots:
             record += words({static_cast<std::uint32_t>(length) | (last ? 0x8000'0000 : 0)});
             record.append(message, at, length);
         }
-        RpcChannel channel(
+        RpcConnection rpc(
             [](const RpcCall& call, bool) { return acceptedReply(call.xid, AcceptStat::Success); },
             bound);
         std::string replies;
-        const RpcChannel::Fed fed = channel.feed(record, replies);
+        const RpcConnection::Fed fed = rpc.feed(record, replies);
         QCOMPARE(fed.drop, !taken);
         QCOMPARE(recordsIn(replies).size(), taken ? 1u : 0u);
         if (taken) {
@@ -425,7 +425,7 @@ private slots:
         const std::uint32_t link = client.createLink();
         bench.now = Clock::time_point::max() - 1h;
         QVERIFY(!client.call(12, words({link, 1024, 0xFFFF'FFFF, 0, 0, 0})));
-        QCOMPARE(client.channel.wakeAt(), Clock::time_point::max());
+        QCOMPARE(client.rpc.wakeAt(), Clock::time_point::max());
         bench.now += 30min;
         QVERIFY(!client.poll());
     }
@@ -453,7 +453,7 @@ private slots:
         QTest::addColumn<std::uint32_t>("acceptStat");
         QTest::addColumn<std::string>("results");
         const std::string getCore = words({0x0607AF, 1, 6, 0});
-        QTest::newRow("GETPORT of the core channel over TCP")
+        QTest::newRow("GETPORT of the core program over TCP")
             << 2u << 3u << getCore << 0u << words({1024});
         QTest::newRow("GETPORT over UDP: none")
             << 2u << 3u << words({0x0607AF, 1, 17, 0}) << 0u << words({0});
@@ -505,7 +505,7 @@ private slots:
         QVERIFY(client.dropped);
     }
 
-    void callsTheCoreChannelDoesNotServeAreRefusedByRpc_data()
+    void callsTheCoreProgramDoesNotServeAreRefusedByRpc_data()
     {
         QTest::addColumn<std::uint32_t>("program");
         QTest::addColumn<std::uint32_t>("version");
@@ -517,7 +517,7 @@ private slots:
         QTest::newRow("create_link's arguments cut short")
             << Vxi11::kCoreProgram << 1u << 10u << 4u;
     }
-    void callsTheCoreChannelDoesNotServeAreRefusedByRpc()
+    void callsTheCoreProgramDoesNotServeAreRefusedByRpc()
     {
         QFETCH(std::uint32_t, program);
         QFETCH(std::uint32_t, version);
@@ -538,7 +538,7 @@ private slots:
         Connection client(bench);
         const std::string call = markedRecord(words({9, 0, 3, 0x0607AF, 1, 10}));
         std::string replies;
-        const RpcChannel::Fed fed = client.channel.feed(call, replies);
+        const RpcConnection::Fed fed = client.rpc.feed(call, replies);
         QVERIFY(!fed.drop);
         QCOMPARE(fed.taken, call.size());
         QCOMPARE(replies, markedRecord(words({9, 1, 1, 0, 2, 2})));
@@ -582,7 +582,7 @@ private slots:
         const auto made = client.call(10, withOpaque(words({1, 0, 0}), "inst0"));
         const auto words = resultWords(*made);
         QCOMPARE(words.at(0), Vxi11::Error::kNone);
-        QCOMPARE(words.at(2), 4321u); // the abort channel's port
+        QCOMPARE(words.at(2), 4321u); // the abort program's port
         QCOMPARE(words.at(3), Vxi11Device::kMaxRecvSize);
         QCOMPARE(resultWords(*client.call(10, withOpaque(::words({1, 0, 0}), "INST0"))).at(0),
                  Vxi11::Error::kNone);
@@ -714,8 +714,8 @@ private slots:
         Connection other(bench);
         const std::uint32_t link = waiting.createLink();
         QVERIFY(!waiting.readCall(link)); // io_timeout 1000 ms
-        QVERIFY(!waiting.channel.wantsInput());
-        QCOMPARE(waiting.channel.wakeAt(), bench.now + 1000ms);
+        QVERIFY(!waiting.rpc.wantsInput());
+        QCOMPARE(waiting.rpc.wakeAt(), bench.now + 1000ms);
         // Another connection is served meanwhile.
         const std::uint32_t otherLink = other.createLink();
         QCOMPARE(other.write(otherLink, "FREQ 1000"), Vxi11::Error::kNone);
@@ -926,7 +926,7 @@ private slots:
         QCOMPARE(other.write(otherLink, "FREQ 1000"), Vxi11::Error::kNone);
     }
 
-    void theNullProcedureIsAnsweredOnBothChannels()
+    void theNullProcedureIsAnsweredOnBothPrograms()
     {
         Bench bench;
         Connection client(bench);
@@ -944,11 +944,11 @@ private slots:
         Connection client(bench);
         const std::uint32_t link = client.createLink();
         const auto abort = [&] {
-            RpcChannel abortChannel(
+            RpcConnection abortConnection(
                 [&](const RpcCall& call, bool) { return bench.device.serveAbort(call); },
                 Vxi11::RecordBound::kAbort);
             std::string replies;
-            abortChannel.feed(
+            abortConnection.feed(
                 markedRecord(callMessage(1, Vxi11::kAbortProgram, 1, 1, words({link}))), replies);
             return resultWords(readReply(recordsIn(replies).at(0))).at(0);
         };

@@ -51,7 +51,7 @@ class Vxi11ClientsTest(ProgramTestCase):
         self.assertRegex(listed.stdout, r"395183\s+1\s+tcp\s+\d+")
         self.assertRegex(listed.stdout, r"100000\s+2\s+udp\s+111")
 
-    def test_with_rpcbind_the_core_channel_is_registered_until_the_end(self):
+    def test_with_rpcbind_the_core_program_is_registered_until_the_end(self):
         self.start_rpcbind()
         process, told = self.start_serving()
         self.assertIn("rpcbind", told)

@@ -1,8 +1,8 @@
-#include "RpcChannel.h"
+#include "RpcConnection.h"
 
 namespace {
 
-using Clock = RpcChannel::Clock;
+using Clock = RpcConnection::Clock;
 
 // now + wait, or the clock's end where the sum would pass it.
 Clock::time_point deadlineAfter(Clock::time_point now, std::chrono::milliseconds wait)
@@ -14,13 +14,13 @@ Clock::time_point deadlineAfter(Clock::time_point now, std::chrono::milliseconds
 
 } // namespace
 
-RpcChannel::RpcChannel(RpcProgram program, std::size_t longestRecord,
-                       std::function<Clock::time_point()> now)
+RpcConnection::RpcConnection(RpcProgram program, std::size_t longestRecord,
+                             std::function<Clock::time_point()> now)
     : m_program(std::move(program)), m_now(std::move(now)), m_records(longestRecord)
 {
 }
 
-std::optional<RpcChannel::Clock::time_point> RpcChannel::wakeAt() const
+std::optional<RpcConnection::Clock::time_point> RpcConnection::wakeAt() const
 {
     if (m_waiting && m_waiting->waitingFor) {
         return m_waiting->deadline;
@@ -28,7 +28,7 @@ std::optional<RpcChannel::Clock::time_point> RpcChannel::wakeAt() const
     return std::nullopt;
 }
 
-bool RpcChannel::serve(std::string& replies)
+bool RpcConnection::serve(std::string& replies)
 {
     Waiting& waiting = *m_waiting;
     const Clock::time_point now = m_now();
@@ -53,7 +53,7 @@ bool RpcChannel::serve(std::string& replies)
     return true;
 }
 
-bool RpcChannel::serveRecord(std::string& replies)
+bool RpcConnection::serveRecord(std::string& replies)
 {
     const RpcReading reading = readRpcCall(m_record);
     switch (reading.kind) {
@@ -70,7 +70,7 @@ bool RpcChannel::serveRecord(std::string& replies)
     return true;
 }
 
-RpcChannel::Fed RpcChannel::feed(std::string_view bytes, std::string& replies)
+RpcConnection::Fed RpcConnection::feed(std::string_view bytes, std::string& replies)
 {
     if (m_waiting && !serve(replies)) {
         return {};

@@ -2,6 +2,7 @@
 
 #include "RecordMarking.h"
 #include "RpcMessage.h"
+#include "RpcProgram.h"
 
 #include <chrono>
 #include <cstddef>
@@ -12,27 +13,11 @@
 #include <string_view>
 #include <variant>
 
-// What a program makes of a call: its reply, or to wait at most so long for
-// something it needs (the lock, or an answer to read) before it is asked
-// again with waitedLongEnough set, when it must reply.
-struct RpcWait
-{
-    enum class For
-    {
-        Lock,
-        Input,
-    };
-    For what;
-    std::chrono::milliseconds atMost;
-};
-using RpcOutcome = std::variant<std::string, RpcWait>;
-using RpcProgram = std::function<RpcOutcome(const RpcCall& call, bool waitedLongEnough)>;
-
 // One connection's calls over TCP, in order: records in, replies out, one
 // call at a time. While a call waits, it takes nothing of what follows; the
 // caller asks again (feed with nothing) when something may have changed,
 // and once wakeAt() has come.
-class RpcChannel
+class RpcConnection
 {
 public:
     using Clock = std::chrono::steady_clock;
@@ -53,8 +38,8 @@ public:
 
     // longestRecord: the bytes of a call's record at most, its marks
     // included; the connection is dropped past it.
-    RpcChannel(RpcProgram program, std::size_t longestRecord,
-               std::function<Clock::time_point()> now = Clock::now);
+    RpcConnection(RpcProgram program, std::size_t longestRecord,
+                  std::function<Clock::time_point()> now = Clock::now);
 
     // What feed() did.
     struct Fed

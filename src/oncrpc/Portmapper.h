@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RpcConnection.h"
 #include "RpcMessage.h"
 
 #include <cstdint>
@@ -15,6 +16,10 @@ inline constexpr std::uint32_t kVersion = 2;
 inline constexpr std::uint16_t kPort = 111;
 inline constexpr std::uint32_t kTcp = 6;
 inline constexpr std::uint32_t kUdp = 17;
+// The longest record its calls take over TCP: they need 16 bytes; rpcbind's
+// versions, answered PROG_MISMATCH so that a client falls back to 2, carry
+// a network id, an address and an owner besides.
+inline constexpr std::size_t kLongestRecord = RpcConnection::recordBound(1024);
 
 struct Mapping
 {
