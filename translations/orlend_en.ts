@@ -327,6 +327,43 @@ A field holds at most %1 characters.</translation>
     </message>
 </context>
 <context>
+    <name>GeneratorFateText</name>
+    <message>
+        <source>%2 に %1 の応答がありません。
+発振器の電源とケーブル、選んだ発振器の種類を確認してください。</source>
+        <translation>No %1 answer on %2.
+Check the generator&apos;s power and cable, and the kind of generator chosen.</translation>
+    </message>
+    <message>
+        <source>%2 の %1 は、知らない機種「%3」と答えました。
+機種を名前で選んでください（例: feeltech:fy6900）。</source>
+        <translation>The %1 on %2 answered with a model not known here, &quot;%3&quot;.
+Choose the model by its name (e.g. feeltech:fy6900).</translation>
+    </message>
+    <message>
+        <source>%2 の %1 は、書いた周波数をどちらの形式でも読み返しませんでした。</source>
+        <translation>The %1 on %2 read back the frequency written in neither format.</translation>
+    </message>
+    <message>
+        <source>%1 の発振器が時間内に応答しません。
+設定されたかどうかは分かりません。ケーブルと発振器の電源を確認してください。</source>
+        <translation>The generator on %1 did not answer in time.
+Whether the setting was applied is not known. Check the cable and the generator&apos;s power.</translation>
+    </message>
+    <message>
+        <source>%1 の発振器の応答が読めません。
+設定されたかどうかは分かりません。</source>
+        <translation>The generator on %1 answered with something that cannot be read.
+Whether the setting was applied is not known.</translation>
+    </message>
+    <message>
+        <source>%1 の発振器は、設定した値と違う値を読み返しました。
+設定は反映されていません。</source>
+        <translation>The generator on %1 read back another value than the one set.
+The setting was not applied.</translation>
+    </message>
+</context>
+<context>
     <name>MemoryCommands</name>
     <message>
         <source>標準出力</source>
