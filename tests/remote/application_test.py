@@ -7,7 +7,6 @@ so that it can reach no real serial port. Needs root for the namespace.
 """
 
 import os
-import socket
 import subprocess
 import sys
 import tempfile
@@ -16,16 +15,13 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import free_port, Simulator, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import listening  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 TMUX = ["tmux", "-L", f"orlend-test-{os.getpid()}"]
 COVERED_PORTS = ('for port in /dev/ttyS*; do [ -e "$port" ] && mount --bind /dev/null "$port"; '
                  'done; exec "$@"')
-
-
-def listening(port):
-    with socket.socket() as probe:
-        return probe.connect_ex(("127.0.0.1", port)) == 0
 
 
 def screen():

@@ -18,6 +18,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import (free_port, PROGRAM_ENVIRONMENT, TXT_MHZ, WINDOW_NAME, DesktopTest,  # noqa: E402
                          Simulator, open_menu, wait_for, windows_named, xdotool)
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import listening, started  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 
@@ -38,13 +40,6 @@ def start_process(test, arguments):
     return process
 
 
-def wait_until_listening(port):
-    def listening():
-        with socket.socket() as probe:
-            return probe.connect_ex(("127.0.0.1", port)) == 0
-    wait_for(listening, what=f"a server on port {port}")
-
-
 def rigctl(port, *commands):
     """rigctl exits 0 even when a command fails: its output tells."""
     result = subprocess.run(["rigctl", "-m", "2", "-r", f"127.0.0.1:{port}", *commands],
@@ -63,23 +58,11 @@ class RealClientsTest(DesktopTest):
         environment = {**os.environ, **PROGRAM_ENVIRONMENT}
         if not window:
             environment.pop("DISPLAY", None)
-        process = subprocess.Popen([BINARY, "--port", self.synthesizer.device, *arguments],
-                                   stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
-                                   env=environment)
-
-        def stop():
-            if process.poll() is None:
-                process.kill()
-            process.wait()
-            process.stderr.close()
-        self.addCleanup(stop)
-        return process
+        return started(self, [BINARY, "--port", self.synthesizer.device, *arguments],
+                       stderr=subprocess.PIPE, text=True, env=environment)
 
     def wait_for_server(self):
-        def listening():
-            with socket.socket() as probe:
-                return probe.connect_ex(("127.0.0.1", self.port)) == 0
-        wait_for(listening, what="the server")
+        wait_for(lambda: listening(self.port), what="the server")
 
     def test_rigctl_and_python_tune_it_and_the_window_follows(self):
         program = self.start("--listen", str(self.port))
@@ -117,9 +100,8 @@ class RealClientsTest(DesktopTest):
             with open(f"/proc/{pid}/maps") as maps:
                 return "libQt6Network" in maps.read()
 
-        with socket.socket() as probe:
-            if probe.connect_ex(("127.0.0.1", 4532)) == 0:
-                self.skipTest("something else listens on rigctld's port 4532")
+        if listening(4532):
+            self.skipTest("something else listens on rigctld's port 4532")
         program = self.start()
         window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None), what="the window")
         self.assertFalse(network_loaded(program.pid))
@@ -247,7 +229,7 @@ class RealClientsTest(DesktopTest):
                 proxy = free_port()
                 start_process(self, ["rigctld", "-m", "2", "-r", f"127.0.0.1:{self.port}",
                                      "-T", "127.0.0.1", "-t", str(proxy), *options])
-                wait_until_listening(proxy)
+                wait_for(lambda: listening(proxy), what=f"rigctld on port {proxy}")
                 self.assertEqual(rigctl(proxy, "F", *vfo, str(hertz), "f", *vfo).split(),
                                  [str(hertz)])
                 self.assertEqual(self.synthesizer.frames(), [hertz])

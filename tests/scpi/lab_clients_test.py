@@ -16,6 +16,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import (free_port, PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest,  # noqa: E402
                          Simulator, open_menu, wait_for, windows_named, xdotool)
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import listening, lxi, remembered, started  # noqa: E402
 
 import pyvisa  # noqa: E402  the system's python3-pyvisa, with python3-pyvisa-py
 from pymeasure.adapters import VISAAdapter  # noqa: E402
@@ -24,10 +26,9 @@ from pymeasure.instruments import Instrument  # noqa: E402
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 
 
-def lxi(port, command):
-    result = subprocess.run(["lxi", "scpi", "-a", "127.0.0.1", "-p", str(port), "-r", command],
-                            capture_output=True, text=True, timeout=30)
-    return result.stdout.strip()
+def raw_scpi(port, command):
+    """What lxi-tools' raw socket mode prints of the answer."""
+    return lxi("scpi", "-a", "127.0.0.1", "-p", str(port), "-r", command).stdout.strip()
 
 
 class Synthesizer(Instrument):
@@ -52,22 +53,11 @@ class LabClientsTest(DesktopTest):
         if not window:
             environment.pop("DISPLAY", None)
             arguments = (*arguments, "--no-window")
-        process = subprocess.Popen([BINARY, "--port", self.synthesizer.device, *arguments],
-                                   stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   env=environment)
-
-        def stop():
-            if process.poll() is None:
-                process.kill()
-            process.wait()
-        self.addCleanup(stop)
-        return process
+        return started(self, [BINARY, "--port", self.synthesizer.device, *arguments],
+                       stderr=subprocess.DEVNULL, env=environment)
 
     def wait_for_server(self):
-        def listening():
-            with socket.socket() as probe:
-                return probe.connect_ex(("127.0.0.1", self.port)) == 0
-        wait_for(listening, what="the server")
+        wait_for(lambda: listening(self.port), what="the server")
 
     def visa(self):
         manager = pyvisa.ResourceManager("@py")
@@ -123,13 +113,13 @@ class LabClientsTest(DesktopTest):
     def test_lxi_sets_and_reads_and_every_connection_sees_one_queue(self):
         self.start("--scpi", f"127.0.0.1:{self.port}")
         self.wait_for_server()
-        self.assertEqual(lxi(self.port, "FREQ 1MHZ"), "")
+        self.assertEqual(raw_scpi(self.port, "FREQ 1MHZ"), "")
         self.assertEqual(self.synthesizer.frames(), [1000000])
-        self.assertEqual(lxi(self.port, "FREQ?"), "+1.00000000E+06")
+        self.assertEqual(raw_scpi(self.port, "FREQ?"), "+1.00000000E+06")
         # Each lxi call is a connection of its own: the queue is the instrument's.
-        self.assertEqual(lxi(self.port, "VOLT 1"), "")
-        self.assertEqual(lxi(self.port, "SYST:ERR?"), '-113,"Undefined header"')
-        self.assertEqual(lxi(self.port, "SYST:ERR?"), '0,"No error"')
+        self.assertEqual(raw_scpi(self.port, "VOLT 1"), "")
+        self.assertEqual(raw_scpi(self.port, "SYST:ERR?"), '-113,"Undefined header"')
+        self.assertEqual(raw_scpi(self.port, "SYST:ERR?"), '0,"No error"')
 
     def test_a_script_for_a_siglent_sdg_drives_it_over_the_raw_socket(self):
         # As scripts written for an SDG generator reach it on port 5025: a
@@ -151,10 +141,10 @@ class LabClientsTest(DesktopTest):
                              "C1:OUTP ON,LOAD,50")
             self.assertEqual(ask("SYST:ERR?"), '0,"No error"')
         # lxi's raw mode, a connection of its own: the same instrument's wave.
-        self.assertEqual(lxi(self.port, "C1:BSWV?"),
+        self.assertEqual(raw_scpi(self.port, "C1:BSWV?"),
                          "C1:BSWV WVTP,SINE,FRQ,4321HZ,AMP,1.5V,OFST,-0.25V,PHSE,0")
-        lxi(self.port, "C2:BSWV FRQ,1000")
-        self.assertEqual(lxi(self.port, "SYST:ERR?"),
+        raw_scpi(self.port, "C2:BSWV FRQ,1000")
+        self.assertEqual(raw_scpi(self.port, "SYST:ERR?"),
                          '-114,"Header suffix out of range; the synthesizer has channel 1 alone"')
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])
 
@@ -213,19 +203,8 @@ class LabClientsTest(DesktopTest):
         open_menu(program.pid, "shift+F10")
         xdotool("key", "i")
 
-        def refused():
-            with socket.socket() as probe:
-                return probe.connect_ex(("127.0.0.1", self.port)) != 0
-        wait_for(refused, what="the server to stop")
-        settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
-
-        def remembered():
-            try:
-                with open(settings) as file:
-                    return "[scpi]\nenabled=false" in file.read()
-            except FileNotFoundError:
-                return False
-        wait_for(remembered, what="the choice remembered")
+        wait_for(lambda: not listening(self.port), what="the server to stop")
+        wait_for(lambda: remembered("[scpi]\nenabled=false"), what="the choice remembered")
 
 
 if __name__ == "__main__":

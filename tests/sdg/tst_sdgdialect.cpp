@@ -3,6 +3,7 @@
 // start and its steps, the frequency rounded as every reader rounds it,
 // what is kept and told back, each refusal with nothing on the line and its
 // code in the queue, and the dialect understood only where it is given.
+#include "RecordingScpiTarget.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
 #include "SdgDialect.h"
@@ -16,24 +17,6 @@ Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
 
-struct Target final : ScpiTarget
-{
-    std::vector<std::int64_t> sets;
-    void setFrequency(std::int64_t hertz, Done done) override
-    {
-        sets.push_back(hertz);
-        done(ScpiReachedLine{});
-    }
-    std::int64_t frequency() const override { return sets.empty() ? 0 : sets.back(); }
-    std::pair<std::int64_t, std::int64_t> frequencyRange() const override
-    {
-        return {0, 16'777'215};
-    }
-    void startSweep(const SweepSettings&, Done) override {}
-    void stopSweep() override {}
-    bool sweeping() const override { return false; }
-};
-
 // The instrument with a client's conversation in SCPI and the dialect, as
 // the program composes it; or in SCPI alone.
 struct Generator
@@ -43,7 +26,7 @@ struct Generator
     {
     }
 
-    Target target;
+    RecordingScpiTarget target;
     ScpiInstrument instrument{target, "orlend,DDS,0,1.0"};
     SdgDialect dialect;
     const ScpiCommandTable* const tables[2] = {&ScpiSession::instrumentCommands(),

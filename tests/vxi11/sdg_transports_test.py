@@ -17,6 +17,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import free_port, wait_for  # noqa: E402
 from vxi11_support import RESOURCES, ProgramTestCase  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import listening  # noqa: E402
 
 
 class SdgTransportsTest(ProgramTestCase):
@@ -24,11 +26,7 @@ class SdgTransportsTest(ProgramTestCase):
         super().setUp()
         self.port = free_port()
         self.start_serving("--scpi", str(self.port))
-
-        def listening():
-            with socket.socket() as probe:
-                return probe.connect_ex(("127.0.0.1", self.port)) == 0
-        wait_for(listening, what="the SCPI server")
+        wait_for(lambda: listening(self.port), what="the SCPI server")
         self.socket = socket.create_connection(("127.0.0.1", self.port), timeout=10)
         self.addCleanup(self.socket.close)
         self.replies = self.socket.makefile("r", encoding="ascii", newline="\n")

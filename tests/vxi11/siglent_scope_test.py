@@ -26,6 +26,10 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import PROGRAM_ENVIRONMENT, Simulator, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import listening, lxi, started  # noqa: E402
+sys.path.insert(0, os.path.dirname(__file__))
+from vxi11_support import read_record  # noqa: E402
 
 import pyvisa  # noqa: E402
 
@@ -62,32 +66,15 @@ class ScopeClient:
         else:
             with socket.create_connection(("127.0.0.1", 111), timeout=5) as tcp:
                 tcp.sendall(struct.pack(">I", 0x8000_0000 | len(call)) + call)
-                reply = self.record(tcp)
+                reply = read_record(tcp)
         self.port = struct.unpack(">I", reply[-4:])[0]
         self.ports_seen.append(self.port)
         return self.port
 
-    @staticmethod
-    def record(connection):
-        def exactly(count):
-            data = b""
-            while len(data) < count:
-                chunk = connection.recv(count - len(data))
-                if not chunk:
-                    raise ConnectionError("closed mid-record")
-                data += chunk
-            return data
-        body = b""
-        while True:
-            mark = struct.unpack(">I", exactly(4))[0]
-            body += exactly(mark & 0x7FFF_FFFF)
-            if mark & 0x8000_0000:
-                return body
-
     def call(self, connection, procedure, arguments):
         call = self.message(CORE, 1, procedure, arguments)
         connection.sendall(struct.pack(">I", 0x8000_0000 | len(call)) + call)
-        reply = self.record(connection)
+        reply = read_record(connection)
         # xid, REPLY, accepted, verifier (AUTH_NONE), SUCCESS: results follow.
         assert struct.unpack(">5I", reply[4:24])[4] == 0, reply
         return reply[24:]
@@ -125,16 +112,9 @@ class SiglentScopeTest(unittest.TestCase):
         environment = {**os.environ, **PROGRAM_ENVIRONMENT, "HOME": self.home.name,
                        "XDG_CONFIG_HOME": self.home.name, "XDG_RUNTIME_DIR": self.home.name}
         environment.pop("DISPLAY", None)
-        process = subprocess.Popen([BINARY, "--port", self.synthesizer.device, "--vxi11",
-                                    *arguments, "--no-window"], stdin=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, env=environment)
-        self.addCleanup(process.wait)
-        self.addCleanup(process.kill)
-
-        def listening():
-            with socket.socket() as probe:
-                return probe.connect_ex(("127.0.0.1", 111)) == 0
-        wait_for(listening, what="the portmapper")
+        started(self, [BINARY, "--port", self.synthesizer.device, "--vxi11", *arguments,
+                       "--no-window"], stderr=subprocess.DEVNULL, env=environment)
+        wait_for(lambda: listening(111), what="the portmapper")
 
     def plot(self, scope, alternate_ports=False):
         """A short plot: its start, steps (a fraction among them, and one
@@ -177,13 +157,12 @@ class SiglentScopeTest(unittest.TestCase):
     def test_lxi_and_pyvisa_speak_the_same_commands(self):
         self.serve()
 
-        def lxi(command):
-            return subprocess.run(["lxi", "scpi", "-a", "127.0.0.1", command],
-                                  capture_output=True, text=True, timeout=30).stdout.strip()
-        self.assertTrue(lxi("IDN-SGLT-PRI?").startswith("IDN-SGLT-PRI SDG"))
-        lxi(PLOT_START)
+        def lxi_scpi(command):
+            return lxi("scpi", "-a", "127.0.0.1", command).stdout.strip()
+        self.assertTrue(lxi_scpi("IDN-SGLT-PRI?").startswith("IDN-SGLT-PRI SDG"))
+        lxi_scpi(PLOT_START)
         self.assertEqual(self.synthesizer.frames(), [15000])
-        lxi("C1:BSWV FRQ,2500.5")
+        lxi_scpi("C1:BSWV FRQ,2500.5")
         self.assertEqual(self.synthesizer.frames(), [2500])
 
         manager = pyvisa.ResourceManager("@py")

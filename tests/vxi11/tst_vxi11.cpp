@@ -6,6 +6,7 @@
 // connection; and what a link hands a conversation that is no SCPI.
 #include "Portmapper.h"
 #include "RecordMarking.h"
+#include "RecordingScpiTarget.h"
 #include "RpcConnection.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
@@ -27,34 +28,6 @@ constexpr std::size_t operator""_z(unsigned long long value)
 {
     return static_cast<std::size_t>(value);
 }
-
-// Answers every set at once, or when the test says so.
-struct Target final : ScpiTarget
-{
-    std::vector<std::int64_t> sets;
-    bool answerLater = false;
-    bool lineFails = false;
-    std::vector<Done> unanswered;
-    void setFrequency(std::int64_t hertz, Done done) override
-    {
-        sets.push_back(hertz);
-        if (lineFails) {
-            done(ScpiLineFault{"the port went away"});
-        } else if (answerLater) {
-            unanswered.push_back(std::move(done));
-        } else {
-            done(ScpiReachedLine{});
-        }
-    }
-    std::int64_t frequency() const override { return sets.empty() ? 0 : sets.back(); }
-    std::pair<std::int64_t, std::int64_t> frequencyRange() const override
-    {
-        return {0, 16'777'215};
-    }
-    void startSweep(const SweepSettings&, Done) override {}
-    void stopSweep() override {}
-    bool sweeping() const override { return false; }
-};
 
 std::string words(std::initializer_list<std::uint32_t> values)
 {
@@ -182,7 +155,7 @@ struct Bench
 {
     // Few, so that the bound over every connection is quickly reached.
     static constexpr std::size_t kMostConnections = 4;
-    Target target;
+    RecordingScpiTarget target;
     ScpiInstrument instrument{target, "orlend,DDS,0,1.0"};
     Vxi11Device device;
     Clock::time_point now = Clock::time_point{} + 1h;

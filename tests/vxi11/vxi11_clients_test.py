@@ -29,8 +29,10 @@ from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest, Simulato
 
 import pyvisa  # noqa: E402
 from pymeasure.adapters import VISAAdapter  # noqa: E402
-from vxi11_support import (BINARY, CORE_PROGRAM, RESOURCES, ProgramTestCase, call,  # noqa: E402
-                           create_link_call, lxi, resident_kib, rpcinfo)
+from vxi11_support import (BINARY, CORE_PROGRAM, RESOURCES, ProgramTestCase, add_peer_network,  # noqa: E402
+                           call, create_link_call, lxi, resident_kib, rpcinfo)
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import remembered, started  # noqa: E402
 
 
 class Vxi11ClientsTest(ProgramTestCase):
@@ -232,17 +234,7 @@ class BroadcastTest(unittest.TestCase):
     interface of the address orlend listens on, and on no other."""
 
     def setUp(self):
-        def ip(*arguments):
-            subprocess.run(["ip", *arguments], check=True)
-        ip("netns", "add", "peer")
-        self.addCleanup(subprocess.run, ["ip", "netns", "del", "peer"])
-        ip("link", "add", "veth0", "type", "veth", "peer", "name", "veth1")
-        ip("link", "set", "veth1", "netns", "peer")
-        ip("addr", "add", "10.9.0.1/24", "broadcast", "10.9.0.255", "dev", "veth0")
-        ip("link", "set", "veth0", "up")
-        for command in (("addr", "add", "10.9.0.2/24", "broadcast", "10.9.0.255", "dev", "veth1"),
-                        ("link", "set", "veth1", "up"), ("link", "set", "lo", "up")):
-            ip("netns", "exec", "peer", "ip", *command)
+        add_peer_network(self)
         self.home = tempfile.TemporaryDirectory()
         self.addCleanup(self.home.cleanup)
         self.synthesizer = Simulator()
@@ -276,11 +268,8 @@ class Vxi11WindowTest(DesktopTest):
         synthesizer = Simulator()
         self.addCleanup(synthesizer.close)
         environment = {**os.environ, **PROGRAM_ENVIRONMENT}
-        program = subprocess.Popen([BINARY, "--port", synthesizer.device, "--vxi11"],
-                                   stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   env=environment)
-        self.addCleanup(program.wait)
-        self.addCleanup(program.kill)
+        program = started(self, [BINARY, "--port", synthesizer.device, "--vxi11"],
+                          stderr=subprocess.DEVNULL, env=environment)
         window = wait_for(lambda: next(iter(windows_named(WINDOW_NAME)), None), what="the window")
         wait_for(lambda: lxi("scpi", "-a", "127.0.0.1", "FREQ 7074000").returncode == 0,
                  what="the server")
@@ -293,15 +282,7 @@ class Vxi11WindowTest(DesktopTest):
         xdotool("key", "v")
         wait_for(lambda: lxi("scpi", "-a", "127.0.0.1", "*IDN?").returncode != 0,
                  what="the server to stop")
-        settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "orlend", "orlend.conf")
-
-        def remembered():
-            try:
-                with open(settings) as file:
-                    return "[vxi11]\nenabled=false" in file.read()
-            except FileNotFoundError:
-                return False
-        wait_for(remembered, what="the choice remembered")
+        wait_for(lambda: remembered("[vxi11]\nenabled=false"), what="the choice remembered")
 
 
 if __name__ == "__main__":

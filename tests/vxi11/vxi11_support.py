@@ -15,6 +15,8 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import PROGRAM_ENVIRONMENT, Simulator, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import lxi, started  # noqa: E402
 
 import pyvisa  # noqa: E402
 
@@ -37,10 +39,6 @@ def unpacked_environment():
 def rpcinfo(*arguments):
     return subprocess.run([unpacked("usr/bin/rpcinfo"), *arguments], capture_output=True,
                           text=True, timeout=10, env=unpacked_environment())
-
-
-def lxi(*arguments):
-    return subprocess.run(["lxi", *arguments], capture_output=True, text=True, timeout=30)
 
 
 def call(xid, program, version, procedure, arguments=b""):
@@ -142,16 +140,7 @@ class ProgramTestCase(unittest.TestCase):
             os.chmod(synthesizer.device, 0o666)
             command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups",
                        "--inh-caps=-all", *command]
-        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                   text=True, env=environment)
-
-        def stop():
-            if process.poll() is None:
-                process.kill()
-            process.wait()
-            process.stderr.close()
-        self.addCleanup(stop)
-        return process
+        return started(self, command, stderr=subprocess.PIPE, text=True, env=environment)
 
     def start_serving(self, *arguments):
         process = self.start("--vxi11", *arguments)
