@@ -65,7 +65,11 @@ void checkReplies(std::string_view replies)
 // the connection has not taken is offered again with what follows.
 struct Stream
 {
-    explicit Stream(RpcConnection rpc) : rpc(std::move(rpc)) {}
+    Stream(RpcProgram program, std::size_t longestRecord,
+           std::function<RpcConnection::Clock::time_point()> now)
+        : rpc(std::move(program), longestRecord, std::move(now))
+    {
+    }
 
     RpcConnection rpc;
     std::string pending;
@@ -83,7 +87,7 @@ struct Stream
             check(fed.taken <= pending.size(), "a connection takes only what it is offered");
             check(offered || fed.taken == 0, "nothing is taken while a call waits");
             pending.erase(0, fed.taken);
-            dropped = fed.drop;
+            dropped = fed.closing;
             took = fed.taken > 0 || (!offered && rpc.wantsInput());
         }
     }
@@ -113,13 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto clock = [&now] { return now; };
     const Vxi11Device::ConnectionId id = device.openConnection([] {});
     Stream core{
-        {[&](const RpcCall& call, bool waited) { return device.serveCore(id, call, waited); },
-         Vxi11::RecordBound::kCore, clock}};
-    Stream abort{{[&](const RpcCall& call, bool) { return device.serveAbort(call); },
-                  Vxi11::RecordBound::kAbort, clock}};
+        [&](const RpcCall& call, bool waited) { return device.serveCore(id, call, waited); },
+        Vxi11::RecordBound::kCore, clock};
+    Stream abort{[&](const RpcCall& call, bool) { return device.serveAbort(call); },
+                 Vxi11::RecordBound::kAbort, clock};
     Stream portmapper{
-        {[](const RpcCall& call, bool) -> RpcOutcome { return Portmapper::reply(call, kMappings); },
-         Portmapper::kLongestRecord, clock}};
+        [](const RpcCall& call, bool) -> RpcOutcome { return Portmapper::reply(call, kMappings); },
+        Portmapper::kLongestRecord, clock};
     for (std::size_t at = 0; at < stream.size(); at += piece) {
         const std::string_view bytes = stream.substr(at, piece);
         std::string replies;

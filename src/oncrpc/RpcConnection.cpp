@@ -70,7 +70,7 @@ bool RpcConnection::serveRecord(std::string& replies)
     return true;
 }
 
-RpcConnection::Fed RpcConnection::feed(std::string_view bytes, std::string& replies)
+ClientSession::Fed RpcConnection::feed(std::string_view bytes, std::string& replies)
 {
     if (m_waiting && !serve(replies)) {
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClientSession.h"
 #include "RecordMarking.h"
 #include "RpcMessage.h"
 #include "RpcProgram.h"
@@ -13,11 +14,13 @@
 #include <string_view>
 #include <variant>
 
-// One connection's calls over TCP, in order: records in, replies out, one
-// call at a time. While a call waits, it takes nothing of what follows; the
-// caller asks again (feed with nothing) when something may have changed,
-// and once wakeAt() has come.
-class RpcConnection
+// One TCP connection's calls to a program, in order: records in, replies
+// out, one call at a time, as the connection's session. While a call
+// waits, it takes nothing of what follows; the server asks again (feed with
+// nothing) when something may have changed, and once wakeAt() has come. A
+// call may wait as long as its client asks, so the connection reads on
+// meanwhile (a hang-up ends it at once) and may give way to a newcomer.
+class RpcConnection : public ClientSession
 {
 public:
     using Clock = std::chrono::steady_clock;
@@ -41,23 +44,17 @@ public:
     RpcConnection(RpcProgram program, std::size_t longestRecord,
                   std::function<Clock::time_point()> now = Clock::now);
 
-    // What feed() did.
-    struct Fed
-    {
-        // Of the bytes offered, how many it took: the rest are to be
-        // offered again, with what follows them.
-        std::size_t taken = 0;
-        // The peer is not speaking RPC, or broke a record's bound: the
-        // connection is to be dropped.
-        bool drop = false;
-    };
     // The bytes that have come and are not yet taken, split anywhere: takes
     // them up to the end of the next call and serves it, adding the replies
-    // ready so far, record-marked. Nothing is taken while a call waits.
-    Fed feed(std::string_view bytes, std::string& replies);
-    bool wantsInput() const { return !m_waiting; }
+    // ready so far, record-marked. Nothing is taken while a call waits. The
+    // connection is to be dropped (closing) where the peer is not speaking
+    // RPC, or broke a record's bound.
+    Fed feed(std::string_view bytes, std::string& replies) override;
+    bool wantsInput() const override { return !m_waiting; }
     // When the waiting call is to be asked again, if one waits.
-    std::optional<Clock::time_point> wakeAt() const;
+    std::optional<Clock::time_point> wakeAt() const override;
+    bool readsWhileWaiting() const override { return true; }
+    Place place() const override { return Place::GivenUpWhenNeeded; }
 
 private:
     struct Waiting

@@ -1,6 +1,7 @@
 #include "Vxi11Server.h"
 
 #include "SystemPortmapper.h"
+#include "Vxi11CoreConnection.h"
 #include "Vxi11RecordBounds.h"
 
 #include <vector>
@@ -11,72 +12,18 @@ namespace {
 // shares the device with the first's.
 constexpr std::size_t kMostCoreConnections = 2 * ProtocolServer::kMostClients;
 
-// One connection's RPC calls, to one program. Its record marking is its
-// own; a call may wait as long as the client asks, so its connection reads
-// on meanwhile (a hang-up ends it at once) and may give way to a newcomer.
-class RpcClient : public ClientSession
-{
-public:
-    RpcClient(RpcProgram program, std::size_t longestRecord)
-        : m_rpc(std::move(program), longestRecord)
-    {
-    }
-
-    Fed feed(std::string_view bytes, std::string& replies) override
-    {
-        const RpcConnection::Fed fed = m_rpc.feed(bytes, replies);
-        return {fed.taken, fed.drop};
-    }
-    bool wantsInput() const override { return m_rpc.wantsInput(); }
-    std::optional<std::chrono::steady_clock::time_point> wakeAt() const override
-    {
-        return m_rpc.wakeAt();
-    }
-    bool readsWhileWaiting() const override { return true; }
-    Place place() const override { return Place::GivenUpWhenNeeded; }
-
-private:
-    RpcConnection m_rpc;
-};
-
-// A connection of the core program: its links are its own, and go with it;
-// while one of them holds the lock, no newcomer ends it.
-class CoreClient final : public RpcClient
-{
-public:
-    CoreClient(Vxi11Device& device, std::function<void()> answerReady)
-        : RpcClient(
-              [this](const RpcCall& call, bool waitedLongEnough) {
-                  return m_device.serveCore(m_id, call, waitedLongEnough);
-              },
-              Vxi11::RecordBound::kCore),
-          m_device(device), m_id(device.openConnection(std::move(answerReady)))
-    {
-    }
-    ~CoreClient() override { m_device.closeConnection(m_id); }
-
-    Place place() const override
-    {
-        return m_device.holdsLock(m_id) ? Place::Kept : RpcClient::place();
-    }
-
-private:
-    Vxi11Device& m_device;
-    Vxi11Device::ConnectionId m_id;
-};
-
 } // namespace
 
 Vxi11Server::Vxi11Server(ConversationFactory conversations, std::string identity, QObject* parent)
     : QObject(parent), m_device(std::move(conversations), kMostCoreConnections),
       m_core(coreSessions()), m_alternateCore(coreSessions()),
       m_abort([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
-          return std::make_unique<RpcClient>(
+          return std::make_unique<RpcConnection>(
               [this](const RpcCall& call, bool) { return m_device.serveAbort(call); },
               Vxi11::RecordBound::kAbort);
       }),
       m_portmapperStream([this](std::function<void()>) -> std::unique_ptr<ClientSession> {
-          return std::make_unique<RpcClient>(
+          return std::make_unique<RpcConnection>(
               [this](const RpcCall& call, bool) -> RpcOutcome {
                   return Portmapper::reply(call, mappings());
               },
@@ -94,7 +41,7 @@ Vxi11Server::Vxi11Server(ConversationFactory conversations, std::string identity
 SessionFactory Vxi11Server::coreSessions()
 {
     return [this](std::function<void()> answerReady) -> std::unique_ptr<ClientSession> {
-        return std::make_unique<CoreClient>(m_device, std::move(answerReady));
+        return std::make_unique<Vxi11CoreConnection>(m_device, std::move(answerReady));
     };
 }
 

@@ -194,7 +194,7 @@ struct Connection
         for (bool took = true; took && !dropped;) {
             const RpcConnection::Fed fed = rpc.feed(pending, replies);
             pending.erase(0, fed.taken);
-            dropped = fed.drop;
+            dropped = fed.closing;
             took = fed.taken > 0;
         }
         std::vector<Reply> out;
@@ -383,7 +383,7 @@ private slots:
             bound);
         std::string replies;
         const RpcConnection::Fed fed = rpc.feed(record, replies);
-        QCOMPARE(fed.drop, !taken);
+        QCOMPARE(fed.closing, !taken);
         QCOMPARE(recordsIn(replies).size(), taken ? 1u : 0u);
         if (taken) {
             QCOMPARE(fed.taken, record.size());
@@ -512,7 +512,7 @@ private slots:
         const std::string call = markedRecord(words({9, 0, 3, 0x0607AF, 1, 10}));
         std::string replies;
         const RpcConnection::Fed fed = client.rpc.feed(call, replies);
-        QVERIFY(!fed.drop);
+        QVERIFY(!fed.closing);
         QCOMPARE(fed.taken, call.size());
         QCOMPARE(replies, markedRecord(words({9, 1, 1, 0, 2, 2})));
         QVERIFY(client.createLink() != 0);
