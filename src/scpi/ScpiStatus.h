@@ -40,7 +40,8 @@ public:
     // *ESR?: read and cleared.
     std::uint8_t takeEvents();
     // messageAvailable: an answer waits to be read (over a transport that
-    // reads the status byte beside the conversation, as VXI-11 does).
+    // keeps the answers until they are read and reads the status byte
+    // beside the conversation).
     std::uint8_t statusByte(bool messageAvailable = false) const;
     // *CLS: the events and the queue.
     void clear();
