@@ -84,9 +84,9 @@ struct Bench
 {
     PseudoTerminal pty;
     RecordingMessageBoxes boxes;
-    LineRoad road{
+    SynthesizerLine line{
         std::make_unique<SystemSerialPort>([this](std::int16_t) { return pty.slavePath(); })};
-    Form31 form{road, &boxes};
+    Form31 form{line, &boxes};
 };
 
 void setLatency(int presses)
@@ -129,12 +129,12 @@ void firstPress(int runs)
 int child(const QString& which, int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    std::unique_ptr<LineRoad> road;
+    std::unique_ptr<SynthesizerLine> line;
     std::unique_ptr<QWidget> window;
     if (which == QLatin1String("form")) {
         useJapaneseGothic();
-        road = std::make_unique<LineRoad>(std::make_unique<SystemSerialPort>());
-        window = std::make_unique<Form31>(*road);
+        line = std::make_unique<SynthesizerLine>(std::make_unique<SystemSerialPort>());
+        window = std::make_unique<Form31>(*line);
     } else {
         window = std::make_unique<QWidget>();
     }

@@ -3,7 +3,6 @@
 // query round trips and set-to-line latency.
 //
 //   orlend_remote_bench
-#include "FramePacer.h"
 #include "FrameScanner.h"
 #include "LineTarget.h"
 #include "PseudoTerminal.h"
@@ -11,7 +10,6 @@
 #include "ScpiInstrument.h"
 #include "ScpiServer.h"
 #include "ScpiSession.h"
-#include "SetFrequencyAction.h"
 #include "SynthesizerLine.h"
 #include "SystemSerialPort.h"
 
@@ -40,14 +38,13 @@ double msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The program's remote-control road on a pseudo-terminal.
+// The program's remote control on the line, on a pseudo-terminal.
 struct Rig
 {
     PseudoTerminal pty;
-    SystemSerialPort port{[this](std::int16_t) { return pty.slavePath(); }};
-    SetFrequencyAction action{port};
-    FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
-    LineTarget target{pacer};
+    SynthesizerLine line{
+        std::make_unique<SystemSerialPort>([this](std::int16_t) { return pty.slavePath(); })};
+    LineTarget target{line.pacer()};
     RigctlServer server{target};
     ScpiInstrument instrument{target, "orlend,bench,0,0"};
     ScpiServer scpi{scpiConversations(instrument, ScpiSession::scpiAlone()), instrument.identity()};
@@ -57,7 +54,6 @@ struct Rig
 
     Rig()
     {
-        configureSynthesizerLine(port);
         ListenAddress address;
         address.port = 0;
         server.listen(address);

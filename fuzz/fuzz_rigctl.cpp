@@ -1,5 +1,5 @@
-// Whatever a remote-control client sends, line by line, through the protocol
-// to the road that writes frames.
+// Whatever a remote-control client sends, text line by text line, through the
+// protocol to the line's pacer, which writes frames.
 //
 // Checked: every line that holds a command is answered, and a blank line (NULs
 // are blanks) or a comment is not; a frame is written only for a set whose value rounds

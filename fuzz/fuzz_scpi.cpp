@@ -1,5 +1,5 @@
 // Whatever a lab client sends, message by message, through SCPI and the SDG
-// dialect to the road that writes frames.
+// dialect to the line's pacer, which writes frames.
 //
 // Checked: a message without a query is never answered, and one with
 // queries gets at most one line, with no more answers than it has queries

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
-std::optional<QString> chosenDevice(const Invocation& invocation, const Preferences& preferences)
+std::string chosenDevice(const Invocation& invocation, const Preferences& preferences)
 {
-    return invocation.port ? invocation.port : preferences.port();
+    return (invocation.port ? invocation.port : preferences.port())
+        .value_or(QString())
+        .toStdString();
 }
 
 SynthesizerSetup setupFor(const QString& device, const Invocation& invocation,

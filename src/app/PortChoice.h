@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class Preferences;
 
-// The device for this run: --port, else the remembered one, else port 1.
-std::optional<QString> chosenDevice(const Invocation& invocation, const Preferences& preferences);
+// The device for this run: --port, else the remembered one, else port 1's
+// (""), as the line is made on it.
+std::string chosenDevice(const Invocation& invocation, const Preferences& preferences);
 
 // The synthesizer's setup on a device: the one saved for it, with what the
 // command line sets for this run over it.

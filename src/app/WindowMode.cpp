@@ -2,13 +2,13 @@
 
 #include "Form31.h"
 #include "JapaneseFont.h"
-#include "LineRoad.h"
 #include "LineTarget.h"
 #include "MachinePort.h"
 #include "PortChoice.h"
 #include "Preferences.h"
 #include "QtTranslations.h"
 #include "RemoteServers.h"
+#include "SynthesizerLine.h"
 #include "TerminationSignals.h"
 #include "Translations.h"
 #include "WindowPreferences.h"
@@ -47,23 +47,25 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     prepareApplication(application);
     Preferences preferences;
     // What lives as long as the window's run, each part made after what it
-    // uses, and so ended before it: the servers first, the port last.
-    LineRoad road(makeMachinePort());
-    LineTarget remote(road.pacer);
-    Form31 form(road);
+    // uses, and so ended before it: the servers first, the line last. The
+    // line on the command line's port, else the remembered one.
+    SynthesizerLine line(makeMachinePort(), chosenDevice(invocation, preferences));
+    LineTarget remote(line.pacer());
+    Form31 form(line);
     RemoteServers servers(remote);
 
-    wireToPreferences(form, road.action, preferences, invocation);
+    wireToPreferences(form, line.action(), preferences, invocation);
     wireRemoteTarget(remote, form, preferences);
     form.show();
     // Closing the window ends the program at once, not only once Qt finds
     // no window of it left: nothing else the event loop may still have (an
-    // accessibility call in flight, a timer) keeps it, and its port, alive.
+    // accessibility call in flight, a timer) keeps it, and its line, alive.
     QObject::connect(&form, &Form31::closed, &form, &QCoreApplication::quit);
     wireServers(form, preferences, servers, addresses);
     const int status = QApplication::exec();
     // Every client ended before the line they were served on.
     servers.close();
-    rememberLastFrequency(preferences, form.device(), road.action.lastSent());
+    rememberLastFrequency(preferences, form.device(), line.action().lastSent());
+    line.close();
     return status;
 }

@@ -30,9 +30,6 @@ void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& pr
     });
     form.setPortLister(availablePorts);
     form.setMemoriesSource([&preferences] { return preferences.memories(); });
-    if (const auto device = chosenDevice(invocation, preferences)) {
-        form.useDevice(*device);
-    }
     const auto tell = [&form](const std::optional<QString>& problem) {
         if (problem) {
             form.showProblem(*problem);

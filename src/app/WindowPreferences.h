@@ -6,10 +6,10 @@ class LineTarget;
 class Preferences;
 struct Invocation;
 
-// The window and what the user chose before: the port (the command line's,
-// else the remembered one), each port's synthesizer setup, the memories, the
-// language and live tuning, each remembered when the user changes it.
-// action: the window's road's, whose setup follows the port in use.
+// The window and what the user chose before: the port chosen in the window,
+// each port's synthesizer setup, the memories, the language and live
+// tuning, each remembered when the user changes it. action: the window's
+// line's, whose setup follows the port in use.
 void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& preferences,
                        const Invocation& invocation);
 

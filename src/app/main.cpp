@@ -1,6 +1,5 @@
 #include "CommandLine.h"
 #include "LineJournal.h"
-#include "LineRoad.h"
 #include "LineTarget.h"
 #include "MachinePort.h"
 #include "MemoryCommands.h"
@@ -15,6 +14,7 @@
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
 #include "SweepCommand.h"
+#include "SynthesizerLine.h"
 #include "Terminal.h"
 #include "TerminationSignals.h"
 #include "Translations.h"
@@ -73,18 +73,18 @@ std::optional<int> runWithoutPort(const Invocation& invocation, Preferences& pre
     return std::nullopt;
 }
 
-// --listen ... --scpi ... --no-window: the servers alone on the road, as a
-// service runs them; made after the road and ended before it.
-int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& addresses,
-          Preferences& preferences, QTextStream& errors)
+// --listen ... --scpi ... --no-window: the servers alone on the line, as a
+// service runs them; made after the line and ended before it.
+int serve(SynthesizerLine& line, const ServerAddresses& addresses, Preferences& preferences,
+          QTextStream& errors)
 {
-    const QString device = QString::fromStdString(road.port->device());
-    LineTarget target(road.pacer);
+    const QString device = QString::fromStdString(line.port().device());
+    LineTarget target(line.pacer());
     // Read once: nothing changes it before this run ends.
     const std::optional<std::int32_t> earlier = preferences.lastFrequency(device);
     target.setEarlierFrequency([earlier] { return earlier; });
     // What becomes of the line goes to the service's journal.
-    LineJournal journal(*road.port, target, errors);
+    LineJournal journal(line.port(), target, errors);
     RemoteServers servers(target);
     std::vector<ServerToListen> asked;
     if (addresses.rigctl) {
@@ -111,9 +111,9 @@ int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& 
                              }
                          });
     }
-    ServerCommand command(road, setup, std::move(asked), errors);
-    const int status = runToEnd(command);
-    rememberLastFrequency(preferences, device, road.action.lastSent());
+    ServerCommand command(std::move(asked), errors);
+    const int status = runToEnd(command, line);
+    rememberLastFrequency(preferences, device, line.action().lastSent());
     return command.served() ? 0 : status;
 }
 
@@ -121,19 +121,18 @@ int serve(LineRoad& road, const SynthesizerSetup& setup, const ServerAddresses& 
 int runOnPort(const Invocation& invocation, const ServerAddresses& addresses,
               Preferences& preferences, QTextStream& errors)
 {
-    LineRoad road(makeMachinePort());
-    if (const auto device = chosenDevice(invocation, preferences)) {
-        road.port->setDevice(device->toStdString());
-    }
-    const QString device = QString::fromStdString(road.port->device());
+    SynthesizerLine line(makeMachinePort(), chosenDevice(invocation, preferences));
+    const QString device = QString::fromStdString(line.port().device());
     const SynthesizerSetup setup = setupFor(device, invocation, preferences);
     if (!hasSettableDial(setup)) {
         return usageError(SetOutcomeText::noSettableDial());
     }
+    line.action().setSetup(setup);
     switch (invocation.mode) {
     case Invocation::Mode::Sweep: {
-        SweepCommand command(road, invocation.sweep, setup, errors, standardErrorIsTerminal());
-        return runToEnd(command);
+        SweepCommand command(line.sweep(), line.port(), invocation.sweep, errors,
+                             standardErrorIsTerminal());
+        return runToEnd(command, line);
     }
     case Invocation::Mode::Set:
     case Invocation::Mode::Memory: {
@@ -144,11 +143,11 @@ int runOnPort(const Invocation& invocation, const ServerAddresses& addresses,
         if (!frequency) {
             return SetCommandStatus::kRefusedInput;
         }
-        SetCommand command(road, *frequency, setup, errors);
-        return runToEnd(command);
+        SetCommand command(line.pacer(), *frequency, errors);
+        return runToEnd(command, line);
     }
     default:
-        return serve(road, setup, addresses, preferences, errors);
+        return serve(line, addresses, preferences, errors);
     }
 }
 

@@ -2,26 +2,24 @@
 
 #include "CommEventText.h"
 #include "FramePacer.h"
+#include "LinePort.h"
 #include "LineTarget.h"
-#include "SerialPort.h"
 #include "SetOutcomeText.h"
 
 #include <QTextStream>
 
-LineJournal::LineJournal(SerialPort& port, LineTarget& target, QTextStream& errors, QObject* parent)
-    : QObject(parent), m_port(port), m_errors(errors)
+LineJournal::LineJournal(LinePort& port, LineTarget& target, QTextStream& errors, QObject* parent)
+    : QObject(parent), m_errors(errors)
 {
-    m_port.setOnComm([this] {
-        if (const auto text = commEventJournalText(m_port.CommEvent())) {
-            tell(*text);
-        }
-    });
+    connect(&port, &LinePort::lineEvent, this, &LineJournal::onLineEvent);
     connect(&target, &LineTarget::frameFate, this, &LineJournal::onFrameFate);
 }
 
-LineJournal::~LineJournal()
+void LineJournal::onLineEvent(std::int16_t event)
 {
-    m_port.setOnComm({});
+    if (const auto text = commEventJournalText(event)) {
+        tell(*text);
+    }
 }
 
 void LineJournal::onFrameFate(const FrameFate& fate)

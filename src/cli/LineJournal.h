@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+class LinePort;
 class LineTarget;
 class QTextStream;
-class SerialPort;
 struct FrameFate;
 
 // Without a window, what becomes of the line is told on standard error, a
@@ -19,17 +19,14 @@ class LineJournal final : public QObject
     Q_OBJECT
 
 public:
-    // Watches the port's events and the target's frames from now on; ends
-    // watching the port when it is destroyed.
-    LineJournal(SerialPort& port, LineTarget& target, QTextStream& errors,
-                QObject* parent = nullptr);
-    ~LineJournal() override;
+    // Watches the port's events and the target's frames from now on.
+    LineJournal(LinePort& port, LineTarget& target, QTextStream& errors, QObject* parent = nullptr);
 
 private:
+    void onLineEvent(std::int16_t event);
     void onFrameFate(const FrameFate& fate);
     void tell(const std::string& text);
 
-    SerialPort& m_port;
     QTextStream& m_errors;
     std::uint64_t m_stallTold = 0;
     bool m_refusalTold = false;

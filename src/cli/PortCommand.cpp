@@ -1,24 +1,13 @@
 #include "PortCommand.h"
 
-#include "SerialPort.h"
 #include "SynthesizerLine.h"
 #include "TerminationSignals.h"
 
 #include <QCoreApplication>
 
-PortCommand::PortCommand(LineRoad& road, const SynthesizerSetup& setup) : m_road(road)
-{
-    configureSynthesizerLine(port());
-    action().setSetup(setup);
-}
+namespace {
 
-void PortCommand::finish()
-{
-    // The frame on its way is given its time on the line, or dropped.
-    port().setPortOpen(false);
-}
-
-int runToEnd(PortCommand& command)
+int runUntilFinished(PortCommand& command)
 {
     // Before the first frame: a signal from then on ends the program here.
     quitOnTerminationSignals();
@@ -27,10 +16,17 @@ int runToEnd(PortCommand& command)
         &command, &PortCommand::finished, &command,
         [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     if (const auto status = command.start()) {
-        command.finish();
         return *status;
     }
-    const int status = QCoreApplication::exec();
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int runToEnd(PortCommand& command, SynthesizerLine& line)
+{
+    const int status = runUntilFinished(command);
     command.finish();
+    line.close();
     return status;
 }

@@ -6,9 +6,8 @@
 
 #include <QTextStream>
 
-ServerCommand::ServerCommand(LineRoad& road, const SynthesizerSetup& setup,
-                             std::vector<ServerToListen> servers, QTextStream& errors)
-    : PortCommand(road, setup), m_servers(std::move(servers)), m_errors(errors)
+ServerCommand::ServerCommand(std::vector<ServerToListen> servers, QTextStream& errors)
+    : m_servers(std::move(servers)), m_errors(errors)
 {
 }
 
@@ -46,5 +45,4 @@ void ServerCommand::finish()
     for (const ServerToListen& server : m_servers) {
         server.server.close();
     }
-    PortCommand::finish();
 }

@@ -27,9 +27,8 @@ class ServerCommand final : public PortCommand
     Q_OBJECT
 
 public:
-    // servers: on the road's line, made by the caller, which they outlive.
-    ServerCommand(LineRoad& road, const SynthesizerSetup& setup,
-                  std::vector<ServerToListen> servers, QTextStream& errors);
+    // servers: on the line, made by the caller, which they outlive.
+    ServerCommand(std::vector<ServerToListen> servers, QTextStream& errors);
 
     std::optional<int> start() override;
     void finish() override;

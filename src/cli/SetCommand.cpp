@@ -1,15 +1,14 @@
 #include "SetCommand.h"
 
 #include "NumberReader.h"
-#include "SerialPort.h"
+#include "SetFrequencyAction.h"
 #include "SetOutcomeText.h"
 #include "Utf8Text.h"
 
 #include <QTextStream>
 
-SetCommand::SetCommand(LineRoad& road, const QString& frequency, const SynthesizerSetup& setup,
-                       QTextStream& errors)
-    : PortCommand(road, setup), m_frequency(frequency), m_errors(errors)
+SetCommand::SetCommand(FramePacer& pacer, const QString& frequency, QTextStream& errors)
+    : m_pacer(pacer), m_frequency(frequency), m_errors(errors)
 {
 }
 
@@ -23,13 +22,14 @@ std::optional<int> SetCommand::start()
                  << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }
-    const std::variant<std::int32_t, OutOfRange> dial = action().settableDial(hertz->rounded());
+    const std::variant<std::int32_t, OutOfRange> dial =
+        m_pacer.action().settableDial(hertz->rounded());
     if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
         return tell(*refused);
     }
     FramePacer::Listener listener;
     listener.done = [this](const FrameFate& fate) { end(fate); };
-    if (const auto refusal = pacer().submit(std::get<std::int32_t>(dial), std::move(listener))) {
+    if (const auto refusal = m_pacer.submit(std::get<std::int32_t>(dial), std::move(listener))) {
         return tell(*refusal);
     }
     return std::nullopt;
@@ -43,7 +43,8 @@ void SetCommand::end(const FrameFate& fate)
         return;
     case FrameFate::Kind::NotTaken:
     case FrameFate::Kind::Lost:
-        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(port().device()))
+        m_errors << QString::fromStdString(
+                        SetOutcomeText::lineNotTakingData(m_pacer.action().device()))
                  << Qt::endl;
         emit finished(SetCommandStatus::kPortFailure);
         return;

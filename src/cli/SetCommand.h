@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FramePacer.h"
 #include "PortCommand.h"
 #include "SetOutcome.h"
 
@@ -22,16 +23,15 @@ inline constexpr int kCannotListen = 4;
 int refusalStatus(const SetOutcome& outcome);
 
 // orlend --set FREQUENCY (and --memory NAME): the dial through the
-// synthesizer's setup, one frame on the line's road; it ends once the frame
-// has left the port, or with why it did not. What went wrong goes to errors
+// synthesizer's setup, one frame through the line's pacer; it ends once the
+// frame has left the port, or with why it did not. What went wrong goes to errors
 // in the words the window's box would use.
 class SetCommand final : public PortCommand
 {
     Q_OBJECT
 
 public:
-    SetCommand(LineRoad& road, const QString& frequency, const SynthesizerSetup& setup,
-               QTextStream& errors);
+    SetCommand(FramePacer& pacer, const QString& frequency, QTextStream& errors);
 
     std::optional<int> start() override;
 
@@ -39,6 +39,7 @@ private:
     void end(const FrameFate& fate);
     int tell(const SetOutcome& refusal);
 
+    FramePacer& m_pacer;
     QString m_frequency;
     QTextStream& m_errors;
 };

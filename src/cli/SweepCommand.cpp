@@ -1,6 +1,6 @@
 #include "SweepCommand.h"
 
-#include "SerialPort.h"
+#include "LinePort.h"
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
 #include "Translations.h"
@@ -13,17 +13,18 @@ constexpr int kProgressWidth = 30;
 
 } // namespace
 
-SweepCommand::SweepCommand(LineRoad& road, const SweepSettings& settings,
-                           const SynthesizerSetup& setup, QTextStream& errors, bool showProgress)
-    : PortCommand(road, setup), m_settings(settings), m_errors(errors), m_showProgress(showProgress)
+SweepCommand::SweepCommand(FrequencySweep& sweep, const LinePort& port,
+                           const SweepSettings& settings, QTextStream& errors, bool showProgress)
+    : m_sweep(sweep), m_port(port), m_settings(settings), m_errors(errors),
+      m_showProgress(showProgress)
 {
-    connect(&sweep(), &FrequencySweep::frameSent, this, &SweepCommand::showProgress);
-    connect(&sweep(), &FrequencySweep::finished, this, &SweepCommand::end);
+    connect(&m_sweep, &FrequencySweep::frameSent, this, &SweepCommand::showProgress);
+    connect(&m_sweep, &FrequencySweep::finished, this, &SweepCommand::end);
 }
 
 std::optional<int> SweepCommand::start()
 {
-    const auto refusal = sweep().start(m_settings);
+    const auto refusal = m_sweep.start(m_settings);
     if (!refusal) {
         return std::nullopt;
     }
@@ -63,7 +64,7 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
         emit finished(SetCommandStatus::kSent);
         return;
     case Ending::LineNotTakingData:
-        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(port().device()))
+        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_port.device()))
                  << Qt::endl;
         break;
     case Ending::PortLost:
@@ -76,6 +77,5 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
 
 void SweepCommand::finish()
 {
-    sweep().stop();
-    PortCommand::finish();
+    m_sweep.stop();
 }

@@ -6,8 +6,8 @@
 
 #include <optional>
 
+class LinePort;
 class QTextStream;
-struct SynthesizerSetup;
 
 // orlend --sweep: the sweep on the machine's port, a progress bar on a
 // terminal, and the exit status of --set. The line is left at the last
@@ -17,7 +17,8 @@ class SweepCommand final : public PortCommand
     Q_OBJECT
 
 public:
-    SweepCommand(LineRoad& road, const SweepSettings& settings, const SynthesizerSetup& setup,
+    // port: whose device a stalled line is told of.
+    SweepCommand(FrequencySweep& sweep, const LinePort& port, const SweepSettings& settings,
                  QTextStream& errors, bool showProgress);
 
     std::optional<int> start() override;
@@ -27,6 +28,8 @@ private:
     void showProgress(std::int32_t frequencyHz, std::int64_t done, std::int64_t count, int pass);
     void end(FrequencySweep::Ending ending, const SetOutcome& outcome);
 
+    FrequencySweep& m_sweep;
+    const LinePort& m_port;
     SweepSettings m_settings;
     QTextStream& m_errors;
     bool m_showProgress;

@@ -3,7 +3,7 @@
 #include "LinePacing.h"
 #include "PortSettings.h"
 #include "SetFrequencyAction.h"
-#include "SynthesizerLine.h"
+#include "SynthesizerLineSettings.h"
 
 #include <algorithm>
 #include <cmath>

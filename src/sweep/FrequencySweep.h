@@ -14,7 +14,7 @@
 class FramePacer;
 struct FrameFate;
 
-// A sweep on the line's one road: a frame per frequency from start to stop,
+// A sweep through the line's pacer: a frame per frequency from start to stop,
 // each held for the dwell once written, the next asked for only once the one
 // before has left the port. A frequency from anyone else (the Set button, a
 // remote client) ends it: the newest frequency asked for is the one on the

@@ -7,13 +7,10 @@
 #include "KeyboardScrollBar.h"
 #include "MemoryDialog.h"
 #include "MemoryText.h"
-#include "PortSwitch.h"
 #include "ReturnPressButton.h"
-#include "SerialPort.h"
 #include "SetOutcomeText.h"
 #include "StatusLine.h"
 #include "SweepDialog.h"
-#include "SynthesizerLine.h"
 #include "SynthesizerSetupDialog.h"
 #include "Twips.h"
 #include "WindowMenu.h"
@@ -38,9 +35,9 @@ NumberFormat userNumberFormat()
 
 } // namespace
 
-Form31::Form31(LineRoad& road, MessageBoxService* messageBox, QWidget* parent)
-    : QWidget(parent), m_MSComm1(*road.port), m_setFrequency(road.action), m_pacer(road.pacer),
-      m_sweep(road.sweep), m_messageBox(messageBox ? *messageBox : m_ownMessageBox),
+Form31::Form31(SynthesizerLine& line, MessageBoxService* messageBox, QWidget* parent)
+    : QWidget(parent), m_port(line.port()), m_setFrequency(line.action()), m_pacer(line.pacer()),
+      m_sweep(line.sweep()), m_messageBox(messageBox ? *messageBox : m_ownMessageBox),
       m_numberFormat(userNumberFormat())
 {
     setWindowTitle(tr("DDSコントロールプログラム\u3000Ver3.1"));
@@ -52,13 +49,6 @@ Form31::Form31(LineRoad& road, MessageBoxService* messageBox, QWidget* parent)
     setTabOrder();
     connectEvents();
     Form_Load();
-}
-
-Form31::~Form31()
-{
-    Form_Unload();
-    // The port outlives the window.
-    m_MSComm1.setOnComm({});
 }
 
 void Form31::createControls()
@@ -137,12 +127,13 @@ void Form31::connectEvents()
     // The status line follows the sweep, as it follows remote control.
     connect(&m_sweep, &FrequencySweep::frameSent, this,
             [this](std::int32_t frequencyHz) { showTunedFrequency(frequencyHz); });
-    m_MSComm1.setOnComm([this] { MSComm1_OnComm(); });
+    connect(&m_port, &LinePort::lineEvent, this,
+            [this](std::int16_t event) { m_commEventReporter.report(event); });
 }
 
 QString Form31::device() const
 {
-    return QString::fromStdString(m_MSComm1.device());
+    return QString::fromStdString(m_port.device());
 }
 
 std::optional<std::int32_t> Form31::fieldsFrequency() const
@@ -160,7 +151,6 @@ void Form31::refuseOverlongInput()
 
 void Form31::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
     event->accept();
     emit closed();
 }
@@ -188,12 +178,6 @@ void Form31::refreshMemories()
     }
 }
 
-void Form31::useDevice(const QString& device)
-{
-    switchPort(m_MSComm1, device.toStdString());
-    showDeviceOnButton();
-}
-
 void Form31::showRemoteFrequency(std::int32_t frequencyHz)
 {
     m_entry->show(frequencyHz);
@@ -212,7 +196,7 @@ void Form31::sendPaced(std::int32_t dialHz)
     FramePacer::Listener listener;
     // Set as the frame is written, as the user expects of Set; taken back
     // if it never reaches the line.
-    // The road outlives the window: news that comes after it is dropped.
+    // The line outlives the window: news that comes after it is dropped.
     listener.written = [window = QPointer(this)](const FrameSent& sent) {
         if (window) {
             window->m_statusLine->present(sent);
@@ -311,7 +295,7 @@ void Form31::showContextMenu(const QPoint& globalPosition)
 
 void Form31::choosePort(const QString& device)
 {
-    if (switchPort(m_MSComm1, device.toStdString())) {
+    if (m_port.use(device.toStdString())) {
         showDeviceOnButton();
         emit portChosen(device);
     }
@@ -377,7 +361,7 @@ void Form31::showSweep()
 {
     if (!m_sweepDialog) {
         m_sweepDialog = new SweepDialog(
-            m_sweep, [this] { return m_MSComm1.device(); }, this);
+            m_sweep, [this] { return m_port.device(); }, this);
     }
     m_sweepDialog->show();
     m_sweepDialog->raise();
@@ -397,27 +381,15 @@ void Form31::askForSetup()
 
 void Form31::showDeviceOnButton()
 {
-    const QString port = tr("ポート: %1").arg(QString::fromStdString(m_MSComm1.device()));
+    const QString port = tr("ポート: %1").arg(device());
     Command1->setToolTip(port);
     Command1->setAccessibleDescription(tr("設定周波数をDDSへ送ります（%1）").arg(port));
 }
 
 void Form31::Form_Load()
 {
-    configureSynthesizerLine(m_MSComm1);
     lblOut->setText(QString());
     showDeviceOnButton();
-}
-
-void Form31::Form_Unload()
-{
-    if (m_unloaded) {
-        return;
-    }
-    m_unloaded = true;
-    if (m_MSComm1.PortOpen()) {
-        m_MSComm1.setPortOpen(false);
-    }
 }
 
 void Form31::Command1_Click()
@@ -428,9 +400,4 @@ void Form31::Command1_Click()
         return;
     }
     sendPaced(std::get<std::int32_t>(dial));
-}
-
-void Form31::MSComm1_OnComm()
-{
-    m_commEventReporter.report(m_MSComm1.CommEvent());
 }

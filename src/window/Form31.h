@@ -3,10 +3,10 @@
 #include "CommEventReporter.h"
 #include "FrequencyMemory.h"
 #include "Language.h"
-#include "LineRoad.h"
 #include "NumberFormat.h"
 #include "PortListing.h"
 #include "QtMessageBoxService.h"
+#include "SynthesizerLine.h"
 
 #include <QWidget>
 
@@ -24,8 +24,8 @@ class WindowMenu;
 class KeyboardScrollBar;
 
 // The DDS control window: three frequency fields, each filled by its scroll
-// bar, the Set button and the status line, on the line's road, which it
-// borrows. Its parts (the fields and bars, the status line, the menu, the
+// bar, the Set button and the status line, on the synthesizer's line, which
+// it borrows. Its parts (the fields and bars, the status line, the menu, the
 // dialogs) each do their own job; the window lays out the form's controls,
 // makes its parts and wires their events to the Set action and to each
 // other.
@@ -34,11 +34,11 @@ class Form31 final : public QWidget
     Q_OBJECT
 
 public:
-    // road: the line's, which the window borrows for its whole life.
-    // messageBox replaces the window's own modal boxes (for tests).
-    explicit Form31(LineRoad& road, MessageBoxService* messageBox = nullptr,
+    // line: what the window borrows for its whole life; the line is made,
+    // configured and closed by its owner. messageBox replaces the window's
+    // own modal boxes (for tests).
+    explicit Form31(SynthesizerLine& line, MessageBoxService* messageBox = nullptr,
                     QWidget* parent = nullptr);
-    ~Form31() override;
 
     using PortLister = std::function<std::vector<PortInfo>()>;
     // Where the port menu finds the machine's ports (none until told).
@@ -49,9 +49,6 @@ public:
     void setMemoriesSource(MemoriesSource source);
     // The memories as they are now, after a change.
     void setMemories(const FrequencyMemories& memories);
-    // The device to use, as given at start (remembered or on the command
-    // line); nothing is saved.
-    void useDevice(const QString& device);
 
     // The device in use.
     QString device() const;
@@ -80,7 +77,7 @@ public:
     void setVxi11State(bool on, const QString& address);
     // Whether the menu shows VXI-11's ports alternating.
     void setVxi11AlternatePorts(bool on);
-    // A problem outside the Set road (remote control, the settings), in a
+    // A problem outside the Set button's way (remote control, the settings), in a
     // box in front of the window.
     void showProblem(const QString& text);
     // Likewise for what works, if not as it should (a server clients do
@@ -113,7 +110,7 @@ signals:
     // the window showed, after what the user made of it. The caller applies
     // the change to the memories as they are now, and tells the window.
     void memoriesChanged(const FrequencyMemories& before, const FrequencyMemories& after);
-    // The window was closed, its port closed with it.
+    // The window was closed: the run ends, and the line's owner closes it.
     void closed();
 
 protected:
@@ -141,9 +138,7 @@ private:
     void showDeviceOnButton();
 
     void Form_Load();
-    void Form_Unload();
     void Command1_Click();
-    void MSComm1_OnComm();
 
     KeyboardScrollBar* hsbHz = nullptr;
     KeyboardScrollBar* hsbKHz = nullptr;
@@ -162,7 +157,7 @@ private:
     StatusLine* m_statusLine = nullptr;
     SweepDialog* m_sweepDialog = nullptr;
 
-    SerialPort& m_MSComm1;
+    LinePort& m_port;
     SetFrequencyAction& m_setFrequency;
     FramePacer& m_pacer;
     FrequencySweep& m_sweep;
@@ -172,5 +167,4 @@ private:
     CommEventReporter m_commEventReporter{m_messageBox};
     FrequencyMemories m_memories;
     MemoriesSource m_memoriesSource;
-    bool m_unloaded = false;
 };

@@ -13,7 +13,7 @@ class MessageBoxService;
 class QLabel;
 class SetFrequencyAction;
 
-// The window's status line (lblOut) and the boxes of the Set road: what is
+// The window's status line (lblOut) and the boxes of a Set: what is
 // being output, with the frequency on the wire where the setup makes it
 // another; cleared when a frame could not reach the line, and a box that
 // says why. A stall gets one box, however many of the window's frames it

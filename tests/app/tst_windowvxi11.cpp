@@ -60,7 +60,7 @@ struct WindowWithVxi11
     QTemporaryDir home;
     Preferences preferences{home.filePath(QStringLiteral("orlend.conf"))};
     Window window;
-    LineTarget target{window.road.pacer};
+    LineTarget target{window.line.pacer()};
     RemoteServers servers{target};
 };
 

@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 #include "FakeSerialPort.h"
 #include "Language.h"
-#include "LineRoad.h"
 #include "PortList.h"
 #include "SetCommand.h"
+#include "SynthesizerLine.h"
 #include "SynthesizerSetup.h"
 #include "TestSuite.h"
 #include "Translations.h"
@@ -407,7 +407,7 @@ private slots:
         QFETCH(QString, message);
 
         auto* fake = new FakeSerialPort;
-        LineRoad road{std::unique_ptr<SerialPort>(fake)};
+        SynthesizerLine line{std::unique_ptr<SerialPort>(fake)};
         FakeSerialPort& port = *fake;
         port.setDevice("/dev/ttyUSB9");
         port.lineTakesData = !lineStalls;
@@ -418,8 +418,8 @@ private slots:
         }
         QString errors;
         QTextStream stream(&errors);
-        SetCommand command(road, frequency, SynthesizerSetup{}, stream);
-        QCOMPARE(runToEnd(command), status);
+        SetCommand command(line.pacer(), frequency, stream);
+        QCOMPARE(runToEnd(command, line), status);
         stream.flush();
         QVERIFY2(message.isEmpty() ? errors.isEmpty() : errors.startsWith(message),
                  qPrintable(errors));

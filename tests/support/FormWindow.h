@@ -2,8 +2,8 @@
 
 #include "FakeSerialPort.h"
 #include "Form31.h"
-#include "LineRoad.h"
 #include "RecordingMessageBoxes.h"
+#include "SynthesizerLine.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,14 +13,14 @@
 
 #include <memory>
 
-// The window on a road with a fake port, and recorded message boxes.
+// The window on a line with a fake port, and recorded message boxes.
 struct Window
 {
     FakeSerialPort* port = new FakeSerialPort;
-    LineRoad road{std::unique_ptr<SerialPort>(port)};
+    SynthesizerLine line{std::unique_ptr<SerialPort>(port)};
     std::shared_ptr<const std::vector<std::string>> portCalls = port->log;
     RecordingMessageBoxes boxes;
-    std::unique_ptr<Form31> form = std::make_unique<Form31>(road, &boxes);
+    std::unique_ptr<Form31> form = std::make_unique<Form31>(line, &boxes);
 
     template <typename Control> Control* find(const char* name) const
     {
@@ -53,7 +53,7 @@ struct Window
     {
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()) ||
-            !road.action.setSetup(SynthesizerSetup{20'000, 9'000'000, 1})) {
+            !line.action().setSetup(SynthesizerSetup{20'000, 9'000'000, 1})) {
             qFatal("no window to set in");
         }
         field("txtMHz")->setText(QStringLiteral("7"));

@@ -68,7 +68,7 @@ private slots:
         QVERIFY(Window::showsWhole(status));
         QVERIFY(status->font().pointSizeF() >= 7);
         // A short one is in the label's own type again.
-        QVERIFY(window.road.action.setSetup(SynthesizerSetup{}));
+        QVERIFY(window.line.action().setSetup(SynthesizerSetup{}));
         window.pressSet();
         QTRY_COMPARE(status->text(), QStringLiteral("Outputting 7,074,000 Hz"));
         QCOMPARE(status->font(), window.find<QLabel>("lblTitle2")->font());

@@ -61,8 +61,9 @@ struct Program
 {
     std::string device;
     RecordingMessageBoxes boxes;
-    LineRoad road{std::make_unique<SystemSerialPort>([this](std::int16_t) { return device; })};
-    Form31 form{road, &boxes};
+    SynthesizerLine line{
+        std::make_unique<SystemSerialPort>([this](std::int16_t) { return device; })};
+    Form31 form{line, &boxes};
 
     void setFields(const QString& mhz, const QString& khz, const QString& hz)
     {
@@ -81,12 +82,12 @@ struct Program
     bool readUntilIdle(PseudoTerminal& pty, std::string& received)
     {
         QDeadlineTimer deadline(10000);
-        while (road.pacer.busy() && !deadline.hasExpired()) {
+        while (line.pacer().busy() && !deadline.hasExpired()) {
             QTest::qWait(1);
             received += pty.drainMaster();
         }
         received += pty.drainMaster();
-        return !road.pacer.busy();
+        return !line.pacer().busy();
     }
 };
 

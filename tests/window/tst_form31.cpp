@@ -289,20 +289,34 @@ private slots:
         QCOMPARE(window.field("txtMHz")->text(), QStringLiteral("1.5"));
     }
 
-    void loadConfiguresThePortWithoutOpeningIt()
+    void loadLeavesThePortAsTheLineConfiguredItAndClosed()
     {
         Window window;
         QCOMPARE(window.port->calls(), kLoadCalls);
         QCOMPARE(window.status(), QString());
     }
 
-    void closingWithoutSetLeavesThePortUntouched()
+    void closingTheWindowLeavesThePortToTheLine_data()
     {
+        QTest::addColumn<bool>("setFirst");
+        QTest::newRow("without Set") << false;
+        QTest::newRow("after Set") << true;
+    }
+
+    void closingTheWindowLeavesThePortToTheLine()
+    {
+        QFETCH(bool, setFirst);
         Window window;
+        if (setFirst) {
+            window.pressSet();
+        }
+        const std::vector<std::string> before = *window.portCalls;
         window.form->show();
         window.form->close();
         window.form.reset();
-        QCOMPARE(*window.portCalls, kLoadCalls);
+        // The line's owner closes it once the run ends.
+        QCOMPARE(*window.portCalls, before);
+        QCOMPARE(window.port->open, setFirst);
     }
 
     void setSendsWhatTheFieldsSay()
@@ -404,17 +418,6 @@ private slots:
         QTRY_COMPARE(window.port->output().size(), std::size_t(16));
         QCOMPARE(window.port->output().substr(8), std::string(corrected.begin(), corrected.end()));
         QCOMPARE(window.status(), QStringLiteral("10,000,000Hzを出力中（DDS 9,999,800Hz）"));
-    }
-
-    void closingAfterSetClosesThePortOnce()
-    {
-        Window window;
-        window.pressSet();
-        window.form->show();
-        window.form->close();
-        window.form.reset();
-        QCOMPARE(std::count(window.portCalls->begin(), window.portCalls->end(), "PortOpen=false"),
-                 1);
     }
 
     void lineEventsAreReportedAndSetGoesOnWorking()

@@ -131,7 +131,7 @@ private slots:
     void aSweepFromTheDialogRunsUntilASetEndsIt()
     {
         Window window;
-        FrequencySweep& sweep = window.road.sweep;
+        FrequencySweep& sweep = window.line.sweep();
         SweepDialog dialog(sweep, [] { return std::string("/dev/ttyUSB0"); });
         const QList<std::pair<const char*, const char*>> entries = {
             {"start", "1M"}, {"stop", "1.1M"}, {"step", "1k"}, {"dwell", "5ms"}};
@@ -150,15 +150,15 @@ private slots:
         QTRY_VERIFY(!sweep.isRunning());
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("state"))->text(),
                  QStringLiteral("ほかから周波数が設定されたので、止めました。"));
-        QTRY_COMPARE(window.road.action.lastSent(), 7'000'000);
+        QTRY_COMPARE(window.line.action().lastSent(), 7'000'000);
         QTest::qWait(30);
-        QCOMPARE(window.road.action.lastSent(), 7'000'000); // and nothing after
+        QCOMPARE(window.line.action().lastSent(), 7'000'000); // and nothing after
     }
 
     void aSweepPastTheRangeIsRefusedInTheDialog()
     {
         Window window;
-        FrequencySweep& sweep = window.road.sweep;
+        FrequencySweep& sweep = window.line.sweep();
         SweepDialog dialog(sweep, [] { return std::string("/dev/ttyUSB0"); });
         dialog.findChild<QLineEdit*>(QStringLiteral("stop"))->setText(QStringLiteral("17M"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("startSweep")),

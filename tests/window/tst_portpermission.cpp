@@ -25,9 +25,9 @@ private slots:
                  "this test must run without CAP_DAC_OVERRIDE");
 
         RecordingMessageBoxes boxes;
-        LineRoad road(
+        SynthesizerLine line(
             std::make_unique<SystemSerialPort>([&](std::int16_t) { return pty.slavePath(); }));
-        Form31 form(road, &boxes);
+        Form31 form(line, &boxes);
         form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 
         QCOMPARE(boxes.shown.size(), 1u);

@@ -21,9 +21,9 @@ private slots:
     {
         auto* fake = new FakeSerialPort;
         FakeSerialPort& port = *fake;
-        LineRoad road{std::unique_ptr<SerialPort>(fake)};
-        LineTarget remote(road.pacer);
-        Form31 form(road);       // with its own modal boxes
+        SynthesizerLine line{std::unique_ptr<SerialPort>(fake)};
+        LineTarget remote(line.pacer());
+        Form31 form(line);       // with its own modal boxes
         port.holdsOutput = true; // the line takes nothing: a stall after a second
         QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
 

@@ -1,4 +1,4 @@
-// Remote sets on the line's road, on a fake port with a long frame time so
+// Remote sets on the line, on a fake port with a long frame time so
 // that what waits and what goes out can be seen.
 #include "FakeSerialPort.h"
 #include "FramePacer.h"

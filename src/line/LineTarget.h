@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-// Remote clients' frequencies and sweeps on the line's one road, for both
+// Remote clients' frequencies and sweeps through the line's pacer, for both
 // protocols: each told once its frame, or the newer one that replaced it,
 // has left the port, or why it did not reach the line, in its protocol's
 // own terms (a rigctl error number, an SCPI outcome naming the port).

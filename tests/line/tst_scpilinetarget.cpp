@@ -1,4 +1,4 @@
-// SCPI's frequencies and sweeps on the line's road, on a fake port with a
+// SCPI's frequencies and sweeps on the line, on a fake port with a
 // long frame time: what each is told, in the English of instrument errors,
 // naming the port.
 #include "FakeSerialPort.h"
