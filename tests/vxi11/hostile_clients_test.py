@@ -21,7 +21,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vxi11_support import (CORE_PROGRAM, RESOURCES, ProgramTestCase, call,  # noqa: E402
+from vxi11_support import (CORE_PROGRAM, RESOURCES, ProgramTestCase, call, getport,  # noqa: E402
                            read_record, resident_kib)
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
@@ -112,12 +112,7 @@ class HostileClientsTest(ProgramTestCase):
         self.scpi = connect_when_listening(self.scpi_port, "SCPI")
         self.addCleanup(self.scpi.close)
         connect_when_listening(111, "the portmapper").close()
-        self.core_port = self.getport()
-
-    def getport(self):
-        with socket.create_connection(("127.0.0.1", 111), timeout=10) as portmapper:
-            portmapper.sendall(call(1, 100000, 2, 3, struct.pack(">4I", CORE_PROGRAM, 1, 6, 0)))
-            return result_words(read_record(portmapper))[0]
+        self.core_port = getport()
 
     def client(self):
         client = Client(self.core_port)
@@ -270,12 +265,6 @@ class HostileClientsTest(ProgramTestCase):
         client = self.client()
         made = client.ask(10, struct.pack(">3I", 7, 0, 0) + struct.pack(">I", 5) + b"inst0\0\0\0")
         return made[2]
-
-
-def getport():
-    with socket.create_connection(("127.0.0.1", 111), timeout=10) as portmapper:
-        portmapper.sendall(call(1, 100000, 2, 3, struct.pack(">4I", CORE_PROGRAM, 1, 6, 0)))
-        return result_words(read_record(portmapper))[0]
 
 
 class ConnectionsFullOfLinksTest(ProgramTestCase):

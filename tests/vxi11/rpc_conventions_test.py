@@ -17,20 +17,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from vxi11_support import (CORE_PROGRAM, ProgramTestCase, call, create_link_call,  # noqa: E402
-                           read_record, rpcinfo)
+from vxi11_support import (CORE_PROGRAM, PORTMAPPER, UDP, ProgramTestCase, call,  # noqa: E402
+                           create_link_call, getport, read_record, rpcinfo)
 
 ABORT_PROGRAM = 0x0607B0
-PORTMAPPER = 100000
-TCP, UDP = 6, 17
-
-
-def getport(program, version, protocol=TCP):
-    """What the portmapper on 127.0.0.1 answers over TCP."""
-    with socket.create_connection(("127.0.0.1", 111), timeout=5) as connection:
-        connection.sendall(call(1, PORTMAPPER, 2, 3, struct.pack(">4I", program, version,
-                                                                   protocol, 0)))
-        return struct.unpack(">I", read_record(connection)[-4:])[0]
 
 
 def overlong_credentials(xid, program, version, procedure):

@@ -29,8 +29,8 @@ from e2e_support import (PROGRAM_ENVIRONMENT, WINDOW_NAME, DesktopTest, Simulato
 
 import pyvisa  # noqa: E402
 from pymeasure.adapters import VISAAdapter  # noqa: E402
-from vxi11_support import (BINARY, CORE_PROGRAM, RESOURCES, ProgramTestCase, add_peer_network,  # noqa: E402
-                           call, create_link_call, lxi, resident_kib, rpcinfo)
+from vxi11_support import (BINARY, CORE_PROGRAM, RESOURCES, ProgramTestCase, call,  # noqa: E402
+                           add_peer_network, create_link_call, lxi, resident_kib, rpcinfo)
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 from server_clients import remembered, started  # noqa: E402
 

@@ -6,6 +6,7 @@ started."""
 
 import os
 import re
+import socket
 import struct
 import subprocess
 import sys
@@ -25,6 +26,8 @@ BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 UNPACKED = os.path.join(os.environ.get("ORLEND_CACHE_DIR") or os.path.join(
     os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "orlend"), "unpacked")
 CORE_PROGRAM = 0x0607AF
+PORTMAPPER = 100000
+TCP, UDP = 6, 17
 RESOURCES = ("TCPIP0::127.0.0.1::inst0::INSTR", "TCPIP::127.0.0.1::INSTR")
 
 
@@ -64,6 +67,18 @@ def read_record(connection):
         body += exactly(mark & 0x7FFF_FFFF)
         if mark & 0x8000_0000:
             return body
+
+
+def getport(program=CORE_PROGRAM, version=1, protocol=TCP):
+    """The port the portmapper on 127.0.0.1 answers over TCP for a
+    program's version (0: none)."""
+    with socket.create_connection(("127.0.0.1", 111), timeout=10) as connection:
+        connection.sendall(call(1, PORTMAPPER, 2, 3, struct.pack(">4I", program, version,
+                                                                   protocol, 0)))
+        reply = read_record(connection)
+    # xid, REPLY, accepted, verifier (AUTH_NONE), SUCCESS, then the port.
+    assert struct.unpack(">I", reply[20:24])[0] == 0, reply
+    return struct.unpack(">I", reply[-4:])[0]
 
 
 def create_link_call(xid):
