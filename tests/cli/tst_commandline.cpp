@@ -317,6 +317,52 @@ private slots:
 
     // Laid out for a terminal of 80 columns, a Japanese character two of
     // them, and never broken between a number and its counter.
+    // What may not stand beside the servers' options names them all, in
+    // either language.
+    void serverCombinationsAreToldInEitherLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("told");
+        const QStringList noServer{"--no-window"};
+        const QStringList besideSet{"--set", "1M", "--listen"};
+        const QStringList settingAlone{"--listen", "--vxi11-alternate-ports", "--no-window"};
+        QTest::newRow("no window, no server, ja")
+            << noServer << false
+            << QString::fromUtf8("--no-window は --listen、--scpi や --vxi11 とともに使います。");
+        QTest::newRow("no window, no server, en")
+            << noServer << true
+            << QStringLiteral("--no-window goes with --listen, --scpi or --vxi11.");
+        QTest::newRow("beside --set, ja")
+            << besideSet << false
+            << QString::fromUtf8("--listen、--scpi、--vxi11、--vxi11-alternate-ports と "
+                                 "--no-window は、--set とともには使えません。");
+        QTest::newRow("beside --set, en")
+            << besideSet << true
+            << QStringLiteral("--listen, --scpi, --vxi11, --vxi11-alternate-ports and --no-window "
+                              "cannot be used with --set.");
+        QTest::newRow("a server's setting without it, ja")
+            << settingAlone << false
+            << QString::fromUtf8(
+                   "--no-window では、--vxi11-alternate-ports は --vxi11 とともに使います。");
+        QTest::newRow("a server's setting without it, en")
+            << settingAlone << true
+            << QStringLiteral("With --no-window, --vxi11-alternate-ports goes with --vxi11.");
+    }
+
+    void serverCombinationsAreToldInEitherLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, english);
+        QFETCH(QString, told);
+        if (english) {
+            QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
+        }
+        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments);
+        QVERIFY2(std::holds_alternative<UsageError>(parsed), "accepted");
+        QCOMPARE(std::get<UsageError>(parsed).message, told);
+    }
+
     void theHelpFitsATerminalInEitherLanguage_data()
     {
         QTest::addColumn<bool>("english");
