@@ -226,28 +226,36 @@
         <translation>Options:</translation>
     </message>
     <message>
-        <source>--no-window は --listen、--scpi や --vxi11 とともに使います。</source>
-        <translation>--no-window goes with --listen, --scpi or --vxi11.</translation>
-    </message>
-    <message>
-        <source>--listen、--scpi、--vxi11、--vxi11-alternate-ports と --no-window は、%1 とともには使えません。</source>
-        <translation>--listen, --scpi, --vxi11, --vxi11-alternate-ports and --no-window cannot be used with %1.</translation>
-    </message>
-    <message>
-        <source>--no-window では、--vxi11-alternate-ports は --vxi11 とともに使います。</source>
-        <translation>With --no-window, --vxi11-alternate-ports goes with --vxi11.</translation>
-    </message>
-    <message>
         <source>VXI-11（LAN の計測器、TCPIP::ADDR::INSTR）を受け付けます（既定 127.0.0.1）。計測器のソフトウェアはポート 111 で orlend を見つけます。</source>
         <translation>Accepts VXI-11 (a LAN instrument, TCPIP::ADDR::INSTR; default 127.0.0.1). Lab software finds orlend on port 111.</translation>
     </message>
     <message>
-        <source>--listen、--scpi や --vxi11 とともに、ウィンドウなしで動きます。</source>
-        <translation>With --listen, --scpi or --vxi11: runs without a window.</translation>
-    </message>
-    <message>
         <source>VXI-11 のコアチャネルを 2 つのポートで受け付け、リンクごとに案内するポートを替えます（古いファームウェアの Siglent のオシロスコープ向け）。</source>
         <translation>Serves the VXI-11 core channel on two ports, sending clients to the other one after each link (for Siglent oscilloscopes with older firmware).</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source> や </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>--no-window では、%1 は %2 とともに使います。</source>
+        <translation>With --no-window, %1 goes with %2.</translation>
+    </message>
+    <message>
+        <source>--no-window は %1 とともに使います。</source>
+        <translation>--no-window goes with %1.</translation>
+    </message>
+    <message>
+        <source>%1 は、%2 とともには使えません。</source>
+        <translation>%1 cannot be used with %2.</translation>
+    </message>
+    <message>
+        <source>%1 とともに、ウィンドウなしで動きます。</source>
+        <translation>With %1: runs without a window.</translation>
     </message>
 </context>
 <context>

@@ -1,13 +1,12 @@
 #include "RemoteServers.h"
 
 #include "LineTarget.h"
-#include "RigctlServer.h"
+#include "RemoteServer.h"
 #include "ScpiInstrument.h"
-#include "ScpiServer.h"
 #include "ScpiSession.h"
 #include "SdgDialect.h"
+#include "ServerRow.h"
 #include "Version.h"
-#include "Vxi11Server.h"
 
 RemoteServers::RemoteServers(LineTarget& target) : m_target(target) {}
 
@@ -29,59 +28,38 @@ ConversationFactory RemoteServers::conversations()
     return scpiConversations(instrument(), m_dialects);
 }
 
-Vxi11Server& RemoteServers::vxi11()
+std::string RemoteServers::identity()
 {
-    if (!m_vxi11) {
-        m_vxi11 = std::make_unique<Vxi11Server>(conversations(), instrument().identity());
-    }
-    return *m_vxi11;
+    return instrument().identity();
 }
 
-RemoteServer& RemoteServers::server(Protocol protocol)
+RemoteServer* RemoteServers::made(const ServerRow& row) const
 {
-    switch (protocol) {
-    case Protocol::Rigctl:
-        if (!m_rigctl) {
-            m_rigctl = std::make_unique<RigctlServer>(m_target);
+    for (const auto& [madeBy, server] : m_servers) {
+        if (madeBy == &row) {
+            return server.get();
         }
-        return *m_rigctl;
-    case Protocol::Scpi:
-        if (!m_scpi) {
-            m_scpi = std::make_unique<ScpiServer>(conversations(), instrument().identity());
-        }
-        return *m_scpi;
-    case Protocol::Vxi11:
-        break;
     }
-    return vxi11();
+    return nullptr;
 }
 
-const RemoteServer* RemoteServers::made(Protocol protocol) const
+RemoteServer& RemoteServers::server(const ServerRow& row)
 {
-    switch (protocol) {
-    case Protocol::Rigctl:
-        return m_rigctl.get();
-    case Protocol::Scpi:
-        return m_scpi.get();
-    case Protocol::Vxi11:
-        break;
+    if (RemoteServer* server = made(row)) {
+        return *server;
     }
-    return m_vxi11.get();
+    return *m_servers.emplace_back(&row, row.make(*this)).second;
 }
 
-bool RemoteServers::isListening(Protocol protocol) const
+bool RemoteServers::isListening(const ServerRow& row) const
 {
-    const RemoteServer* server = made(protocol);
+    const RemoteServer* server = made(row);
     return server && server->isListening();
 }
 
 void RemoteServers::close()
 {
-    for (RemoteServer* server :
-         {static_cast<RemoteServer*>(m_rigctl.get()), static_cast<RemoteServer*>(m_scpi.get()),
-          static_cast<RemoteServer*>(m_vxi11.get())}) {
-        if (server) {
-            server->close();
-        }
+    for (const auto& [row, server] : m_servers) {
+        server->close();
     }
 }

@@ -3,6 +3,7 @@
 #include "ListenAddress.h"
 #include "RemoteControlText.h"
 #include "Vxi11Reach.h"
+#include "Vxi11Server.h"
 
 std::string vxi11Finding(const Vxi11Reach& reach, const ListenAddress& address)
 {
@@ -48,4 +49,17 @@ bool vxi11CannotBeFound(const Vxi11Reach& reach)
         break;
     }
     return true;
+}
+
+void watchVxi11Finding(RemoteServer& server, const ListenAddress& address,
+                       ServerNewsListener listener)
+{
+    auto& vxi11 = static_cast<Vxi11Server&>(server);
+    QObject::connect(
+        &vxi11, &Vxi11Server::reachChanged, &vxi11,
+        [&vxi11, address, listener = std::move(listener)] {
+            if (vxi11.isListening()) {
+                listener({vxi11Finding(vxi11.reach(), address), vxi11CannotBeFound(vxi11.reach())});
+            }
+        });
 }

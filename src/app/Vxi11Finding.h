@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ServerNews.h"
+
 #include <string>
 
+class RemoteServer;
 struct ListenAddress;
 struct Vxi11Reach;
 
@@ -10,3 +13,9 @@ struct Vxi11Reach;
 // found only by whoever is told its port).
 std::string vxi11Finding(const Vxi11Reach& reach, const ListenAddress& address);
 bool vxi11CannotBeFound(const Vxi11Reach& reach);
+
+// Tells listener where clients find the VXI-11 server (server) listening at
+// address, once rpcbind or port 111 has answered, and whenever that
+// changes.
+void watchVxi11Finding(RemoteServer& server, const ListenAddress& address,
+                       ServerNewsListener listener);

@@ -40,8 +40,7 @@ void prepareApplication(QApplication& application)
 
 } // namespace
 
-int runWindow(int argc, char* argv[], const Invocation& invocation,
-              const ServerAddresses& addresses)
+int runWindow(int argc, char* argv[], const Invocation& invocation, const ServersAsked& asked)
 {
     QApplication application(argc, argv);
     prepareApplication(application);
@@ -61,7 +60,7 @@ int runWindow(int argc, char* argv[], const Invocation& invocation,
     // no window of it left: nothing else the event loop may still have (an
     // accessibility call in flight, a timer) keeps it, and its line, alive.
     QObject::connect(&form, &Form31::closed, &form, &QCoreApplication::quit);
-    wireServers(form, preferences, servers, addresses);
+    const WindowServers switches(form, preferences, servers, asked);
     const int status = QApplication::exec();
     // Every client ended before the line they were served on.
     servers.close();

@@ -2,10 +2,9 @@
 
 #include "CommandLine.h"
 
-struct ServerAddresses;
+struct ServersAsked;
 
 // orlend with its window: the synthesizer's line, the window, its sweeps and
-// the servers on that line, composed for the run. addresses: where the
-// command line asked the servers to listen, already read.
-int runWindow(int argc, char* argv[], const Invocation& invocation,
-              const ServerAddresses& addresses);
+// the servers on that line, composed for the run. asked: what the command
+// line asked of the servers, already read.
+int runWindow(int argc, char* argv[], const Invocation& invocation, const ServersAsked& asked);

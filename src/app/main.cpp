@@ -9,8 +9,11 @@
 #include "Preferences.h"
 #include "ProgramFolder.h"
 #include "RemoteControlText.h"
+#include "RemoteServer.h"
 #include "RemoteServers.h"
 #include "ServerCommand.h"
+#include "ServerTable.h"
+#include "ServersAsked.h"
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
 #include "SweepCommand.h"
@@ -19,8 +22,6 @@
 #include "TerminationSignals.h"
 #include "Translations.h"
 #include "Version.h"
-#include "Vxi11Finding.h"
-#include "Vxi11Server.h"
 #include "WindowMode.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ std::optional<int> runWithoutPort(const Invocation& invocation, Preferences& pre
 {
     switch (invocation.mode) {
     case Invocation::Mode::Help:
-        out << commandLineHelp();
+        out << commandLineHelp(serverOptions());
         return 0;
     case Invocation::Mode::Version:
         out << versionText(QStringLiteral(ORLEND_VERSION));
@@ -73,9 +74,9 @@ std::optional<int> runWithoutPort(const Invocation& invocation, Preferences& pre
     return std::nullopt;
 }
 
-// --listen ... --scpi ... --no-window: the servers alone on the line, as a
-// service runs them; made after the line and ended before it.
-int serve(SynthesizerLine& line, const ServerAddresses& addresses, Preferences& preferences,
+// The servers asked for with --no-window, alone on the line, as a service
+// runs them; made after the line and ended before it.
+int serve(SynthesizerLine& line, const ServersAsked& asked, Preferences& preferences,
           QTextStream& errors)
 {
     const QString device = QString::fromStdString(line.port().device());
@@ -86,40 +87,33 @@ int serve(SynthesizerLine& line, const ServerAddresses& addresses, Preferences& 
     // What becomes of the line goes to the service's journal.
     LineJournal journal(line.port(), target, errors);
     RemoteServers servers(target);
-    std::vector<ServerToListen> asked;
-    if (addresses.rigctl) {
-        asked.push_back({servers.server(RemoteServers::Protocol::Rigctl), *addresses.rigctl,
-                         RemoteControlText::kRigctl});
+    std::vector<ServerToListen> listening;
+    for (const ServerRow& row : serverRows()) {
+        const auto address = asked.addresses.find(&row);
+        if (address == asked.addresses.end()) {
+            continue;
+        }
+        RemoteServer& server = servers.server(row);
+        for (const ServerSetting& setting : row.settings) {
+            setting.apply(server, asked.settings.contains(&setting));
+        }
+        // All the user is to know of it goes to the journal too.
+        if (row.watch) {
+            row.watch(server, address->second, [&errors](const ServerNews& news) {
+                errors << "orlend: " << QString::fromStdString(news.text) << Qt::endl;
+            });
+        }
+        listening.push_back({server, address->second, row.texts});
     }
-    if (addresses.scpi) {
-        asked.push_back({servers.server(RemoteServers::Protocol::Scpi), *addresses.scpi,
-                         RemoteControlText::kScpi});
-    }
-    if (addresses.vxi11) {
-        Vxi11Server& vxi11 = servers.vxi11();
-        vxi11.setAlternatingPorts(addresses.vxi11AlternatePorts);
-        asked.push_back({vxi11, *addresses.vxi11, RemoteControlText::kVxi11});
-        // Where clients find it, once rpcbind or port 111 has answered, and
-        // whenever that changes.
-        QObject::connect(&vxi11, &Vxi11Server::reachChanged, &vxi11,
-                         [&vxi11, &errors, address = *addresses.vxi11] {
-                             if (vxi11.isListening()) {
-                                 errors
-                                     << "orlend: "
-                                     << QString::fromStdString(vxi11Finding(vxi11.reach(), address))
-                                     << Qt::endl;
-                             }
-                         });
-    }
-    ServerCommand command(std::move(asked), errors);
+    ServerCommand command(std::move(listening), errors);
     const int status = runToEnd(command, line);
     rememberLastFrequency(preferences, device, line.action().lastSent());
     return command.served() ? 0 : status;
 }
 
 // The modes on the port, without a window: each a command run to its end.
-int runOnPort(const Invocation& invocation, const ServerAddresses& addresses,
-              Preferences& preferences, QTextStream& errors)
+int runOnPort(const Invocation& invocation, const ServersAsked& asked, Preferences& preferences,
+              QTextStream& errors)
 {
     SynthesizerLine line(makeMachinePort(), chosenDevice(invocation, preferences));
     const QString device = QString::fromStdString(line.port().device());
@@ -147,25 +141,31 @@ int runOnPort(const Invocation& invocation, const ServerAddresses& addresses,
         return runToEnd(command, line);
     }
     default:
-        return serve(line, addresses, preferences, errors);
+        return serve(line, asked, preferences, errors);
     }
 }
 
-// Reads the address the command line gave a server, if any, into address;
-// a text that is none is a usage error.
-std::optional<int> readAsked(const std::optional<QString>& listenText,
-                             std::optional<ListenAddress> (*parse)(const QString&),
-                             const RemoteControlText::Server& kind,
-                             std::optional<ListenAddress>& address)
+// What the command line asked of the servers, or the usage error of an
+// address that is none.
+std::variant<ServersAsked, std::string> serversAsked(const Invocation& invocation)
 {
-    if (!listenText) {
-        return std::nullopt;
+    ServersAsked asked;
+    for (const ServerRow& row : serverRows()) {
+        const auto text = invocation.serverOptions.find(QLatin1String(row.option.name));
+        if (text != invocation.serverOptions.end()) {
+            const auto address = row.address(*text);
+            if (!address) {
+                return RemoteControlText::badAddress(row.texts, text->toStdString());
+            }
+            asked.addresses.emplace(&row, *address);
+        }
+        for (const ServerSetting& setting : row.settings) {
+            if (invocation.serverOptions.contains(QLatin1String(setting.option.name))) {
+                asked.settings.insert(&setting);
+            }
+        }
     }
-    address = parse(*listenText);
-    if (!address) {
-        return usageError(RemoteControlText::badAddress(kind, listenText->toStdString()));
-    }
-    return std::nullopt;
+    return asked;
 }
 
 } // namespace
@@ -189,32 +189,20 @@ int main(int argc, char* argv[])
                      qUtf8Printable(languageCode(language)),
                      qUtf8Printable(languageCode(language)));
     }
-    const auto parsed = parseCommandLine(arguments);
+    const auto parsed = parseCommandLine(arguments, serverOptions());
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         return usageError(usage->message.toStdString());
     }
     const Invocation& invocation = std::get<Invocation>(parsed);
     // The servers' addresses are read at once: a wrong one is a usage
     // error, before anything else.
-    ServerAddresses addresses;
-    const auto rigctlAddress = [](const QString& text) {
-        return parseListenAddress(text, ListenAddress::kRigctlPort);
-    };
-    const auto scpiAddress = [](const QString& text) {
-        return parseListenAddress(text, ListenAddress::kScpiPort);
-    };
-    for (const auto& [text, parse, kind, address] :
-         {std::tuple{&invocation.listen, +rigctlAddress, &RemoteControlText::kRigctl,
-                     &addresses.rigctl},
-          {&invocation.scpi, +scpiAddress, &RemoteControlText::kScpi, &addresses.scpi},
-          {&invocation.vxi11, &parseListenHost, &RemoteControlText::kVxi11, &addresses.vxi11}}) {
-        if (const auto status = readAsked(*text, parse, *kind, *address)) {
-            return *status;
-        }
+    const auto servers = serversAsked(invocation);
+    if (const auto* wrong = std::get_if<std::string>(&servers)) {
+        return usageError(*wrong);
     }
-    addresses.vxi11AlternatePorts = invocation.vxi11AlternatePorts;
+    const ServersAsked& asked = std::get<ServersAsked>(servers);
     if (invocation.mode == Invocation::Mode::Window && invocation.window) {
-        return runWindow(argc, argv, invocation, addresses);
+        return runWindow(argc, argv, invocation, asked);
     }
     // Without a window nothing needs GLib's main loop, which wakes itself
     // through a file descriptor whenever a socket's notifier changes: three
@@ -231,5 +219,5 @@ int main(int argc, char* argv[])
     if (const auto status = runWithoutPort(invocation, preferences, out, errors)) {
         return *status;
     }
-    return runOnPort(invocation, addresses, preferences, errors);
+    return runOnPort(invocation, asked, preferences, errors);
 }

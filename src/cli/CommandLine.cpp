@@ -6,14 +6,63 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 namespace {
 
-// The options whose value may be left out (the default address).
-bool valueIsOptional(const QString& argument)
+QString optionName(const char* name)
 {
-    return argument == QLatin1String("--listen") || argument == QLatin1String("--scpi") ||
-           argument == QLatin1String("--vxi11");
+    return QStringLiteral("--") + QLatin1String(name);
 }
+
+// Options named one after the other, the last joined by conjunction
+// ("--a, --b or --c"; translated in the "CommandLine" context).
+QString listed(const QStringList& names, const char* conjunction)
+{
+    if (names.size() < 2) {
+        return names.join(QString());
+    }
+    return names.first(names.size() - 1).join(translate("CommandLine", "、")) +
+           translate("CommandLine", conjunction) + names.constLast();
+}
+
+// The servers' options, as the command line reads them.
+class ServerOptions
+{
+public:
+    explicit ServerOptions(std::span<const ServerOption> rows) : m_rows(rows) {}
+
+    std::span<const ServerOption> rows() const { return m_rows; }
+    // The options whose value may be left out (a server's address: its
+    // default).
+    bool valueIsOptional(const QString& argument) const
+    {
+        return std::any_of(m_rows.begin(), m_rows.end(), [&argument](const ServerOption& row) {
+            return row.valueName && argument == optionName(row.name);
+        });
+    }
+    // Whether the invocation asks any server to listen.
+    bool serves(const Invocation& invocation) const
+    {
+        return std::any_of(m_rows.begin(), m_rows.end(), [&invocation](const ServerOption& row) {
+            return row.valueName && invocation.serverOptions.contains(QLatin1String(row.name));
+        });
+    }
+    // "--a, --b or --c": the options of the servers' addresses.
+    QString addressOptions() const
+    {
+        QStringList names;
+        for (const ServerOption& row : m_rows) {
+            if (row.valueName) {
+                names << optionName(row.name);
+            }
+        }
+        return listed(names, QT_TRANSLATE_NOOP("CommandLine", " や "));
+    }
+
+private:
+    std::span<const ServerOption> m_rows;
+};
 
 bool namesAnOption(const QString& argument)
 {
@@ -25,8 +74,8 @@ bool namesAnOption(const QString& argument)
 bool takesTheNextAsValue(const QString& argument)
 {
     for (const CommandLineOption& row : commandLineOptions()) {
-        if (row.valueName && !valueIsOptional(argument) &&
-            (argument == QStringLiteral("--") + QLatin1String(row.name) ||
+        if (row.valueName &&
+            (argument == optionName(row.name) ||
              (row.letter && argument == QStringLiteral("-") + QLatin1String(row.letter)))) {
             return true;
         }
@@ -35,12 +84,13 @@ bool takesTheNextAsValue(const QString& argument)
 }
 
 // The arguments as Qt's parser can take them, or what is wrong with them.
-// --listen, --scpi and --vxi11 alone are given their default (Qt's parser knows
+// A server's address option alone is given its default (Qt's parser knows
 // only one kind of option, with a value or without); an option's value is
 // never the next option ("--set --port X" lacks the frequency); and the
 // three ends of --sweep go after "--", where a negative one ("-1k") is
 // read as a value, not as options.
-std::variant<QStringList, UsageError> prepared(const QStringList& given)
+std::variant<QStringList, UsageError> prepared(const QStringList& given,
+                                               const ServerOptions& servers)
 {
     QStringList arguments{given.value(0)};
     QStringList sweepEnds;
@@ -49,8 +99,8 @@ std::variant<QStringList, UsageError> prepared(const QStringList& given)
         const QString& argument = given[i];
         const bool nextIsValue = i + 1 < given.size() && !namesAnOption(given[i + 1]) &&
                                  given[i + 1] != QLatin1String("--");
-        if (valueIsOptional(argument) &&
-            (!nextIsValue || given[i + 1].startsWith(QLatin1Char('-')))) {
+        const bool valueIsOptional = servers.valueIsOptional(argument);
+        if (valueIsOptional && (!nextIsValue || given[i + 1].startsWith(QLatin1Char('-')))) {
             arguments << argument + QLatin1Char('=');
             continue;
         }
@@ -58,7 +108,7 @@ std::variant<QStringList, UsageError> prepared(const QStringList& given)
             return UsageError{translate("CommandLine", "%1 の後に値がありません。").arg(argument)};
         }
         arguments << argument;
-        if (takesTheNextAsValue(argument) || valueIsOptional(argument)) {
+        if (takesTheNextAsValue(argument) || valueIsOptional) {
             arguments << given[++i];
         } else if (argument == QLatin1String("--sweep")) {
             while (sweepEnds.size() < 3 && i + 1 < given.size() && !namesAnOption(given[i + 1]) &&
@@ -71,28 +121,50 @@ std::variant<QStringList, UsageError> prepared(const QStringList& given)
     return arguments;
 }
 
-// The parser with every option, in --help's order.
+QCommandLineOption parserOption(const char* letter, const char* name, const char* valueName,
+                                const QString& help)
+{
+    QStringList names{QString::fromLatin1(name)};
+    if (letter) {
+        names.prepend(QString::fromLatin1(letter));
+    }
+    return valueName ? QCommandLineOption(names, help, QString::fromLatin1(valueName))
+                     : QCommandLineOption(names, help);
+}
+
+// The parser with every option, in --help's order: the program's own, the
+// servers' among them.
 struct Parser
 {
     QCommandLineParser parser;
+    // The program's own options, a row each, and the servers'.
     QList<QCommandLineOption> options;
+    QList<QCommandLineOption> serverOptions;
+    ServerOptions servers;
 
-    Parser()
+    explicit Parser(const ServerOptions& given) : servers(given)
     {
         parser.setApplicationDescription(translate("CommandLine",
                                                    "DDS（ダイレクト・デジタル・シンセサイザ）の"
                                                    "出力周波数をシリアルポートから設定します。"));
         for (const CommandLineOption& row : commandLineOptions()) {
-            QStringList names{QString::fromLatin1(row.name)};
-            if (row.letter) {
-                names.prepend(QString::fromLatin1(row.letter));
+            QString help = translate("CommandLine", row.help);
+            if (help.contains(QLatin1String("%1"))) {
+                help = help.arg(servers.addressOptions());
             }
-            options.append(row.valueName
-                               ? QCommandLineOption(names, translate("CommandLine", row.help),
-                                                    QString::fromLatin1(row.valueName))
-                               : QCommandLineOption(names, translate("CommandLine", row.help)));
+            options.append(parserOption(row.letter, row.name, row.valueName, help));
         }
-        parser.addOptions(options);
+        for (const ServerOption& row : servers.rows()) {
+            serverOptions.append(
+                parserOption(nullptr, row.name, row.valueName, translate("CommandLine", row.help)));
+        }
+        parser.addOptions(inHelpOrder());
+    }
+
+    QList<QCommandLineOption> inHelpOrder() const
+    {
+        const auto place = static_cast<qsizetype>(serverOptionsPlace());
+        return options.first(place) + serverOptions + options.sliced(place);
     }
 
     // The options of one phase the user gave, in the table's order.
@@ -114,17 +186,17 @@ struct Parser
     // be a guess ("--set 1M --set 2M").
     std::optional<QString> givenTwice() const
     {
-        const auto rows = commandLineOptions();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].valueName && parser.values(options[static_cast<qsizetype>(i)]).size() > 1) {
+        for (const QCommandLineOption& option : inHelpOrder()) {
+            if (!option.valueName().isEmpty() && parser.values(option).size() > 1) {
                 return translate("CommandLine", "--%1 が2回以上指定されています。")
-                    .arg(QLatin1String(rows[i].name));
+                    .arg(option.names().constLast());
             }
         }
         return std::nullopt;
     }
 
-    // Reads the options of one phase; the first problem, if any.
+    // Reads the options of one phase; the first problem, if any. The
+    // servers' are read with the setup, as they are.
     std::optional<QString> read(OptionPhase phase, Invocation& invocation) const
     {
         for (const auto& [row, option] : given(phase)) {
@@ -132,41 +204,63 @@ struct Parser
                 return problem;
             }
         }
+        if (phase == OptionPhase::Setup) {
+            for (const QCommandLineOption& option : serverOptions) {
+                if (parser.isSet(option)) {
+                    invocation.serverOptions.insert(option.names().constLast(),
+                                                    parser.value(option));
+                }
+            }
+        }
         return std::nullopt;
     }
 };
 
-QString optionName(const CommandLineOption& row)
+// A server's setting without its server, where no window can turn it on
+// later: alone, the option would change nothing.
+std::optional<QString> settingWithoutItsServer(const ServerOptions& servers,
+                                               const Invocation& invocation)
 {
-    return QStringLiteral("--") + QString::fromLatin1(row.name);
+    for (const ServerOption& row : servers.rows()) {
+        if (row.server && invocation.serverOptions.contains(QLatin1String(row.name)) &&
+            !invocation.serverOptions.contains(QLatin1String(row.server))) {
+            return translate("CommandLine", "--no-window では、%1 は %2 とともに使います。")
+                .arg(optionName(row.name), optionName(row.server));
+        }
+    }
+    return std::nullopt;
 }
 
 // What may not stand together, once each option has been read alone.
 std::optional<QString> combinationProblem(const Parser& parser, const Invocation& invocation)
 {
-    const bool serves = invocation.listen || invocation.scpi || invocation.vxi11;
-    if (!invocation.window && !serves) {
-        return translate("CommandLine",
-                         "--no-window は --listen、--scpi や --vxi11 とともに使います。");
+    const ServerOptions& servers = parser.servers;
+    if (!invocation.window && !servers.serves(invocation)) {
+        return translate("CommandLine", "--no-window は %1 とともに使います。")
+            .arg(servers.addressOptions());
     }
     QStringList actions;
     for (const auto& [row, option] : parser.given(OptionPhase::Action)) {
-        actions << optionName(*row);
+        actions << optionName(row->name);
     }
     if (actions.size() > 1) {
         return translate("CommandLine", "%1 は同時に使えません。")
             .arg(actions.join(translate("CommandLine", " と ")));
     }
-    if (!actions.isEmpty() && (serves || invocation.vxi11AlternatePorts || !invocation.window)) {
-        return translate("CommandLine", "--listen、--scpi、--vxi11、--vxi11-alternate-ports と "
-                                        "--no-window は、%1 とともには使えません。")
-            .arg(actions.constFirst());
+    if (!actions.isEmpty() && (!invocation.serverOptions.isEmpty() || !invocation.window)) {
+        QStringList serving;
+        for (const ServerOption& row : servers.rows()) {
+            serving << optionName(row.name);
+        }
+        return translate("CommandLine", "%1 は、%2 とともには使えません。")
+            .arg(listed(serving << QStringLiteral("--no-window"),
+                        QT_TRANSLATE_NOOP("CommandLine", " と ")),
+                 actions.constFirst());
     }
-    // Without a window no menu can turn VXI-11 on later: alone, the option
-    // would change nothing.
-    if (!invocation.window && invocation.vxi11AlternatePorts && !invocation.vxi11) {
-        return translate("CommandLine",
-                         "--no-window では、--vxi11-alternate-ports は --vxi11 とともに使います。");
+    if (!invocation.window) {
+        if (auto problem = settingWithoutItsServer(servers, invocation)) {
+            return problem;
+        }
     }
     if (!parser.given(OptionPhase::Sweep).isEmpty() &&
         actions != QStringList{QStringLiteral("--sweep")}) {
@@ -177,17 +271,19 @@ std::optional<QString> combinationProblem(const Parser& parser, const Invocation
 
 } // namespace
 
-std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments)
+std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments,
+                                                      std::span<const ServerOption> servers)
 {
     if (arguments.size() <= 1) {
         // The window, as the desktop starts it: no parser to build.
         return Invocation{};
     }
-    const auto ready = prepared(arguments);
+    const ServerOptions serverOptions(servers);
+    const auto ready = prepared(arguments, serverOptions);
     if (const auto* usage = std::get_if<UsageError>(&ready)) {
         return *usage;
     }
-    Parser parser;
+    Parser parser(serverOptions);
     if (!parser.parser.parse(std::get<QStringList>(ready))) {
         return UsageError{parserComplaint(parser.parser)};
     }
@@ -238,14 +334,14 @@ std::optional<Language> languageAsked(const QStringList& arguments)
     return std::nullopt;
 }
 
-QString commandLineHelp()
+QString commandLineHelp(std::span<const ServerOption> servers)
 {
-    const Parser parser;
-    QString help = localisedHelp(parser.parser.applicationDescription(), parser.options);
+    const Parser parser{ServerOptions(servers)};
+    QString help = localisedHelp(parser.parser.applicationDescription(), parser.inHelpOrder());
     // A value that may be left out shown as such (the same width as Qt's <>).
-    for (const CommandLineOption& row : commandLineOptions()) {
-        const QString name = QStringLiteral("--") + QLatin1String(row.name);
-        if (row.valueName && valueIsOptional(name)) {
+    for (const ServerOption& row : servers) {
+        if (row.valueName) {
+            const QString name = optionName(row.name);
             const QString value = QLatin1String(row.valueName);
             help.replace(name + QStringLiteral(" <") + value + QLatin1Char('>'),
                          name + QStringLiteral(" [") + value + QLatin1Char(']'));

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "Language.h"
+#include "ServerOption.h"
 #include "SweepPlan.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <variant>
 
 // What the user asked for on the command line.
@@ -28,15 +31,14 @@ struct Invocation
         Version,
     };
     Mode mode = Mode::Window;
-    std::optional<QString> port;      // --port, for this run only
-    QString frequency;                // --set
-    QString memoryName;               // --memory
-    QString memoryFile;               // --import-memories, --export-memories ("-": stdout)
-    SweepSettings sweep;              // --sweep, --dwell, --repeat
-    std::optional<QString> listen;    // --listen; empty for the default address
-    std::optional<QString> scpi;      // --scpi; likewise
-    std::optional<QString> vxi11;     // --vxi11; likewise
-    bool vxi11AlternatePorts = false; // --vxi11-alternate-ports
+    std::optional<QString> port; // --port, for this run only
+    QString frequency;           // --set
+    QString memoryName;          // --memory
+    QString memoryFile;          // --import-memories, --export-memories ("-": stdout)
+    SweepSettings sweep;         // --sweep, --dwell, --repeat
+    // The servers' options given, by name: an address as written (empty
+    // for the default), a setting with no value.
+    QMap<QString, QString> serverOptions;
     std::optional<Language> language; // --language, for this run only
     bool window = true;               // false with --no-window
     // --ppm, --offset and --multiplier: the synthesizer's setup for this
@@ -52,14 +54,16 @@ struct UsageError
     QString message;
 };
 
-// arguments includes the program's name, as QCoreApplication::arguments().
-std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments);
+// arguments includes the program's name, as QCoreApplication::arguments();
+// servers: the servers' options, in the order --help shows them.
+std::variant<Invocation, UsageError> parseCommandLine(const QStringList& arguments,
+                                                      std::span<const ServerOption> servers);
 
 // The language --language names, read before the rest so that every text
 // of the run, a usage error's included, is in it; nothing when it names
 // none (the parser then says so).
 std::optional<Language> languageAsked(const QStringList& arguments);
 
-QString commandLineHelp();
+QString commandLineHelp(std::span<const ServerOption> servers);
 // orlend --version: the version and the licence.
 QString versionText(const QString& version);

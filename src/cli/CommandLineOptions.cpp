@@ -88,19 +88,6 @@ Problem readPort(const QCommandLineParser&, const QString& value, Invocation& in
     return std::nullopt;
 }
 
-template <std::optional<QString> Invocation::*server>
-Problem readServer(const QCommandLineParser&, const QString& value, Invocation& invocation)
-{
-    invocation.*server = value;
-    return std::nullopt;
-}
-
-Problem readAlternatePorts(const QCommandLineParser&, const QString&, Invocation& invocation)
-{
-    invocation.vxi11AlternatePorts = true;
-    return std::nullopt;
-}
-
 Problem readNoWindow(const QCommandLineParser&, const QString&, Invocation& invocation)
 {
     invocation.window = false;
@@ -192,27 +179,8 @@ constexpr CommandLineOption kOptions[] = {
     {nullptr, "repeat", "N",
      QT_TRANSLATE_NOOP("CommandLine", "--sweep を繰り返す回数（既定 1。0 で Ctrl+C まで）。"),
      OptionPhase::Sweep, readRepeat},
-    {nullptr, "listen", "ADDR:PORT",
-     QT_TRANSLATE_NOOP("CommandLine", "rigctld プロトコルのリモート制御を受け付けます"
-                                      "（既定 127.0.0.1:4532。ADDR:PORT または PORT で変更）。"),
-     OptionPhase::Setup, readServer<&Invocation::listen>},
-    {nullptr, "scpi", "ADDR:PORT",
-     QT_TRANSLATE_NOOP("CommandLine", "SCPI（計測器の制御）を生のソケットで受け付けます"
-                                      "（既定 127.0.0.1:5025。ADDR:PORT または PORT で変更）。"),
-     OptionPhase::Setup, readServer<&Invocation::scpi>},
-    {nullptr, "vxi11", "ADDR",
-     QT_TRANSLATE_NOOP("CommandLine",
-                       "VXI-11（LAN の計測器、TCPIP::ADDR::INSTR）を受け付けます（既定 "
-                       "127.0.0.1）。計測器のソフトウェアはポート 111 で orlend を見つけます。"),
-     OptionPhase::Setup, readServer<&Invocation::vxi11>},
-    {nullptr, "vxi11-alternate-ports", nullptr,
-     QT_TRANSLATE_NOOP("CommandLine", "VXI-11 のコアチャネルを 2 つのポートで受け付け、"
-                                      "リンクごとに案内するポートを替えます"
-                                      "（古いファームウェアの Siglent のオシロスコープ向け）。"),
-     OptionPhase::Setup, readAlternatePorts},
     {nullptr, "no-window", nullptr,
-     QT_TRANSLATE_NOOP("CommandLine",
-                       "--listen、--scpi や --vxi11 とともに、ウィンドウなしで動きます。"),
+     QT_TRANSLATE_NOOP("CommandLine", "%1 とともに、ウィンドウなしで動きます。"),
      OptionPhase::Setup, readNoWindow},
     {nullptr, "ppm", "PPM",
      QT_TRANSLATE_NOOP("CommandLine", "この実行での基準周波数の補正（ppm、例: 20、-3.5）。"),
@@ -250,9 +218,23 @@ constexpr bool eachNameOnce()
 }
 static_assert(eachNameOnce(), "two options claim one name");
 
+// The servers' options come right before --no-window, which goes with them.
+constexpr std::size_t kServerOptionsPlace = [] {
+    std::size_t place = 0;
+    while (std::string_view(kOptions[place].name) != "no-window") {
+        ++place;
+    }
+    return place;
+}();
+
 } // namespace
 
 std::span<const CommandLineOption> commandLineOptions()
 {
     return kOptions;
+}
+
+std::size_t serverOptionsPlace()
+{
+    return kServerOptionsPlace;
 }

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -23,7 +24,9 @@ struct CommandLineOption
     const char* letter; // nullptr: the long name only
     const char* name;
     const char* valueName; // nullptr: it takes no value
-    const char* help;      // in the "CommandLine" context of the translations
+    // In the "CommandLine" context of the translations; %1 stands for the
+    // servers' addresses' options ("--a, --b or --c").
+    const char* help;
     OptionPhase phase;
     // Reads the option into the invocation: nothing, or what is wrong with
     // it (a usage error).
@@ -33,3 +36,5 @@ struct CommandLineOption
 
 // Every option, in the order --help shows them.
 std::span<const CommandLineOption> commandLineOptions();
+// Where the servers' options go among them: before this many.
+std::size_t serverOptionsPlace();

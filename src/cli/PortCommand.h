@@ -7,7 +7,7 @@
 class SynthesizerLine;
 
 // A command-line mode that puts frames on the synthesizer's line: --set,
-// --memory, --sweep, --listen --no-window. Each borrows the parts of the
+// --memory, --sweep, servers with --no-window. Each borrows the parts of the
 // line it uses. It runs in the event loop, so that a termination signal
 // ends it as cleanly as its own end does.
 class PortCommand : public QObject

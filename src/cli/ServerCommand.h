@@ -20,7 +20,7 @@ struct ServerToListen
     const RemoteControlText::Server& kind;
 };
 
-// orlend --listen ... --scpi ... --vxi11 ... --no-window: the servers alone, as a
+// The servers the command line asked for, with --no-window: alone, as a
 // service runs them, until a termination signal.
 class ServerCommand final : public PortCommand
 {

@@ -14,7 +14,7 @@ inline constexpr int kSent = 0;
 inline constexpr int kRefusedInput = 1;
 inline constexpr int kBadUsage = 2;
 inline constexpr int kPortFailure = 3;
-// A server cannot listen where it was asked to (--listen, --scpi).
+// A server cannot listen where the command line asked it to.
 inline constexpr int kCannotListen = 4;
 } // namespace SetCommandStatus
 

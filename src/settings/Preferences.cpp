@@ -22,11 +22,7 @@ QString deviceKey(const QString& device, const char* setting)
 }
 
 const QString kPortKey = QStringLiteral("serial/port");
-const QString kRemoteControlKey = QStringLiteral("remote/enabled");
 const QString kLanguageKey = QStringLiteral("window/language");
-const QString kScpiKey = QStringLiteral("scpi/enabled");
-const QString kVxi11Key = QStringLiteral("vxi11/enabled");
-const QString kVxi11AlternatePortsKey = QStringLiteral("vxi11/alternatePorts");
 const QString kLiveTuningKey = QStringLiteral("window/liveTuning");
 const QString kMemoriesKey = QStringLiteral("memories");
 // A device path, however unusual, is no longer than this.
@@ -251,11 +247,6 @@ std::optional<QString> Preferences::setMemories(const FrequencyMemories& memorie
     return save();
 }
 
-bool Preferences::remoteControl() const
-{
-    return switchSetting(kRemoteControlKey, translate("Preferences", "リモート制御"));
-}
-
 std::optional<Language> Preferences::rememberedLanguage()
 {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
@@ -285,39 +276,6 @@ std::optional<QString> Preferences::setLanguage(Language language)
     return save();
 }
 
-bool Preferences::scpi() const
-{
-    return switchSetting(kScpiKey, QStringLiteral("SCPI"));
-}
-
-std::optional<QString> Preferences::setScpi(bool on)
-{
-    m_settings->setValue(kScpiKey, on);
-    return save();
-}
-
-bool Preferences::vxi11() const
-{
-    return switchSetting(kVxi11Key, QStringLiteral("VXI-11"));
-}
-
-std::optional<QString> Preferences::setVxi11(bool on)
-{
-    m_settings->setValue(kVxi11Key, on);
-    return save();
-}
-
-bool Preferences::vxi11AlternatePorts() const
-{
-    return switchSetting(kVxi11AlternatePortsKey, QStringLiteral("VXI-11"));
-}
-
-std::optional<QString> Preferences::setVxi11AlternatePorts(bool on)
-{
-    m_settings->setValue(kVxi11AlternatePortsKey, on);
-    return save();
-}
-
 bool Preferences::liveTuning() const
 {
     return switchSetting(kLiveTuningKey, translate("Preferences", "ライブ同調"));
@@ -342,8 +300,13 @@ bool Preferences::switchSetting(const QString& key, const QString& what) const
     return text == QLatin1String("true");
 }
 
-std::optional<QString> Preferences::setRemoteControl(bool on)
+bool Preferences::isOn(const PreferenceSwitch& choice) const
 {
-    m_settings->setValue(kRemoteControlKey, on);
+    return switchSetting(QLatin1String(choice.key), translate("Preferences", choice.name));
+}
+
+std::optional<QString> Preferences::setOn(const PreferenceSwitch& choice, bool on)
+{
+    m_settings->setValue(QLatin1String(choice.key), on);
     return save();
 }

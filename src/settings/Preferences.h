@@ -2,6 +2,7 @@
 
 #include "FrequencyMemory.h"
 #include "Language.h"
+#include "PreferenceSwitch.h"
 #include "SynthesizerSetup.h"
 
 #include <QSet>
@@ -40,9 +41,9 @@ public:
     // on with the choice for this run.
     std::optional<QString> setPort(const QString& device);
 
-    // Whether remote control is on, and where it listens.
-    bool remoteControl() const;
-    std::optional<QString> setRemoteControl(bool on);
+    // Whether the user left a switch on (off where it was never set).
+    bool isOn(const PreferenceSwitch& choice) const;
+    std::optional<QString> setOn(const PreferenceSwitch& choice, bool on);
     // The language picked in the menu, read before anything else of a run
     // (and silently: what is wrong in the file is told once the run speaks
     // its language).
@@ -50,15 +51,6 @@ public:
     // The language the user picked in the menu; nothing: the desktop's.
     std::optional<Language> language() const;
     std::optional<QString> setLanguage(Language language);
-    // Whether the SCPI server is on.
-    bool scpi() const;
-    std::optional<QString> setScpi(bool on);
-    // Whether the VXI-11 server is on.
-    bool vxi11() const;
-    std::optional<QString> setVxi11(bool on);
-    // Whether the VXI-11 core channel alternates between two ports.
-    bool vxi11AlternatePorts() const;
-    std::optional<QString> setVxi11AlternatePorts(bool on);
 
     // The named frequencies, in the user's order, as the file has them now
     // (another orlend may have changed them since this one last looked).

@@ -107,13 +107,6 @@ void Form31::connectEvents()
     }
     connect(m_menu, &WindowMenu::portChosen, this, &Form31::choosePort);
     connect(m_menu, &WindowMenu::otherPortAsked, this, &Form31::askForOtherPort);
-    connect(m_menu, &WindowMenu::remoteControlToggled, this, &Form31::remoteControlToggled);
-    connect(m_menu, &WindowMenu::scpiToggled, this, &Form31::scpiToggled);
-    connect(m_menu, &WindowMenu::vxi11Toggled, this, &Form31::vxi11Toggled);
-    connect(m_menu, &WindowMenu::vxi11AlternatePortsToggled, this, [this](bool on) {
-        m_menu->state().vxi11AlternatePorts = on;
-        emit vxi11AlternatePortsToggled(on);
-    });
     connect(m_menu, &WindowMenu::languageChosen, this, &Form31::languageChosen);
     connect(m_menu, &WindowMenu::liveTuningToggled, this, [this](bool on) {
         m_menu->state().liveTuning = on;
@@ -227,29 +220,6 @@ void Form31::tuneIfLive()
     if (std::holds_alternative<std::int32_t>(m_setFrequency.settableDial(*frequencyHz))) {
         sendPaced(*frequencyHz);
     }
-}
-
-void Form31::setRemoteControlState(bool on, const QString& address)
-{
-    m_menu->state().remoteControlOn = on;
-    m_menu->state().remoteControlAddress = address;
-}
-
-void Form31::setScpiState(bool on, const QString& address)
-{
-    m_menu->state().scpiOn = on;
-    m_menu->state().scpiAddress = address;
-}
-
-void Form31::setVxi11State(bool on, const QString& address)
-{
-    m_menu->state().vxi11On = on;
-    m_menu->state().vxi11Address = address;
-}
-
-void Form31::setVxi11AlternatePorts(bool on)
-{
-    m_menu->state().vxi11AlternatePorts = on;
 }
 
 void Form31::setLiveTuning(bool on)

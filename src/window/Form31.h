@@ -66,17 +66,12 @@ public:
     // through tuned()); off, only Set sends.
     void setLiveTuning(bool on);
     bool liveTuning() const;
-    // Whether remote control is on, for the menu's check mark; where from.
-    void setRemoteControlState(bool on, const QString& address);
+    // The window's menu, for the switches the program adds to it.
+    WindowMenu& menu() { return *m_menu; }
     // The language of this run, checked in the menu.
     void setLanguage(Language language);
     // Something the user should know that is no problem, in a box.
     void showNotice(const QString& text);
-    // Likewise for the SCPI server, and the VXI-11 server.
-    void setScpiState(bool on, const QString& address);
-    void setVxi11State(bool on, const QString& address);
-    // Whether the menu shows VXI-11's ports alternating.
-    void setVxi11AlternatePorts(bool on);
     // A problem outside the Set button's way (remote control, the settings), in a
     // box in front of the window.
     void showProblem(const QString& text);
@@ -87,15 +82,6 @@ public:
 signals:
     // The user picked a port in the menu; the caller remembers it.
     void portChosen(const QString& device);
-    // The user turned remote control on or off in the menu.
-    void remoteControlToggled(bool on);
-    // The user turned the SCPI server on or off in the menu; likewise
-    // VXI-11.
-    void scpiToggled(bool on);
-    void vxi11Toggled(bool on);
-    // The user turned VXI-11's alternating ports on or off in the menu; the
-    // menu shows it already, the caller does the rest.
-    void vxi11AlternatePortsToggled(bool on);
     // The user picked a language in the menu.
     void languageChosen(Language language);
     // The user changed the synthesizer's setup on the port in use; the

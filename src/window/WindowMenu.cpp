@@ -13,26 +13,7 @@ void WindowMenu::exec(const QPoint& globalPosition, const QString& device,
     const State& state = m_state;
     QMenu menu(m_window);
     addPorts(menu, device);
-    for (const ServerItem& item : {
-             ServerItem{
-                 "remoteControl", state.remoteControlOn,
-                 tr("リモート制御（rigctld、%1）を受け付ける(&R)").arg(state.remoteControlAddress),
-                 tr("リモート制御（rigctld）を受け付ける(&R)"), &WindowMenu::remoteControlToggled},
-             ServerItem{"scpi", state.scpiOn,
-                        tr("SCPI（計測器の制御、%1）を受け付ける(&I)").arg(state.scpiAddress),
-                        tr("SCPI（計測器の制御）を受け付ける(&I)"), &WindowMenu::scpiToggled},
-             ServerItem{"vxi11", state.vxi11On,
-                        tr("VXI-11（LAN の計測器、%1）を受け付ける(&V)").arg(state.vxi11Address),
-                        tr("VXI-11（LAN の計測器）を受け付ける(&V)"), &WindowMenu::vxi11Toggled},
-         }) {
-        addServer(menu, item);
-    }
-    QAction* alternate = menu.addAction(
-        tr("VXI-11 のポートをリンクごとに替える（古い Siglent のオシロスコープ向け）(&A)"));
-    alternate->setObjectName(QStringLiteral("vxi11AlternatePorts"));
-    alternate->setCheckable(true);
-    alternate->setChecked(state.vxi11AlternatePorts);
-    connect(alternate, &QAction::toggled, this, &WindowMenu::vxi11AlternatePortsToggled);
+    addSwitches(menu);
     QAction* live = menu.addAction(tr("操作したらすぐ送る（ライブ同調）(&L)"));
     live->setObjectName(QStringLiteral("liveTuning"));
     live->setCheckable(true);
@@ -49,13 +30,34 @@ void WindowMenu::exec(const QPoint& globalPosition, const QString& device,
     menu.exec(globalPosition);
 }
 
-void WindowMenu::addServer(QMenu& menu, const ServerItem& item)
+int WindowMenu::addSwitch(const SwitchEntry& entry)
 {
-    QAction* action = menu.addAction(item.on ? item.whileOn : item.whileOff);
-    action->setObjectName(QString::fromLatin1(item.objectName));
-    action->setCheckable(true);
-    action->setChecked(item.on);
-    connect(action, &QAction::toggled, this, item.toggled);
+    m_switches.push_back({entry, false, {}});
+    return static_cast<int>(m_switches.size()) - 1;
+}
+
+void WindowMenu::setSwitch(int entry, bool on, const QString& whereOn)
+{
+    Switch& shown = m_switches.at(static_cast<std::size_t>(entry));
+    shown.on = on;
+    shown.whereOn = whereOn;
+}
+
+void WindowMenu::addSwitches(QMenu& menu)
+{
+    for (std::size_t i = 0; i < m_switches.size(); ++i) {
+        const Switch& shown = m_switches[i];
+        QString text = shown.on ? shown.entry.whileOn : shown.entry.whileOff;
+        if (shown.on && text.contains(QLatin1String("%1"))) {
+            text = text.arg(shown.whereOn);
+        }
+        QAction* action = menu.addAction(text);
+        action->setObjectName(shown.entry.objectName);
+        action->setCheckable(true);
+        action->setChecked(shown.on);
+        connect(action, &QAction::toggled, this,
+                [this, entry = static_cast<int>(i)](bool on) { emit switchToggled(entry, on); });
+    }
 }
 
 void WindowMenu::addPorts(QMenu& menu, const QString& current)

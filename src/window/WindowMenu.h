@@ -14,10 +14,10 @@ class QMenu;
 class QPoint;
 class QWidget;
 
-// The window's context menu: the serial port, remote control, SCPI, live tuning,
-// the memories, a sweep and the synthesizer's setup. Built each time it
-// opens, so that the window's start does not pay for it and it lists the
-// ports as they are then.
+// The window's context menu: the serial port, the switches the program
+// adds (its servers), live tuning, the memories, a sweep and the
+// synthesizer's setup. Built each time it opens, so that the window's start
+// does not pay for it and it lists the ports as they are then.
 class WindowMenu final : public QObject
 {
     Q_OBJECT
@@ -28,18 +28,25 @@ public:
     // What the menu shows checked, the window's one record of it.
     struct State
     {
-        bool remoteControlOn = false;
-        QString remoteControlAddress;
-        bool scpiOn = false;
-        QString scpiAddress;
-        bool vxi11On = false;
-        QString vxi11Address;
-        bool vxi11AlternatePorts = false;
         bool liveTuning = false;
         Language language = Language::Japanese;
     };
 
+    // A check item the program adds after the ports, in the order added
+    // (a server, a setting of one): its text while on may say where (%1).
+    struct SwitchEntry
+    {
+        QString objectName;
+        QString whileOn;
+        QString whileOff;
+    };
+
     explicit WindowMenu(QWidget* window);
+
+    // Adds a switch, off; its number, for setSwitch() and switchToggled().
+    int addSwitch(const SwitchEntry& entry);
+    // What the switch shows: checked or not, and where while on.
+    void setSwitch(int entry, bool on, const QString& whereOn = {});
 
     void setPortLister(PortLister lister) { m_portLister = std::move(lister); }
     State& state() { return m_state; }
@@ -51,10 +58,8 @@ public:
 signals:
     void portChosen(const QString& device);
     void otherPortAsked();
-    void remoteControlToggled(bool on);
-    void scpiToggled(bool on);
-    void vxi11Toggled(bool on);
-    void vxi11AlternatePortsToggled(bool on);
+    // The user toggled a switch; the menu shows what it is told next.
+    void switchToggled(int entry, bool on);
     void liveTuningToggled(bool on);
     void languageChosen(Language language);
     void memoryRecalled(const QString& name);
@@ -65,20 +70,18 @@ signals:
 
 private:
     void addPorts(QMenu& menu, const QString& device);
-    // A server's check item: its text says where it listens while on.
-    struct ServerItem
-    {
-        const char* objectName;
-        bool on;
-        QString whileOn;
-        QString whileOff;
-        void (WindowMenu::*toggled)(bool);
-    };
-    void addServer(QMenu& menu, const ServerItem& item);
+    void addSwitches(QMenu& menu);
     void addMemories(QMenu& menu, const FrequencyMemories& memories);
     void addLanguages(QMenu& menu, Language current);
 
     QWidget* m_window;
     State m_state;
+    struct Switch
+    {
+        SwitchEntry entry;
+        bool on = false;
+        QString whereOn;
+    };
+    std::vector<Switch> m_switches;
     PortLister m_portLister = [] { return std::vector<PortInfo>{}; };
 };

@@ -8,6 +8,7 @@
 #include "LineTarget.h"
 #include "Preferences.h"
 #include "RemoteServers.h"
+#include "ServersAsked.h"
 #include "TestSuite.h"
 #include "WindowServers.h"
 
@@ -33,7 +34,6 @@ struct WindowWithServers
 {
     explicit WindowWithServers(const QByteArray& settings) : settingsPath(written(home, settings))
     {
-        wireServers(*window.form, preferences, servers, ServerAddresses{});
     }
 
     // Runs look on the window's menu while it is open.
@@ -72,6 +72,7 @@ struct WindowWithServers
     LineTarget target{window.line.pacer()};
     RemoteServers servers{target};
     Preferences preferences{settingsPath};
+    WindowServers switches{*window.form, preferences, servers, ServersAsked{}};
 };
 
 // Whether a TCP connection to the loopback's port is taken.

@@ -7,6 +7,8 @@
 #include "LineTarget.h"
 #include "Preferences.h"
 #include "RemoteServers.h"
+#include "ServerTable.h"
+#include "ServersAsked.h"
 #include "TestSuite.h"
 #include "Vxi11Reach.h"
 #include "Vxi11Server.h"
@@ -14,6 +16,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <string_view>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -45,23 +49,45 @@ private:
     int m_fd;
 };
 
+// The program's VXI-11 server.
+const ServerRow& vxi11Row()
+{
+    for (const ServerRow& row : serverRows()) {
+        if (std::string_view(row.option.name) == "vxi11") {
+            return row;
+        }
+    }
+    qFatal("no VXI-11 server");
+}
+
+// What the command line asks: VXI-11 on the loopback, its ports
+// alternating or not.
+ServersAsked vxi11Asked(bool alternatingPorts)
+{
+    ServersAsked asked;
+    asked.addresses.emplace(&vxi11Row(), ListenAddress{"127.0.0.1", 0});
+    if (alternatingPorts) {
+        asked.settings.insert(&vxi11Row().settings.front());
+    }
+    return asked;
+}
+
 // The window with its servers wired, VXI-11 asked for on the loopback.
 struct WindowWithVxi11
 {
     explicit WindowWithVxi11(bool alternatingPorts)
+        : switches(*window.form, preferences, servers, vxi11Asked(alternatingPorts))
     {
-        ServerAddresses addresses;
-        addresses.vxi11 = ListenAddress{"127.0.0.1", 0};
-        addresses.vxi11AlternatePorts = alternatingPorts;
-        wireServers(*window.form, preferences, servers, addresses);
     }
-    const Vxi11Reach& reach() { return servers.vxi11().reach(); }
+    Vxi11Server& vxi11() { return static_cast<Vxi11Server&>(servers.server(vxi11Row())); }
+    const Vxi11Reach& reach() { return vxi11().reach(); }
 
     QTemporaryDir home;
     Preferences preferences{home.filePath(QStringLiteral("orlend.conf"))};
     Window window;
     LineTarget target{window.line.pacer()};
     RemoteServers servers{target};
+    WindowServers switches;
 };
 
 } // namespace
@@ -84,7 +110,7 @@ private slots:
         const Port111Taken taken;
         WindowWithVxi11 shown(alternatingPorts);
         QTRY_COMPARE_WITH_TIMEOUT(shown.window.boxes.shown.size(), std::size_t(1), 5000);
-        QVERIFY(shown.servers.vxi11().isListening());
+        QVERIFY(shown.vxi11().isListening());
         QCOMPARE(shown.reach().finding, Vxi11Reach::Finding::PortmapperRefused);
         QCOMPARE(shown.reach().corePorts.size(), std::size_t(alternatingPorts ? 2 : 1));
         const RecordingMessageBoxes::Box& box = shown.window.boxes.shown[0];

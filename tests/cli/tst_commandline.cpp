@@ -2,6 +2,7 @@
 #include "FakeSerialPort.h"
 #include "Language.h"
 #include "PortList.h"
+#include "ServerTable.h"
 #include "SetCommand.h"
 #include "SynthesizerLine.h"
 #include "SynthesizerSetup.h"
@@ -27,7 +28,7 @@ void row(const char* name, QStringList arguments, const char* expected)
 QString readBack(const QStringList& arguments,
                  const std::function<QStringList(const Invocation&)>& describe)
 {
-    const auto parsed = parseCommandLine(arguments);
+    const auto parsed = parseCommandLine(arguments, serverOptions());
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         return usage->message.isEmpty() ? QStringLiteral("usage without a message")
                                         : QStringLiteral("usage");
@@ -93,7 +94,8 @@ private slots:
                                                  invocation.frequency.isEmpty()
                                                      ? QStringLiteral("-")
                                                      : invocation.frequency,
-                                                 invocation.listen.value_or(QStringLiteral("-")),
+                                                 invocation.serverOptions.value(
+                                                     QStringLiteral("listen"), QStringLiteral("-")),
                                                  invocation.window ? QStringLiteral("window")
                                                                    : QStringLiteral("none")};
                           }),
@@ -159,7 +161,7 @@ private slots:
     void serverOptionsAreRefusedBesideARunThatEnds()
     {
         QFETCH(QStringList, arguments);
-        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments);
+        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments, serverOptions());
         QVERIFY2(std::holds_alternative<UsageError>(parsed), "accepted");
         const QString message = std::get<UsageError>(parsed).message;
         QVERIFY2(message.contains(arguments.constFirst()), qPrintable(message));
@@ -192,8 +194,10 @@ private slots:
         QCOMPARE(readBack(arguments,
                           [](const Invocation& invocation) {
                               return QStringList{modeName(invocation.mode),
-                                                 invocation.vxi11.value_or(QStringLiteral("-")),
-                                                 invocation.vxi11AlternatePorts
+                                                 invocation.serverOptions.value(
+                                                     QStringLiteral("vxi11"), QStringLiteral("-")),
+                                                 invocation.serverOptions.contains(
+                                                     QStringLiteral("vxi11-alternate-ports"))
                                                      ? QStringLiteral("alternate")
                                                      : QStringLiteral("one port"),
                                                  invocation.window ? QStringLiteral("window")
@@ -222,7 +226,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, named);
-        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments);
+        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments, serverOptions());
         QVERIFY(std::holds_alternative<UsageError>(parsed));
         const QString message = std::get<UsageError>(parsed).message;
         QVERIFY2(message.contains(named), qPrintable(message));
@@ -309,7 +313,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, limit);
-        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments);
+        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments, serverOptions());
         const QString message = std::get<UsageError>(parsed).message;
         QVERIFY2(message.contains(QStringLiteral(" %1 ").arg(limit)), qPrintable(message));
         QVERIFY2(message.contains(arguments.last()), qPrintable(message));
@@ -358,7 +362,7 @@ private slots:
         if (english) {
             QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
         }
-        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments);
+        const auto parsed = parseCommandLine(QStringList{"orlend"} + arguments, serverOptions());
         QVERIFY2(std::holds_alternative<UsageError>(parsed), "accepted");
         QCOMPARE(std::get<UsageError>(parsed).message, told);
     }
@@ -378,7 +382,7 @@ private slots:
         if (english) {
             QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
         }
-        const QString help = commandLineHelp();
+        const QString help = commandLineHelp(serverOptions());
         QVERIFY(help.contains(QStringLiteral("--vxi11-alternate-ports")));
         for (const QString& line : help.split(QLatin1Char('\n'))) {
             qsizetype columns = 0;
@@ -392,7 +396,8 @@ private slots:
 
     void unknownOptionsAreNamed()
     {
-        const auto parsed = parseCommandLine({QStringLiteral("orlend"), QStringLiteral("--frob")});
+        const auto parsed =
+            parseCommandLine({QStringLiteral("orlend"), QStringLiteral("--frob")}, serverOptions());
         QVERIFY(std::get<UsageError>(parsed).message.contains(QStringLiteral("frob")));
     }
 

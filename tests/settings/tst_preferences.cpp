@@ -10,6 +10,9 @@
 
 namespace {
 
+// A switch as the program remembers one (its rigctl server's).
+constexpr PreferenceSwitch kRemoteControl{"remote/enabled", "リモート制御"};
+
 // A settings file written by hand, as a user edits one: QSettings keeps the
 // files it wrote itself in memory.
 QString writtenSettings(const QTemporaryDir& directory, const QByteArray& content)
@@ -47,9 +50,9 @@ private slots:
         Preferences(file).setPort(QStringLiteral("/dev/serial/by-id/usb-FTDI-if00-port0"));
         QCOMPARE(Preferences(file).port(),
                  std::optional<QString>(QStringLiteral("/dev/serial/by-id/usb-FTDI-if00-port0")));
-        QVERIFY(!Preferences(file).remoteControl());
-        Preferences(file).setRemoteControl(true);
-        QVERIFY(Preferences(file).remoteControl());
+        QVERIFY(!Preferences(file).isOn(kRemoteControl));
+        Preferences(file).setOn(kRemoteControl, true);
+        QVERIFY(Preferences(file).isOn(kRemoteControl));
     }
 
     void theLastFrequencyIsRememberedForEachDevice()
@@ -102,7 +105,7 @@ private slots:
         QVERIFY(told);
         QVERIFY2(told->contains(QStringLiteral("に書き込めません")), qPrintable(*told));
         QVERIFY(told->contains(QStringLiteral("blocker/orlend.conf")));
-        QCOMPARE(preferences.setRemoteControl(true), std::nullopt);
+        QCOMPARE(preferences.setOn(kRemoteControl, true), std::nullopt);
         QCOMPARE(preferences.setPort(QStringLiteral("/dev/ttyUSB1")), std::nullopt);
         // This run still has the choice.
         QCOMPARE(preferences.port(), std::optional<QString>(QStringLiteral("/dev/ttyUSB1")));
@@ -125,7 +128,7 @@ private slots:
         QTemporaryDir directory;
         Preferences preferences(directory.filePath(QStringLiteral("orlend.conf")));
         QCOMPARE(preferences.setPort(QStringLiteral("/dev/ttyUSB0")), std::nullopt);
-        QCOMPARE(preferences.setRemoteControl(true), std::nullopt);
+        QCOMPARE(preferences.setOn(kRemoteControl, true), std::nullopt);
     }
 
 #ifdef Q_OS_WIN
@@ -171,7 +174,7 @@ private slots:
         QTemporaryDir directory;
         const Preferences preferences(writtenSettings(directory, content));
         QCOMPARE(preferences.port(), std::nullopt);
-        QVERIFY(!preferences.remoteControl());
+        QVERIFY(!preferences.isOn(kRemoteControl));
     }
 
     // A count the program never writes is no reason to look for that many.
