@@ -3,7 +3,7 @@
 // What the fuzz targets of the protocols share: the check that aborts with
 // what was violated, and a port that keeps what reaches it.
 
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "SerialPort.h"
 
 #include <cstdint>
@@ -56,7 +56,7 @@ public:
             return;
         }
         check(lastHertz >= 0 && lastHertz <= kHighestFrequencyHz, "a frame only when in range");
-        const CommandFrame expected = encodeCommand(static_cast<std::int32_t>(lastHertz))->frame;
+        const FrequencyFrame expected = encodeFrame(static_cast<std::int32_t>(lastHertz))->frame;
         check(written.compare(written.size() - 8, 8,
                               std::string(expected.begin(), expected.end())) == 0,
               "the frame is the frequency asked for");

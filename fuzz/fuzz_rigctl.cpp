@@ -4,7 +4,7 @@
 // Checked: every line that holds a command is answered, and a blank line (NULs
 // are blanks) or a comment is not; a frame is written only for a set whose value rounds
 // into 0 … 16,777,215 Hz, and then it is exactly that frequency's frame.
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "FuzzSupport.h"
 #include "RigctlSession.h"
 #include "RigctlTarget.h"
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A NUL is a blank, as in rigctld's reading.
         const std::size_t start = line.find_first_not_of(std::string_view(" \t\r\0", 4));
         const bool holdsCommand = start != std::string_view::npos && line[start] != '#';
-        check(holdsCommand || line.size() > RigctlSession::kLongestLine || output.replies.empty(),
+        check(holdsCommand || line.size() > RigctlSession::kLongestTextLine ||
+                  output.replies.empty(),
               "a blank line or a comment is not answered");
         check(!holdsCommand || !output.replies.empty(), "a line with a command is answered");
         check(output.replies.empty() || output.replies.back() == '\n', "a reply ends its line");

@@ -7,7 +7,7 @@
 // stays true);
 // a frame is written only for a frequency in 0 … 16,777,215 Hz, and then it
 // is exactly that frequency's frame; the error queue stays bounded.
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "FuzzSupport.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"

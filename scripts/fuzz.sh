@@ -14,7 +14,7 @@ source scripts/ninja.sh
 use_ninja_in build-fuzz
 CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DORLEND_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}"
-targets=(frequency_command rigctl number_reader scpi vxi11 generator_replies)
+targets=(frequency_frame rigctl number_reader scpi vxi11 generator_replies)
 # The VXI-11 target's inputs may grow past the core program's record bound
 # (66,916 bytes, src/vxi11/Vxi11RecordBounds.h): a whole bound-size record,
 # and one past it, are among what it tries. The others' past 4,096 bytes try

@@ -9,7 +9,7 @@
 #include <string_view>
 
 // One client's protocol as a server drives it: bytes in, replies out. The
-// session frames its own input (lines, records) and keeps its own bounds.
+// session frames its own input (text lines, records) and keeps its own bounds.
 class ClientSession
 {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientSession.h"
-#include "LineFeed.h"
+#include "TextLineFeed.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,14 +18,14 @@
 class Conversation : public ClientSession
 {
 public:
-    // On a stream of its own: fed a line at a time, as a line protocol's
+    // On a stream of its own: fed a text line at a time, as a text line protocol's
     // session is, so that what is queued for the client is checked after
     // every reply; the conversation's own terminator ends each message.
     Fed feed(std::string_view bytes, std::string& answers) override
     {
-        const std::string_view line = lineToFeed(bytes);
-        feed(line, false, answers);
-        return {line.size(), false};
+        const std::string_view textLine = textLineToFeed(bytes);
+        feed(textLine, false, answers);
+        return {textLine.size(), false};
     }
 
     // The client's bytes as they arrive, split anywhere; messageEnds: the

@@ -7,7 +7,7 @@ namespace {
 // Whether held can still grow into a frame: the header, then nibbles.
 bool couldStartFrame(const std::vector<std::uint8_t>& held)
 {
-    static const CommandFrame header = encodeCommand(0)->frame;
+    static const FrequencyFrame header = encodeFrame(0)->frame;
     for (std::size_t i = 0; i < held.size(); ++i) {
         const bool fits = i < 2 ? held[i] == header[i] : held[i] <= 0x0F;
         if (!fits) {
@@ -27,11 +27,11 @@ std::vector<FrameScanner::Found> FrameScanner::feed(std::string_view bytes)
         while (!m_held.empty() && !couldStartFrame(m_held)) {
             skipOne(found);
         }
-        if (m_held.size() == std::tuple_size_v<CommandFrame>) {
-            CommandFrame frame{};
+        if (m_held.size() == std::tuple_size_v<FrequencyFrame>) {
+            FrequencyFrame frame{};
             std::copy(m_held.begin(), m_held.end(), frame.begin());
             m_held.clear();
-            found.push_back(Frame{*decodeCommand(frame), frame});
+            found.push_back(Frame{*decodeFrame(frame), frame});
         }
     }
     return found;

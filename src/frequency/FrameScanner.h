@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-// Finds whole command frames in the bytes that arrive on a line, however the
+// Finds whole frames in the bytes that arrive on a line, however the
 // bytes are split across reads. Bytes that belong to no frame are counted and
 // skipped, and the search goes on from the next byte, so garbage is never
 // taken for a frequency and a frame right after it is still found.
@@ -18,7 +18,7 @@ public:
     struct Frame
     {
         std::int32_t frequencyHz;
-        CommandFrame bytes;
+        FrequencyFrame bytes;
     };
     struct IgnoredBytes
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "SynthesizerSetup.h"
 
 #include <cstdint>

@@ -87,8 +87,8 @@ SetOutcome SetFrequencyAction::send(std::int32_t frequencyHz)
         return *failure;
     }
     const auto wireHz = static_cast<std::int32_t>(wireFrequency(frequencyHz, m_setup));
-    const std::optional<EncodedCommand> command = encodeCommand(wireHz);
-    const CommandFrame& frame = command->frame;
+    const std::optional<EncodedFrame> encoded = encodeFrame(wireHz);
+    const FrequencyFrame& frame = encoded->frame;
     if (m_port.OutBufferSize() - m_port.OutBufferCount() < static_cast<int>(frame.size())) {
         return TransmitQueueFull{};
     }

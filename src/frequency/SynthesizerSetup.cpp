@@ -1,6 +1,6 @@
 #include "SynthesizerSetup.h"
 
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "NumberReader.h"
 
 #include <cmath>

@@ -26,7 +26,7 @@ FramePacer::FramePacer(SetFrequencyAction& action, std::chrono::microseconds fra
 
 std::chrono::microseconds FramePacer::synthesizerFrameTime()
 {
-    const double seconds = std::tuple_size_v<CommandFrame> *
+    const double seconds = std::tuple_size_v<FrequencyFrame> *
                            secondsPerCharacter(*parsePortSettings(kSynthesizerLineSettings));
     return std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(seconds * 1e6)));
 }

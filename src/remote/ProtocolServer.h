@@ -23,7 +23,7 @@ class ProtocolServer : public QObject, public RemoteServer
 public:
     // At the limit, a new client takes the place of the one that has been
     // idle longest with nothing pending; where every client waits for an
-    // answer, the newcomer is refused with a line that says why. A session
+    // answer, the newcomer is refused with a text line that says why. A session
     // may let its connection give way even while it waits (after every
     // idle one), or keep it whatever comes (ClientSession::place()).
     static constexpr int kMostClients = 16;
@@ -32,7 +32,7 @@ public:
     explicit ProtocolServer(SessionFactory makeSession, QObject* parent = nullptr);
 
     // What a newcomer refused for want of room is told, for a protocol of
-    // lines (the default says why); empty: the connection just closes.
+    // text lines (the default says why); empty: the connection just closes.
     void setRefusal(std::string refusal) { m_refusal = std::move(refusal); }
     // Nothing when listening; otherwise the system's reason.
     std::optional<QString> listen(const ListenAddress& address) override;

@@ -81,7 +81,7 @@ template <typename Row, std::size_t N> constexpr bool eachNameOnce(const Row (&r
     return true;
 }
 
-// A NUL ends a word as a blank does, as rigctld's own reading of a line.
+// A NUL ends a word as a blank does, as rigctld's own reading of a text line.
 bool isBlank(char character)
 {
     return character == ' ' || character == '\t' || character == '\r' || character == '\0';
@@ -201,14 +201,14 @@ void RigctlSession::executeNext()
 {
     const std::optional<char> separator = readPrefix();
     if (!separator) {
-        return; // the line's end, or a comment to it
+        return; // the text line's end, or a comment to it
     }
     Call call{RigctlReply(*separator), {}};
     const std::string_view name = readName();
     const Command* command = name.empty() ? nullptr : findCommand(name);
     if (!command) {
         // Nothing after it can be trusted to be a command.
-        m_at = m_line.size();
+        m_at = m_textLine.size();
         answerInTurn(call.reply.finish(
             name.empty() ? RigError::kInvalidArgument : RigError::kNotAvailable, Answer::Report));
         return;
@@ -255,15 +255,15 @@ bool RigctlSession::nextIsSet()
 
 std::optional<char> RigctlSession::readPrefix()
 {
-    while (m_at < m_line.size() && isBlank(m_line[m_at])) {
+    while (m_at < m_textLine.size() && isBlank(m_textLine[m_at])) {
         ++m_at;
     }
-    if (m_at == m_line.size()) {
+    if (m_at == m_textLine.size()) {
         return std::nullopt;
     }
-    const auto first = static_cast<unsigned char>(m_line[m_at]);
+    const auto first = static_cast<unsigned char>(m_textLine[m_at]);
     if (first == '#') {
-        m_at = m_line.size();
+        m_at = m_textLine.size();
         return std::nullopt;
     }
     // A leading punctuation mark asks for the extended response protocol
@@ -277,29 +277,29 @@ std::optional<char> RigctlSession::readPrefix()
 
 std::string_view RigctlSession::readName()
 {
-    if (m_at < m_line.size() && m_line[m_at] == '\\') {
+    if (m_at < m_textLine.size() && m_textLine[m_at] == '\\') {
         const std::size_t start = m_at;
-        while (m_at < m_line.size() && !isBlank(m_line[m_at])) {
+        while (m_at < m_textLine.size() && !isBlank(m_textLine[m_at])) {
             ++m_at;
         }
-        return std::string_view(m_line).substr(start, m_at - start);
+        return std::string_view(m_textLine).substr(start, m_at - start);
     }
-    if (m_at < m_line.size() && !isBlank(m_line[m_at])) {
-        return std::string_view(m_line).substr(m_at++, 1);
+    if (m_at < m_textLine.size() && !isBlank(m_textLine[m_at])) {
+        return std::string_view(m_textLine).substr(m_at++, 1);
     }
     return {};
 }
 
 std::string_view RigctlSession::nextWord()
 {
-    while (m_at < m_line.size() && isBlank(m_line[m_at])) {
+    while (m_at < m_textLine.size() && isBlank(m_textLine[m_at])) {
         ++m_at;
     }
     const std::size_t start = m_at;
-    while (m_at < m_line.size() && !isBlank(m_line[m_at])) {
+    while (m_at < m_textLine.size() && !isBlank(m_textLine[m_at])) {
         ++m_at;
     }
-    return std::string_view(m_line).substr(start, m_at - start);
+    return std::string_view(m_textLine).substr(start, m_at - start);
 }
 
 // The commands that are more than a value or an answer.
@@ -343,7 +343,7 @@ std::optional<int> RigctlSession::setMode(Call& call)
 std::optional<int> RigctlSession::checkVfoMode(Call& call)
 {
     if (call.reply.extended()) {
-        // rigctld's own form, one line whatever the separator.
+        // rigctld's own form, one text line whatever the separator.
         m_replies += std::string("ChkVFO: ") + (m_vfoMode ? "1" : "0") + "\n";
         return std::nullopt;
     }

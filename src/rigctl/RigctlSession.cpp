@@ -1,7 +1,7 @@
 #include "RigctlSession.h"
 
-#include "LineFeed.h"
 #include "RigctlCall.h"
+#include "TextLineFeed.h"
 
 #include <utility>
 
@@ -24,8 +24,8 @@ RigctlSession::Output RigctlSession::feed(std::string_view bytes)
 
 ClientSession::Fed RigctlSession::feed(std::string_view bytes, std::string& replies)
 {
-    const std::string_view line = lineToFeed(bytes);
-    return {line.size(), run(line, replies)};
+    const std::string_view textLine = textLineToFeed(bytes);
+    return {textLine.size(), run(textLine, replies)};
 }
 
 bool RigctlSession::run(std::string_view bytes, std::string& replies)
@@ -42,7 +42,7 @@ void RigctlSession::process()
     m_processing = true;
     m_blocked = false;
     while (!m_close) {
-        if (m_at < m_line.size()) {
+        if (m_at < m_textLine.size()) {
             if (waitingForLine() && !nextIsSet()) {
                 m_blocked = true;
                 break;
@@ -54,21 +54,21 @@ void RigctlSession::process()
         if (end == std::string::npos) {
             if (m_discarding) {
                 m_input.clear();
-            } else if (m_input.size() > kLongestLine) {
+            } else if (m_input.size() > kLongestTextLine) {
                 answerInTurn("RPRT " + std::to_string(RigError::kProtocol) + "\n");
                 m_input.clear();
                 m_discarding = true;
             }
             break;
         }
-        m_line = m_input.substr(0, end);
+        m_textLine = m_input.substr(0, end);
         m_at = 0;
         m_input.erase(0, end + 1);
         if (std::exchange(m_discarding, false)) {
-            m_line.clear();
-        } else if (m_line.size() > kLongestLine) {
+            m_textLine.clear();
+        } else if (m_textLine.size() > kLongestTextLine) {
             answerInTurn("RPRT " + std::to_string(RigError::kProtocol) + "\n");
-            m_line.clear();
+            m_textLine.clear();
         }
     }
     m_processing = false;

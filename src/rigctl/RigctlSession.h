@@ -15,8 +15,8 @@
 class RigctlTarget;
 
 // One client's conversation in Hamlib's rigctld protocol, parsed as rigctld
-// parses it: bytes in, replies out. Blank lines and # comments are skipped;
-// a line may hold several commands, each with its own prefix ("+f +m +v"),
+// parses it: bytes in, replies out. Blank text lines and # comments are
+// skipped; a text line may hold several commands, each with its own prefix ("+f +m +v"),
 // and short ones may run together ("fmv"). Every command gets exactly one
 // answer, at once, a command this program does not implement included
 // (RPRT -11), so that no client waits for a timeout; only a set waits, until
@@ -24,13 +24,13 @@ class RigctlTarget;
 // to the line at once, where the newest replaces those still waiting, so
 // that a client that pipelines sets is followed within a frame or two; any
 // other command waits until the sets before it are answered, and replies
-// keep the order of the commands. As a server drives it, it is fed a line
-// at a time.
+// keep the order of the commands. As a server drives it, it is fed a text
+// line at a time.
 class RigctlSession final : public ClientSession
 {
 public:
-    // A longer line is refused (RPRT -8) and dropped.
-    static constexpr std::size_t kLongestLine = 1024;
+    // A longer text line is refused (RPRT -8) and dropped.
+    static constexpr std::size_t kLongestTextLine = 1024;
 
     // answerReady: a set's answer has come after feed() returned; feed()
     // again (with nothing new) to collect it and what follows.
@@ -46,7 +46,7 @@ public:
     };
     // The bytes as they arrive, split anywhere; the replies ready so far.
     Output feed(std::string_view bytes);
-    // The first line of the bytes, the replies added to the caller's (whose
+    // The first text line of the bytes, the replies added to the caller's (whose
     // room a server keeps from one pass to the next); closing once the
     // client said q.
     Fed feed(std::string_view bytes, std::string& replies) override;
@@ -91,17 +91,17 @@ private:
     // caller's; whether the client said q.
     bool run(std::string_view bytes, std::string& replies);
     void process();
-    // Whether the next command of the line is a set (or nothing at all).
+    // Whether the next command of the text line is a set (or nothing at all).
     bool nextIsSet();
     // A reply ready now, sent in its command's place among the replies.
     void answerInTurn(std::string reply);
     void executeNext();
     // The next command's prefix: its separator ('\0' for the plain
-    // protocol), or nothing at the line's end or a comment.
+    // protocol), or nothing at the text line's end or a comment.
     std::optional<char> readPrefix();
     // The next command's name: a letter, or a long name with its backslash.
     std::string_view readName();
-    // The next word of the line (blanks skipped); empty at its end.
+    // The next word of the text line (blanks skipped); empty at its end.
     std::string_view nextWord();
     // A set's reply in its place: replies go out in the order of commands.
     void fill(std::uint64_t slot, std::string reply);
@@ -113,12 +113,12 @@ private:
     RigctlTarget& m_target;
     std::function<void()> m_answerReady;
     std::string m_input;
-    // The line being executed and how far.
-    std::string m_line;
+    // The text line being executed and how far.
+    std::string m_textLine;
     std::size_t m_at = 0;
     std::string m_replies;
     bool m_close = false;
-    bool m_discarding = false; // inside an overlong line
+    bool m_discarding = false; // inside an overlong text line
     // Sets not yet answered, oldest first, with their replies once known.
     std::deque<std::pair<std::uint64_t, std::optional<std::string>>> m_pendingSets;
     std::uint64_t m_nextSlot = 0;

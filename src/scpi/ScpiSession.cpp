@@ -134,7 +134,7 @@ void ScpiSession::answer(std::string_view text)
 void ScpiSession::endMessage()
 {
     if (std::exchange(m_answered, false)) {
-        // The answers' own line keeps its room for the next message.
+        // The answers' own text line keeps its room for the next message.
         m_replies.reserve(m_replies.size() + m_answerLine.size() + 1);
         m_replies += m_answerLine;
         m_replies += '\n';

@@ -23,8 +23,8 @@ using ScpiTables = std::span<const ScpiCommandTable* const>;
 // One client's conversation with the instrument in SCPI and the dialects of
 // its tables: bytes in, replies out. A message ends at a newline (outside
 // block data) or where the transport says it ends; its units run in order,
-// and the answers of its queries go out together on one line, joined by
-// ';' (a message without a query gets no line at all). Errors never
+// and the answers of its queries go out together on one text line, joined
+// by ';' (a message without a query gets no text line at all). Errors never
 // answer: they go to the queue SYSTem:ERRor? reads. Frequencies go to the
 // line at once; *OPC? and *WAI hold the rest of the conversation until
 // every frame and sweep before them has reached the line or failed to

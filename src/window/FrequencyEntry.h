@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "NumberFormat.h"
 
 #include <QObject>

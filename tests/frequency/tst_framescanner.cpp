@@ -10,7 +10,7 @@ namespace {
 
 std::string frameFor(std::int32_t frequencyHz)
 {
-    const CommandFrame frame = encodeCommand(frequencyHz)->frame;
+    const FrequencyFrame frame = encodeFrame(frequencyHz)->frame;
     return std::string(frame.begin(), frame.end());
 }
 
@@ -39,14 +39,14 @@ private slots:
     void decodingReversesEveryEncodedFrame()
     {
         for (const std::int32_t hz : {0, 1, 15, 16, 1234567, 10000000, kHighestFrequencyHz}) {
-            QCOMPARE(decodeCommand(encodeCommand(hz)->frame), std::optional<std::int32_t>(hz));
+            QCOMPARE(decodeFrame(encodeFrame(hz)->frame), std::optional<std::int32_t>(hz));
         }
-        CommandFrame badNibble = encodeCommand(10000000)->frame;
+        FrequencyFrame badNibble = encodeFrame(10000000)->frame;
         badNibble[4] = 0x10;
-        QCOMPARE(decodeCommand(badNibble), std::nullopt);
-        CommandFrame badHeader = encodeCommand(10000000)->frame;
+        QCOMPARE(decodeFrame(badNibble), std::nullopt);
+        FrequencyFrame badHeader = encodeFrame(10000000)->frame;
         badHeader[1] = 0x0D;
-        QCOMPARE(decodeCommand(badHeader), std::nullopt);
+        QCOMPARE(decodeFrame(badHeader), std::nullopt);
     }
 
     void findsFramesInTheStream_data()

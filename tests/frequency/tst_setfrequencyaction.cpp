@@ -284,7 +284,7 @@ private slots:
             return;
         }
         QCOMPARE(std::get<FrameSent>(outcome).frequencyHz, sentHz);
-        const CommandFrame frame = encodeCommand(sentHz)->frame;
+        const FrequencyFrame frame = encodeFrame(sentHz)->frame;
         QCOMPARE(port.output(), std::string(frame.begin(), frame.end()));
         QCOMPARE(action.lastSent(), std::optional<std::int32_t>(sentHz));
     }
@@ -334,7 +334,7 @@ private slots:
             QCOMPARE(QString::fromStdString(set.boxes.shown[0].text), box);
             return;
         }
-        const CommandFrame frame = encodeCommand(wireHz)->frame;
+        const FrequencyFrame frame = encodeFrame(wireHz)->frame;
         QCOMPARE(set.port.output(), std::string(frame.begin(), frame.end()));
         QCOMPARE(set.action.lastWire(), std::optional<std::int32_t>(wireHz));
         const FrequencyResult dial = computeFrequency(fields, ".");

@@ -351,14 +351,15 @@ private slots:
     {
         RecordingTarget target;
         RigctlSession session(target);
-        const std::string huge = "F " + std::string(RigctlSession::kLongestLine, '1');
+        const std::string huge = "F " + std::string(RigctlSession::kLongestTextLine, '1');
         std::string replies = session.feed(huge.substr(0, 700)).replies;
         replies += session.feed(huge.substr(700) + "\nf\n").replies;
         QCOMPARE(replies, std::string("RPRT -8\n7074000\n"));
         QVERIFY(target.sets.empty());
 
         // The longest line that is allowed still counts.
-        const std::string longest = "F " + std::string(RigctlSession::kLongestLine - 3, '0') + "5";
+        const std::string longest =
+            "F " + std::string(RigctlSession::kLongestTextLine - 3, '0') + "5";
         QCOMPARE(session.feed(longest + "\n").replies, std::string("RPRT 0\n"));
         QCOMPARE(target.sets, std::vector<std::int64_t>{5});
     }

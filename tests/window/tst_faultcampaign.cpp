@@ -1,7 +1,7 @@
 // The whole window with the real serial port, on pseudo-terminals, under the
 // faults a bench or a lab throws at it. Boxes are recorded, not shown.
 #include "Form31.h"
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "PseudoTerminal.h"
 #include "RecordingMessageBoxes.h"
 #include "ResidentMemory.h"
@@ -25,7 +25,7 @@ namespace {
 
 std::string frameFor(std::int32_t frequencyHz)
 {
-    const CommandFrame frame = encodeCommand(frequencyHz)->frame;
+    const FrequencyFrame frame = encodeFrame(frequencyHz)->frame;
     return std::string(frame.begin(), frame.end());
 }
 

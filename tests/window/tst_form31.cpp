@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen[0][0].value<SynthesizerSetup>(), (SynthesizerSetup{20000, 0, 1}));
         window.pressSet();
-        const CommandFrame corrected = encodeCommand(9999800)->frame;
+        const FrequencyFrame corrected = encodeFrame(9999800)->frame;
         QTRY_COMPARE(window.port->output().size(), std::size_t(16));
         QCOMPARE(window.port->output().substr(8), std::string(corrected.begin(), corrected.end()));
         QCOMPARE(window.status(), QStringLiteral("10,000,000Hzを出力中（DDS 9,999,800Hz）"));

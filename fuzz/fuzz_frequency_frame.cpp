@@ -5,7 +5,7 @@
 // Input: a first byte of ',' picks a locale with a decimal comma; the rest is the MHz,
 // kHz and Hz texts separated by newlines.
 #include "FieldNumber.h"
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "SynthesizerSetup.h"
 
 #include <cfloat>
@@ -37,7 +37,7 @@ FrequencyFields fieldsFrom(std::string_view text)
     return {parts[0], parts[1], parts[2]};
 }
 
-std::int64_t decode(const CommandFrame& frame)
+std::int64_t decode(const FrequencyFrame& frame)
 {
     std::int64_t value = 0;
     for (int i = 7; i >= 2; --i) {
@@ -147,7 +147,7 @@ void checkThroughSetup(std::int32_t dialHz, const std::uint8_t* data, std::size_
     if (wire > kHighestFrequencyHz) {
         return; // refused
     }
-    check(encodeCommand(static_cast<std::int32_t>(wire)).has_value(),
+    check(encodeFrame(static_cast<std::int32_t>(wire)).has_value(),
           "an in-range wire frequency is encoded");
     // Back on the branch where dial + offset is not negative.
     const double expected =
@@ -179,20 +179,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkThroughSetup(*frequencyHz, data, size);
-    const std::optional<EncodedCommand> command = encodeCommand(*frequencyHz);
+    const std::optional<EncodedFrame> encoded = encodeFrame(*frequencyHz);
     const bool inRange = *frequencyHz >= 0 && *frequencyHz <= kHighestFrequencyHz;
-    check(command.has_value() == inRange, "a frame exists exactly for 0..16,777,215 Hz");
-    if (!command) {
+    check(encoded.has_value() == inRange, "a frame exists exactly for 0..16,777,215 Hz");
+    if (!encoded) {
         return 0;
     }
-    const CommandFrame& frame = command->frame;
+    const FrequencyFrame& frame = encoded->frame;
     check(frame[0] == 0x07 && frame[1] == 0x0C, "header 07 0C");
     for (const std::uint8_t byte : frame) {
         check(byte <= 0x0F, "every byte is a nibble");
     }
     check(decode(frame) == *frequencyHz, "the frame decodes to the frequency");
-    check(command->hexDigits.size() == 6 &&
-              std::strtol(command->hexDigits.c_str(), nullptr, 16) == *frequencyHz,
+    check(encoded->hexDigits.size() == 6 &&
+              std::strtol(encoded->hexDigits.c_str(), nullptr, 16) == *frequencyHz,
           "the hex digits are the frequency");
     check(groupedValue(groupedDigits(*frequencyHz, groupSeparator), groupSeparator) == *frequencyHz,
           "the status line's digits read back as the frequency");

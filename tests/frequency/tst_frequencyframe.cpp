@@ -1,4 +1,4 @@
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 #include "TestSuite.h"
 
 #include "NumberTexts.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-QByteArray hexBytes(const CommandFrame& frame)
+QByteArray hexBytes(const FrequencyFrame& frame)
 {
     return QByteArray(reinterpret_cast<const char*>(frame.data()), frame.size())
         .toHex(' ')
@@ -16,7 +16,7 @@ QByteArray hexBytes(const CommandFrame& frame)
 
 } // namespace
 
-class FrequencyCommandTest : public QObject
+class FrequencyFrameTest : public QObject
 {
     Q_OBJECT
 
@@ -28,15 +28,15 @@ private slots:
     void refusesMalformedUtf8();
     void refusesTotalsBeyondThirtyTwoBits_data();
     void refusesTotalsBeyondThirtyTwoBits();
-    void encodesTheCommand_data();
-    void encodesTheCommand();
+    void encodesTheFrame_data();
+    void encodesTheFrame();
     void refusesFrequenciesOutOfRange_data();
     void refusesFrequenciesOutOfRange();
     void convertsHexDigitsToNibbles_data();
     void convertsHexDigitsToNibbles();
 };
 
-void FrequencyCommandTest::computesTheTotalOfTheFields_data()
+void FrequencyFrameTest::computesTheTotalOfTheFields_data()
 {
     QTest::addColumn<QString>("mhz");
     QTest::addColumn<QString>("khz");
@@ -85,7 +85,7 @@ void FrequencyCommandTest::computesTheTotalOfTheFields_data()
     row("fields that cancel", "2000", "-1999000", "0", ".", 1000000);
 }
 
-void FrequencyCommandTest::computesTheTotalOfTheFields()
+void FrequencyFrameTest::computesTheTotalOfTheFields()
 {
     QFETCH(QString, mhz);
     QFETCH(QString, khz);
@@ -99,7 +99,7 @@ void FrequencyCommandTest::computesTheTotalOfTheFields()
     QCOMPARE(std::get<std::int32_t>(result), expected);
 }
 
-void FrequencyCommandTest::refusesFieldsThatAreNotNumbers_data()
+void FrequencyFrameTest::refusesFieldsThatAreNotNumbers_data()
 {
     QTest::addColumn<QString>("mhz");
     QTest::addColumn<QString>("khz");
@@ -130,7 +130,7 @@ void FrequencyCommandTest::refusesFieldsThatAreNotNumbers_data()
     row("unit typed in", "10MHz", "000", "000", ".", FieldName::MHz, false);
 }
 
-void FrequencyCommandTest::refusesFieldsThatAreNotNumbers()
+void FrequencyFrameTest::refusesFieldsThatAreNotNumbers()
 {
     QFETCH(QString, mhz);
     QFETCH(QString, khz);
@@ -147,7 +147,7 @@ void FrequencyCommandTest::refusesFieldsThatAreNotNumbers()
     QCOMPARE(failure->empty, empty);
 }
 
-void FrequencyCommandTest::refusesMalformedUtf8()
+void FrequencyFrameTest::refusesMalformedUtf8()
 {
     for (const std::string bad : {"1\xff", "\xe3\x81", "1\xc0\xb1", "\xed\xa0\x80"}) {
         const FrequencyResult result = computeFrequency({bad, "0", "0"}, ".");
@@ -157,7 +157,7 @@ void FrequencyCommandTest::refusesMalformedUtf8()
     }
 }
 
-void FrequencyCommandTest::refusesTotalsBeyondThirtyTwoBits_data()
+void FrequencyFrameTest::refusesTotalsBeyondThirtyTwoBits_data()
 {
     QTest::addColumn<QString>("mhz");
     QTest::addColumn<QString>("hz");
@@ -174,7 +174,7 @@ void FrequencyCommandTest::refusesTotalsBeyondThirtyTwoBits_data()
     row("infinities that cancel", QString(400, '9'), "-" + QString(400, '9'));
 }
 
-void FrequencyCommandTest::refusesTotalsBeyondThirtyTwoBits()
+void FrequencyFrameTest::refusesTotalsBeyondThirtyTwoBits()
 {
     QFETCH(QString, mhz);
     QFETCH(QString, hz);
@@ -184,7 +184,7 @@ void FrequencyCommandTest::refusesTotalsBeyondThirtyTwoBits()
     QVERIFY(std::holds_alternative<TotalOutOfRange>(result));
 }
 
-void FrequencyCommandTest::encodesTheCommand_data()
+void FrequencyFrameTest::encodesTheFrame_data()
 {
     QTest::addColumn<int>("frequencyHz");
     QTest::addColumn<QString>("hexDigits");
@@ -200,19 +200,19 @@ void FrequencyCommandTest::encodesTheCommand_data()
     QTest::newRow("one") << 1 << "000001" << QByteArray("07 0C 01 00 00 00 00 00");
 }
 
-void FrequencyCommandTest::encodesTheCommand()
+void FrequencyFrameTest::encodesTheFrame()
 {
     QFETCH(int, frequencyHz);
     QFETCH(QString, hexDigits);
     QFETCH(QByteArray, frame);
 
-    const std::optional<EncodedCommand> command = encodeCommand(frequencyHz);
-    QVERIFY(command);
-    QCOMPARE(QString::fromStdString(command->hexDigits), hexDigits);
-    QCOMPARE(hexBytes(command->frame), frame);
+    const std::optional<EncodedFrame> encoded = encodeFrame(frequencyHz);
+    QVERIFY(encoded);
+    QCOMPARE(QString::fromStdString(encoded->hexDigits), hexDigits);
+    QCOMPARE(hexBytes(encoded->frame), frame);
 }
 
-void FrequencyCommandTest::refusesFrequenciesOutOfRange_data()
+void FrequencyFrameTest::refusesFrequenciesOutOfRange_data()
 {
     QTest::addColumn<int>("frequencyHz");
 
@@ -224,13 +224,13 @@ void FrequencyCommandTest::refusesFrequenciesOutOfRange_data()
     QTest::newRow("smallest 32-bit") << -2147483647 - 1;
 }
 
-void FrequencyCommandTest::refusesFrequenciesOutOfRange()
+void FrequencyFrameTest::refusesFrequenciesOutOfRange()
 {
     QFETCH(int, frequencyHz);
-    QVERIFY(!encodeCommand(frequencyHz));
+    QVERIFY(!encodeFrame(frequencyHz));
 }
 
-void FrequencyCommandTest::convertsHexDigitsToNibbles_data()
+void FrequencyFrameTest::convertsHexDigitsToNibbles_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("code");
@@ -252,7 +252,7 @@ void FrequencyCommandTest::convertsHexDigitsToNibbles_data()
     QTest::newRow("non-ASCII byte") << QByteArray("\xe3") << 0;
 }
 
-void FrequencyCommandTest::convertsHexDigitsToNibbles()
+void FrequencyFrameTest::convertsHexDigitsToNibbles()
 {
     QFETCH(QByteArray, text);
     QFETCH(int, code);
@@ -262,5 +262,5 @@ void FrequencyCommandTest::convertsHexDigitsToNibbles()
     QCOMPARE(static_cast<int>(static_cast<unsigned char>(nibble.front())), code);
 }
 
-ORLEND_TEST_GUILESS_MAIN(FrequencyCommandTest)
-#include "tst_frequencycommand.moc"
+ORLEND_TEST_GUILESS_MAIN(FrequencyFrameTest)
+#include "tst_frequencyframe.moc"

@@ -1,4 +1,4 @@
-#include "FrequencyCommand.h"
+#include "FrequencyFrame.h"
 
 #include "FieldNumber.h"
 #include "NumberReader.h"
@@ -110,7 +110,7 @@ std::string upperHex(std::uint32_t value)
 
 } // namespace
 
-std::optional<EncodedCommand> encodeCommand(std::int32_t frequencyHz)
+std::optional<EncodedFrame> encodeFrame(std::int32_t frequencyHz)
 {
     // A negative value shows as its eight-digit two's complement, which the
     // length test refuses along with everything above FFFFFF.
@@ -120,14 +120,14 @@ std::optional<EncodedCommand> encodeCommand(std::int32_t frequencyHz)
     }
     hex.insert(0, 6 - hex.size(), '0');
 
-    EncodedCommand command{hex, {}};
-    command.frame[0] = static_cast<std::uint8_t>(HexToNibble("7").front());
-    command.frame[1] = static_cast<std::uint8_t>(HexToNibble("C").front());
+    EncodedFrame encoded{hex, {}};
+    encoded.frame[0] = static_cast<std::uint8_t>(HexToNibble("7").front());
+    encoded.frame[1] = static_cast<std::uint8_t>(HexToNibble("C").front());
     for (std::size_t i = 0; i < 6; ++i) {
         const std::string_view digit(&hex[5 - i], 1);
-        command.frame[2 + i] = static_cast<std::uint8_t>(HexToNibble(digit).front());
+        encoded.frame[2 + i] = static_cast<std::uint8_t>(HexToNibble(digit).front());
     }
-    return command;
+    return encoded;
 }
 
 std::string HexToNibble(std::string_view digit)
@@ -155,7 +155,7 @@ std::string groupedDigits(std::int64_t value, std::string_view groupSeparator)
     return (value < 0 ? "-" : "") + grouped;
 }
 
-std::optional<std::int32_t> decodeCommand(const CommandFrame& frame)
+std::optional<std::int32_t> decodeFrame(const FrequencyFrame& frame)
 {
     std::int32_t frequencyHz = 0;
     for (std::size_t i = 0; i < 6; ++i) {
@@ -166,7 +166,7 @@ std::optional<std::int32_t> decodeCommand(const CommandFrame& frame)
         frequencyHz |= static_cast<std::int32_t>(nibble) << (4 * i);
     }
     // The header and the digits as the encoding itself writes them.
-    const std::optional<EncodedCommand> encoded = encodeCommand(frequencyHz);
+    const std::optional<EncodedFrame> encoded = encodeFrame(frequencyHz);
     if (!encoded || encoded->frame != frame) {
         return std::nullopt;
     }

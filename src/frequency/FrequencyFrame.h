@@ -11,7 +11,7 @@
 
 // The eight bytes that set the synthesizer: header 07 0C, then the 24-bit
 // frequency as six nibbles, least significant first.
-using CommandFrame = std::array<std::uint8_t, 8>;
+using FrequencyFrame = std::array<std::uint8_t, 8>;
 
 inline constexpr std::int32_t kHighestFrequencyHz = 0xFFFFFF;
 
@@ -44,15 +44,15 @@ using FrequencyResult = std::variant<std::int32_t, FieldNotANumber, TotalOutOfRa
 FrequencyResult computeFrequency(const FrequencyFields& fields,
                                  std::string_view localeDecimalPoint);
 
-struct EncodedCommand
+struct EncodedFrame
 {
     std::string hexDigits; // six upper-case digits, most significant first
-    CommandFrame frame;
+    FrequencyFrame frame;
 };
 
 // Nothing when the frequency has more than six hexadecimal digits, which is
 // every negative value and every value above kHighestFrequencyHz.
-std::optional<EncodedCommand> encodeCommand(std::int32_t frequencyHz);
+std::optional<EncodedFrame> encodeFrame(std::int32_t frequencyHz);
 
 // One hexadecimal digit ("0"–"9", "A"–"F") as the one-character text whose
 // code is its value; anything else gives the character with code 0.
@@ -63,4 +63,4 @@ std::string groupedDigits(std::int64_t value, std::string_view groupSeparator);
 
 // The frequency a frame sets, or nothing when the bytes are not a frame this
 // encoding writes.
-std::optional<std::int32_t> decodeCommand(const CommandFrame& frame);
+std::optional<std::int32_t> decodeFrame(const FrequencyFrame& frame);
