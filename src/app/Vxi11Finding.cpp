@@ -7,10 +7,11 @@
 
 std::string vxi11Finding(const Vxi11Reach& reach, const ListenAddress& address)
 {
-    using Finding = Vxi11Reach::Finding;
+    using Finding = PortmapperStatus::State;
+    const PortmapperStatus& portmapper = reach.portmapper;
     const std::vector<unsigned> ports(reach.corePorts.begin(), reach.corePorts.end());
-    switch (reach.finding) {
-    case Finding::NotListening:
+    switch (portmapper.state) {
+    case Finding::Unmapped:
     case Finding::Asking:
         return {};
     case Finding::SystemPortmapper:
@@ -19,11 +20,12 @@ std::string vxi11Finding(const Vxi11Reach& reach, const ListenAddress& address)
         return RemoteControlText::ownPortmapper(address.toString().toStdString());
     case Finding::PortmapperRefused:
         return RemoteControlText::portmapperUnavailable(address.toString().toStdString(), ports,
-                                                        reach.problem);
+                                                        portmapper.problem);
     case Finding::HeldByAnother:
-        return RemoteControlText::mappingOfAnother(reach.heldPort, ports);
+        return RemoteControlText::mappingOfAnother(portmapper.heldPort, ports);
     case Finding::StaleOfAnotherUser:
-        return RemoteControlText::staleMappingOfAnotherUser(reach.heldPort, reach.heldOwner, ports);
+        return RemoteControlText::staleMappingOfAnotherUser(portmapper.heldPort,
+                                                            portmapper.heldOwner, ports);
     case Finding::RpcbindSilent:
         return RemoteControlText::rpcbindSilent(ports);
     case Finding::RpcbindRefused:
@@ -34,9 +36,9 @@ std::string vxi11Finding(const Vxi11Reach& reach, const ListenAddress& address)
 
 bool vxi11CannotBeFound(const Vxi11Reach& reach)
 {
-    using Finding = Vxi11Reach::Finding;
-    switch (reach.finding) {
-    case Finding::NotListening:
+    using Finding = PortmapperStatus::State;
+    switch (reach.portmapper.state) {
+    case Finding::Unmapped:
     case Finding::Asking:
     case Finding::SystemPortmapper:
     case Finding::OwnPortmapper:

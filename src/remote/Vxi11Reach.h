@@ -1,41 +1,17 @@
 #pragma once
 
+#include "PortmapperStatus.h"
+
 #include <cstdint>
-#include <string>
 #include <vector>
 
-// Where lab software finds the VXI-11 server, as things stand: what the
-// user is told, in the window and the journal.
+// Where lab software finds the VXI-11 server, as things stand: what its
+// portmapper service says, and where the core program is served.
 struct Vxi11Reach
 {
-    enum class Finding
-    {
-        NotListening,
-        // rpcbind is asked; its answer is awaited.
-        Asking,
-        // Registered with the system's portmapper (rpcbind).
-        SystemPortmapper,
-        // Its own portmapper listens on port 111.
-        OwnPortmapper,
-        // Neither, and why: its own could not listen (problem says why).
-        PortmapperRefused,
-        // rpcbind maps the program to another program that is alive
-        // (heldPort), whose mapping is left alone.
-        HeldByAnother,
-        // rpcbind keeps the mapping of a program that has ended (heldPort,
-        // heldOwner), which this user may not remove.
-        StaleOfAnotherUser,
-        // rpcbind did not answer in time.
-        RpcbindSilent,
-        // rpcbind refused the mapping.
-        RpcbindRefused,
-    };
-    Finding finding = Finding::NotListening;
-    // Where the core channel is served: one port, or two alternating.
+    PortmapperStatus portmapper;
+    // One port, or two alternating.
     std::vector<std::uint16_t> corePorts;
-    std::string problem;
-    std::uint16_t heldPort = 0;
-    std::string heldOwner;
 
     bool operator==(const Vxi11Reach&) const = default;
 };

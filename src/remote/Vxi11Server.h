@@ -1,11 +1,10 @@
 #pragma once
 
 #include "ListenAddress.h"
+#include "PortmapperService.h"
 #include "ProtocolServer.h"
 #include "RemoteServer.h"
 #include "ServiceAnnouncement.h"
-#include "SystemPortmapper.h"
-#include "UdpPortmapper.h"
 #include "Vxi11Device.h"
 #include "Vxi11Reach.h"
 
@@ -18,12 +17,10 @@
 
 // The LAN instrument's server, as lab software finds it by itself
 // (TCPIP::host::INSTR): VXI-11's core and abort programs, each on a port
-// of the system's choice, and where clients ask for the core program's:
-// the system's portmapper where one runs (another live program's mapping
-// there left alone), otherwise one of its own on port 111 of the address,
-// over TCP and UDP (discovery's broadcast). Beyond the
-// loopback it is announced over mDNS as _vxi-11._tcp. Its links hold the
-// same conversations with the instrument as the SCPI server's clients.
+// of the system's choice, the core program's mapped by its portmapper
+// service (rpcbind, or its own on port 111). Beyond the loopback it is
+// announced over mDNS as _vxi-11._tcp. Its links hold the same
+// conversations with the instrument as the SCPI server's clients.
 class Vxi11Server final : public QObject, public RemoteServer
 {
     Q_OBJECT
@@ -40,7 +37,7 @@ public:
     // runs, it is asked to map the core program, and answers later.
     std::optional<QString> listen(const ListenAddress& address) override;
     // Where clients find it, as things stand.
-    const Vxi11Reach& reach() const { return m_reach; }
+    Vxi11Reach reach() const;
     // Stops serving, every link ended; its mapping goes, by rpcbind's
     // leave (a few seconds at most, at the end of the run).
     void close() override;
@@ -58,35 +55,19 @@ signals:
     void reachChanged();
 
 private:
-    std::optional<QString> listenPortmapper(const ListenAddress& address);
-    // Its own portmapper where it can listen; reach() says which.
-    void serveOwnPortmapper();
-    // rpcbind asked to map the core program to the port of the moment.
-    void askSystemPortmapper();
-    // What rpcbind made of a wish, if it is still the newest.
-    void settle(unsigned wish, const SystemPortmapper::Outcome& outcome);
-    // reach() as it is now, told from the event loop if it changed.
-    void reachNow(Vxi11Reach reach);
     SessionFactory coreSessions();
     void linkMade();
-    // What the portmapper of its own says is served where.
-    std::vector<Portmapper::Mapping> mappings() const;
 
     Vxi11Device m_device;
     ProtocolServer m_core;
     ProtocolServer m_alternateCore;
     ProtocolServer m_abort;
-    ProtocolServer m_portmapperStream;
-    UdpPortmapper m_portmapperDatagrams;
-    ListenAddress m_address;
-    Vxi11Reach m_reach;
+    PortmapperService m_portmapper{Vxi11::kCoreProgram, Vxi11::kVersion};
+    // The numeric host served, while it listens.
+    std::string m_host;
+    std::vector<std::uint16_t> m_corePorts;
     bool m_alternatingPorts = false;
     bool m_onAlternate = false;
-    // Made the first time rpcbind is found; it keeps the mapping, and
-    // removes it at the end.
-    std::unique_ptr<SystemPortmapper> m_systemPortmapper;
-    // The newest wish told to it.
-    unsigned m_wish = 0;
     ServiceAnnouncement m_announcement;
     std::string m_identity;
 };

@@ -80,7 +80,7 @@ struct WindowWithVxi11
     {
     }
     Vxi11Server& vxi11() { return static_cast<Vxi11Server&>(servers.server(vxi11Row())); }
-    const Vxi11Reach& reach() { return vxi11().reach(); }
+    Vxi11Reach reach() { return vxi11().reach(); }
 
     QTemporaryDir home;
     Preferences preferences{home.filePath(QStringLiteral("orlend.conf"))};
@@ -111,7 +111,7 @@ private slots:
         WindowWithVxi11 shown(alternatingPorts);
         QTRY_COMPARE_WITH_TIMEOUT(shown.window.boxes.shown.size(), std::size_t(1), 5000);
         QVERIFY(shown.vxi11().isListening());
-        QCOMPARE(shown.reach().finding, Vxi11Reach::Finding::PortmapperRefused);
+        QCOMPARE(shown.reach().portmapper.state, PortmapperStatus::State::PortmapperRefused);
         QCOMPARE(shown.reach().corePorts.size(), std::size_t(alternatingPorts ? 2 : 1));
         const RecordingMessageBoxes::Box& box = shown.window.boxes.shown[0];
         QCOMPARE(box.icon, RecordingMessageBoxes::Icon::Warning);
@@ -123,7 +123,8 @@ private slots:
     void foundThroughItsOwnPortmapperShowsNoBox()
     {
         WindowWithVxi11 shown(false);
-        QTRY_COMPARE_WITH_TIMEOUT(shown.reach().finding, Vxi11Reach::Finding::OwnPortmapper, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.reach().portmapper.state,
+                                  PortmapperStatus::State::OwnPortmapper, 5000);
         // What the change queued has been delivered.
         QCoreApplication::processEvents();
         QVERIFY(shown.window.boxes.shown.empty());
