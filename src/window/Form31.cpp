@@ -1,18 +1,15 @@
 #include "Form31.h"
 
-#include "DeviceDialog.h"
 #include "FormControls.h"
 #include "FrequencyEntry.h"
 #include "JapaneseFont.h"
 #include "KeyboardScrollBar.h"
-#include "MemoryDialog.h"
-#include "MemoryText.h"
 #include "ReturnPressButton.h"
 #include "SetOutcomeText.h"
 #include "StatusLine.h"
-#include "SweepDialog.h"
-#include "SynthesizerSetupDialog.h"
 #include "Twips.h"
+#include "WindowDialogs.h"
+#include "WindowMemories.h"
 #include "WindowMenu.h"
 
 #include <QCloseEvent>
@@ -77,6 +74,8 @@ void Form31::createControls()
     m_menu = new WindowMenu(this);
     m_entry = new FrequencyEntry({txtMHz, hsbMHz}, {txtKHz, hsbKHz}, {txtHz, hsbHz}, m_numberFormat,
                                  m_setFrequency, this);
+    m_memories = new WindowMemories(*this, *m_entry, *m_statusLine, m_messageBox);
+    m_dialogs = new WindowDialogs(*this, m_sweep, m_setFrequency, m_port);
 }
 
 void Form31::setTabOrder()
@@ -106,17 +105,21 @@ void Form31::connectEvents()
         connect(field, &QLineEdit::returnPressed, this, &Form31::tuneIfLive);
     }
     connect(m_menu, &WindowMenu::portChosen, this, &Form31::choosePort);
-    connect(m_menu, &WindowMenu::otherPortAsked, this, &Form31::askForOtherPort);
+    connect(m_menu, &WindowMenu::otherPortAsked, m_dialogs, &WindowDialogs::askForOtherPort);
+    connect(m_dialogs, &WindowDialogs::portChosen, this, &Form31::choosePort);
     connect(m_menu, &WindowMenu::languageChosen, this, &Form31::languageChosen);
     connect(m_menu, &WindowMenu::liveTuningToggled, this, [this](bool on) {
         m_menu->state().liveTuning = on;
         emit liveTuningToggled(on);
     });
-    connect(m_menu, &WindowMenu::memoryRecalled, this, &Form31::recallMemory);
-    connect(m_menu, &WindowMenu::memoryStoreAsked, this, &Form31::askToStoreMemory);
-    connect(m_menu, &WindowMenu::memoriesManageAsked, this, &Form31::manageMemories);
-    connect(m_menu, &WindowMenu::sweepAsked, this, &Form31::showSweep);
-    connect(m_menu, &WindowMenu::setupAsked, this, &Form31::askForSetup);
+    connect(m_menu, &WindowMenu::memoryRecalled, m_memories, &WindowMemories::recall);
+    connect(m_menu, &WindowMenu::memoryStoreAsked, m_memories, &WindowMemories::askToStore);
+    connect(m_menu, &WindowMenu::memoriesManageAsked, m_memories, &WindowMemories::manage);
+    connect(m_memories, &WindowMemories::recalled, this, &Form31::tuneIfLive);
+    connect(m_memories, &WindowMemories::changed, this, &Form31::memoriesChanged);
+    connect(m_menu, &WindowMenu::sweepAsked, m_dialogs, &WindowDialogs::showSweep);
+    connect(m_menu, &WindowMenu::setupAsked, m_dialogs, &WindowDialogs::askForSetup);
+    connect(m_dialogs, &WindowDialogs::setupChosen, this, &Form31::setupChosen);
     // The status line follows the sweep, as it follows remote control.
     connect(&m_sweep, &FrequencySweep::frameSent, this,
             [this](std::int32_t frequencyHz) { showTunedFrequency(frequencyHz); });
@@ -155,20 +158,12 @@ void Form31::setPortLister(PortLister lister)
 
 void Form31::setMemoriesSource(MemoriesSource source)
 {
-    m_memoriesSource = std::move(source);
-    refreshMemories();
+    m_memories->setSource(std::move(source));
 }
 
 void Form31::setMemories(const FrequencyMemories& memories)
 {
-    m_memories = memories;
-}
-
-void Form31::refreshMemories()
-{
-    if (m_memoriesSource) {
-        m_memories = m_memoriesSource();
-    }
+    m_memories->set(memories);
 }
 
 void Form31::showRemoteFrequency(std::int32_t frequencyHz)
@@ -259,8 +254,7 @@ void Form31::contextMenuEvent(QContextMenuEvent* event)
 
 void Form31::showContextMenu(const QPoint& globalPosition)
 {
-    refreshMemories();
-    m_menu->exec(globalPosition, device(), m_memories);
+    m_menu->exec(globalPosition, device(), m_memories->refreshed());
 }
 
 void Form31::choosePort(const QString& device)
@@ -268,84 +262,6 @@ void Form31::choosePort(const QString& device)
     if (m_port.use(device.toStdString())) {
         showDeviceOnButton();
         emit portChosen(device);
-    }
-}
-
-void Form31::askForOtherPort()
-{
-    if (const auto device = askForDevice(this, this->device())) {
-        choosePort(*device);
-    }
-}
-
-void Form31::recallMemory(const QString& name)
-{
-    if (const FrequencyMemory* memory = findMemory(m_memories, name.toStdString())) {
-        m_entry->show(static_cast<std::int32_t>(memory->hertz));
-        tuneIfLive();
-    }
-}
-
-void Form31::askToStoreMemory()
-{
-    const FrequencyResult result = m_entry->result();
-    if (const auto* notANumber = std::get_if<FieldNotANumber>(&result)) {
-        m_statusLine->present(*notANumber);
-        return;
-    }
-    const auto* frequencyHz = std::get_if<std::int32_t>(&result);
-    if (!frequencyHz || *frequencyHz < 0) {
-        m_statusLine->present(OutOfRange{});
-        return;
-    }
-    const std::optional<QString> name = MemoryDialog::askName(this, *frequencyHz);
-    if (!name) {
-        return;
-    }
-    refreshMemories();
-    const FrequencyMemories before = m_memories;
-    if (!storeMemory(m_memories, name->toStdString(), *frequencyHz)) {
-        showProblem(QString::fromStdString(MemoryText::tooMany()));
-        return;
-    }
-    emit memoriesChanged(before, m_memories);
-}
-
-void Form31::manageMemories()
-{
-    // Built when asked for: the window's start does not pay for it.
-    refreshMemories();
-    MemoryDialog dialog(m_memories, this);
-    // Each edit of the dialog's is told as the dialog made it, from what it
-    // showed before it.
-    connect(&dialog, &MemoryDialog::memoriesChanged, this,
-            [this, shown = m_memories](const FrequencyMemories& kept) mutable {
-                m_memories = kept;
-                emit memoriesChanged(std::exchange(shown, kept), kept);
-            });
-    connect(&dialog, &MemoryDialog::recallAsked, this, &Form31::recallMemory);
-    dialog.exec();
-}
-
-void Form31::showSweep()
-{
-    if (!m_sweepDialog) {
-        m_sweepDialog = new SweepDialog(
-            m_sweep, [this] { return m_port.device(); }, this);
-    }
-    m_sweepDialog->show();
-    m_sweepDialog->raise();
-    m_sweepDialog->activateWindow();
-}
-
-void Form31::askForSetup()
-{
-    // Built when asked for: the window's start does not pay for it.
-    SynthesizerSetupDialog dialog(m_setFrequency.setup(), m_setFrequency.lastWire(), device(),
-                                  this);
-    // The dialog takes only a setup that leaves a dial to set.
-    if (dialog.exec() == QDialog::Accepted && m_setFrequency.setSetup(dialog.setup())) {
-        emit setupChosen(dialog.setup());
     }
 }
 

@@ -19,7 +19,8 @@ class QLineEdit;
 class QPushButton;
 class FrequencyEntry;
 class StatusLine;
-class SweepDialog;
+class WindowDialogs;
+class WindowMemories;
 class WindowMenu;
 class KeyboardScrollBar;
 
@@ -114,13 +115,6 @@ private:
     void refuseOverlongInput();
     void showContextMenu(const QPoint& globalPosition);
     void choosePort(const QString& device);
-    void askForOtherPort();
-    void refreshMemories();
-    void recallMemory(const QString& name);
-    void askToStoreMemory();
-    void manageMemories();
-    void showSweep();
-    void askForSetup();
     void showDeviceOnButton();
 
     void Form_Load();
@@ -141,7 +135,8 @@ private:
     FrequencyEntry* m_entry = nullptr;
     WindowMenu* m_menu = nullptr;
     StatusLine* m_statusLine = nullptr;
-    SweepDialog* m_sweepDialog = nullptr;
+    WindowMemories* m_memories = nullptr;
+    WindowDialogs* m_dialogs = nullptr;
 
     LinePort& m_port;
     SetFrequencyAction& m_setFrequency;
@@ -151,6 +146,4 @@ private:
     MessageBoxService& m_messageBox;
     NumberFormat m_numberFormat;
     CommEventReporter m_commEventReporter{m_messageBox};
-    FrequencyMemories m_memories;
-    MemoriesSource m_memoriesSource;
 };
