@@ -29,6 +29,13 @@ bool CommandExchange::send(const GeneratorCommand& command, AnswerHandler handle
     return true;
 }
 
+void CommandExchange::received()
+{
+    if (busy()) {
+        check();
+    }
+}
+
 void CommandExchange::check()
 {
     if (m_port.InBufferCount() > 0) {

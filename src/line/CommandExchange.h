@@ -13,9 +13,11 @@
 class SerialPort;
 
 // One command on a generator's line at a time: written whole, and its reply
-// line awaited until it comes, its timeout passes or the port closes. What
-// arrived before the command is no reply to it and is dropped. The caller
-// hears once, from the event loop, never from inside send().
+// line awaited until it comes (looked for every kReplyCheck, and at once
+// when told of the port's receive event), its timeout passes or the port
+// closes. What arrived before the command is no reply to it and is dropped.
+// The caller hears once, from the event loop or the port's event, never
+// from inside send().
 class CommandExchange final : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,9 @@ public:
     // the whole command.
     bool send(const GeneratorCommand& command, AnswerHandler handler);
     bool busy() const { return static_cast<bool>(m_handler); }
+    // The port's receive event: a reply is taken at once, rather than at
+    // the next look (GeneratorLine::kReplyCheck).
+    void received();
 
 private:
     void check();

@@ -68,6 +68,11 @@ public:
     std::uint64_t submissions() const { return m_submissions; }
     // Whether a setting waits or is on its way, or the unit is being asked.
     bool busy() const { return m_exchange.busy() || !m_waiting.empty() || m_current.has_value(); }
+    // For the port's owner, who has its events: bytes arrived
+    // (comEvReceive), so that a reply is taken at once. Without it the
+    // driver looks for replies every millisecond.
+    void received() { m_exchange.received(); }
+
     // The unit found on the port, once its model is known.
     const std::optional<IdentifiedGenerator>& unit() const { return m_unit; }
 

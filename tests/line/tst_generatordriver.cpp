@@ -272,6 +272,28 @@ private slots:
         QCOMPARE(unit.writtenAtReply, oneAtATime);
     }
 
+    // The port's owner forwards its receive event: the reply is taken in
+    // it, and the next command written before the event is over.
+    void aReplyToldByThePortsEventIsTakenAtOnce()
+    {
+        Unit unit("feeltech");
+        identify(unit);
+        unit.port.onComm = [&] {
+            if (unit.port.commEvent == CommEvents::comEvReceive) {
+                unit.driver.received();
+            }
+        };
+        Caller caller;
+        QVERIFY(!unit.driver.submit(Setting::Frequency, 2000 * kHertz, caller.listener()));
+        const std::size_t written = unit.port.outputCalls().size();
+        unit.port.receive("\n");
+        QCOMPARE(unit.port.outputCalls().size(), written + 1); // the read-back went
+        QCOMPARE(unit.port.outputCalls().back(), std::string("Output 52 4D 46 0A"));
+        unit.port.receive("00002000.000000\n");
+        QCOMPARE(caller.fates.size(), std::size_t(1));
+        QCOMPARE(caller.fates[0].value, 2000 * kHertz);
+    }
+
     void theNewestValueOfASettingReplacesAWaitingOneInItsPlace()
     {
         Unit unit("feeltech", 30);
