@@ -17,6 +17,8 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import free_port, lock_file, lock_holder, stalled_line, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import listening  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
@@ -50,15 +52,8 @@ class ShutdownTest(unittest.TestCase):
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.addCleanup(program.stderr.close)
         self.addCleanup(lambda: program.poll() is None and program.kill())
-
-        def listening():
-            try:
-                for port in (rigctl_port, scpi_port):
-                    connect(port).close()
-                return True
-            except OSError:
-                return False
-        wait_for(listening, timeout=30, what="both servers")
+        wait_for(lambda: listening(rigctl_port) and listening(scpi_port), timeout=30,
+                 what="both servers")
 
         clients = []
         for port, message in ((rigctl_port, b"F 7074000\n"), (scpi_port, b"FREQ 7e6;*OPC?\n"),
