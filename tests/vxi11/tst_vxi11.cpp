@@ -1,6 +1,6 @@
-// VXI-11 as lab software speaks it, below the sockets: records split
-// anywhere and bounded, the portmapper's answers, and the core and abort
-// programs' procedures against one SCPI instrument: links, reads and their
+// VXI-11 as lab software speaks it, below the sockets: each program's
+// record bound, RPC's answers to calls the core program does not serve,
+// and the core and abort programs' procedures against one SCPI instrument: links, reads and their
 // reasons, the status byte, device clear, the lock between links, waits
 // that end in a timeout or an abort, and links that die with their
 // connection; and what a link hands a conversation that is no SCPI.
@@ -8,6 +8,7 @@
 #include "RecordMarking.h"
 #include "RecordingScpiTarget.h"
 #include "RpcConnection.h"
+#include "RpcTestMessages.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
 #include "TestSuite.h"
@@ -27,82 +28,6 @@ using namespace std::chrono_literals;
 constexpr std::size_t operator""_z(unsigned long long value)
 {
     return static_cast<std::size_t>(value);
-}
-
-std::string words(std::initializer_list<std::uint32_t> values)
-{
-    std::string out;
-    XdrWriter writer(out);
-    for (const std::uint32_t value : values) {
-        writer.word(value);
-    }
-    return out;
-}
-
-std::string withOpaque(std::string head, std::string_view bytes)
-{
-    XdrWriter(head).opaque(bytes);
-    return head;
-}
-
-std::string callMessage(std::uint32_t xid, std::uint32_t program, std::uint32_t version,
-                        std::uint32_t procedure, std::string_view arguments)
-{
-    // CALL, RPC 2, then AUTH_NONE credentials and verifier.
-    std::string message = words({xid, 0, 2, program, version, procedure, 0, 0, 0, 0});
-    message.append(arguments);
-    return message;
-}
-
-// A reply as a client reads it.
-struct Reply
-{
-    std::uint32_t xid = 0;
-    std::uint32_t acceptStat = 99;
-    std::string results;
-    std::string whole;
-};
-
-Reply readReply(std::string_view message)
-{
-    XdrReader in(message);
-    Reply reply;
-    reply.whole = std::string(message);
-    reply.xid = in.word().value_or(0);
-    in.word(); // REPLY
-    if (in.word() != 0u) {
-        return reply; // denied
-    }
-    in.word();
-    in.opaque(400);
-    reply.acceptStat = in.word().value_or(99);
-    reply.results = std::string(message.substr(message.size() - in.remaining()));
-    return reply;
-}
-
-std::vector<std::uint32_t> resultWords(const Reply& reply)
-{
-    XdrReader in(reply.results);
-    std::vector<std::uint32_t> out;
-    while (const auto word = in.word()) {
-        out.push_back(*word);
-    }
-    return out;
-}
-
-// The whole records of a stream, as a client reads them.
-std::vector<std::string> recordsIn(std::string_view stream)
-{
-    RecordReader reader(1 << 20);
-    std::vector<std::string> records;
-    std::string record;
-    while (!stream.empty() && !reader.broken()) {
-        stream.remove_prefix(reader.take(stream));
-        while (reader.next(record)) {
-            records.push_back(record);
-        }
-    }
-    return records;
 }
 
 // A conversation that is no SCPI, to see what the device hands one: what
@@ -258,72 +183,6 @@ class Vxi11Test : public QObject
     Q_OBJECT
 
 private slots:
-    void recordsAreGatheredHoweverTheStreamIsSplit()
-    {
-        const std::string first = markedRecord("first record");
-        // Two fragments, the second the last.
-        const std::string second = words({3}) + "abc" + words({0x8000'0002}) + "de";
-        const std::string stream = first + second;
-        for (std::size_t piece : {1u, 3u, 7u, 1000u}) {
-            RecordReader reader(1024);
-            std::vector<std::string> records;
-            for (std::size_t at = 0; at < stream.size(); at += piece) {
-                std::string_view bytes = std::string_view(stream).substr(at, piece);
-                while (!bytes.empty()) {
-                    bytes.remove_prefix(reader.take(bytes));
-                    QVERIFY(!reader.broken());
-                    std::string record;
-                    while (reader.next(record)) {
-                        records.push_back(record);
-                    }
-                }
-            }
-            QCOMPARE(records, (std::vector<std::string>{"first record", "abcde"}));
-            QVERIFY(!reader.midRecord());
-        }
-    }
-
-    void aRecordPastItsBoundBreaksTheStream_data()
-    {
-        QTest::addColumn<std::string>("bytes");
-        QTest::newRow("a mark promising 2 GB") << words({0xffff'ffff});
-        QTest::newRow("fragments past the bound")
-            << words({600}) + std::string(600, 'x') + words({0x8000'0200});
-        QTest::newRow("empty fragments piling up") << [] {
-            std::string marks;
-            for (int i = 0; i < 300; ++i) {
-                marks += words({0});
-            }
-            return marks;
-        }();
-    }
-    void aRecordPastItsBoundBreaksTheStream()
-    {
-        QFETCH(std::string, bytes);
-        RecordReader reader(1024);
-        reader.take(bytes);
-        QVERIFY(reader.broken());
-        std::string record;
-        QVERIFY(!reader.next(record));
-    }
-
-    void theReaderTakesUpToARecordsEndAndNothingMoreUntilItIsTaken()
-    {
-        const std::string first = words({1}) + "a" + words({0x8000'0002}) + "bc";
-        const std::string stream = first + markedRecord("next");
-        const std::string_view rest = std::string_view(stream).substr(first.size());
-        RecordReader reader(1024);
-        QCOMPARE(reader.take(stream), first.size());
-        QCOMPARE(reader.take(rest), std::size_t{0});
-        std::string record;
-        QVERIFY(reader.next(record));
-        QCOMPARE(record, std::string("abc"));
-        QVERIFY(!reader.next(record));
-        QCOMPARE(reader.take(rest), rest.size());
-        QVERIFY(reader.next(record));
-        QCOMPARE(record, std::string("next"));
-    }
-
     // Each program takes records as long as its longest call, with the
     // longest credentials and verifier, in fragments of any size; no
     // longer, so that a connection half-way through one holds little.
@@ -401,65 +260,6 @@ private slots:
         QCOMPARE(client.rpc.wakeAt(), Clock::time_point::max());
         bench.now += 30min;
         QVERIFY(!client.poll());
-    }
-
-    void xdrReadsNoFurtherThanWhatCame()
-    {
-        const std::string cutShort = words({8}) + "abc";
-        XdrReader in(cutShort);
-        QVERIFY(!in.opaque(100)); // promises 8, 3 came
-        QVERIFY(!in.ok());
-        QVERIFY(!in.word()); // and nothing after
-        const std::string padded = words({5}) + "abcde" + std::string(3, '\0') + words({7});
-        XdrReader longer(padded);
-        QCOMPARE(longer.opaque(100).value_or(""), std::string_view("abcde"));
-        QCOMPARE(longer.word().value_or(0), 7u);
-        XdrReader bounded(padded);
-        QVERIFY(!bounded.opaque(4));
-    }
-
-    void thePortmapperAnswers_data()
-    {
-        QTest::addColumn<std::uint32_t>("version");
-        QTest::addColumn<std::uint32_t>("procedure");
-        QTest::addColumn<std::string>("arguments");
-        QTest::addColumn<std::uint32_t>("acceptStat");
-        QTest::addColumn<std::string>("results");
-        const std::string getCore = words({0x0607AF, 1, 6, 0});
-        QTest::newRow("GETPORT of the core program over TCP")
-            << 2u << 3u << getCore << 0u << words({1024});
-        QTest::newRow("GETPORT over UDP: none")
-            << 2u << 3u << words({0x0607AF, 1, 17, 0}) << 0u << words({0});
-        // As a classic portmapper: the program's port, whose PROG_MISMATCH
-        // then says which versions it serves.
-        QTest::newRow("GETPORT of another version: the program's port")
-            << 2u << 3u << words({0x0607AF, 2, 6, 0}) << 0u << words({1024});
-        QTest::newRow("GETPORT of a program not mapped: none")
-            << 2u << 3u << words({0x0607B0, 1, 6, 0}) << 0u << words({0});
-        QTest::newRow("NULL") << 2u << 0u << std::string() << 0u << std::string();
-        QTest::newRow("DUMP") << 2u << 4u << std::string() << 0u
-                              << words({1, 100000, 2, 6, 111, 1, 0x0607AF, 1, 6, 1024, 0});
-        QTest::newRow("SET is refused") << 2u << 1u << words({7, 1, 6, 99}) << 0u << words({0});
-        QTest::newRow("UNSET is refused") << 2u << 2u << words({7, 1, 6, 99}) << 0u << words({0});
-        QTest::newRow("version 3 (rpcbind's)") << 3u << 3u << getCore << 2u << words({2, 2});
-        QTest::newRow("version 4") << 4u << 4u << std::string() << 2u << words({2, 2});
-        QTest::newRow("an unknown procedure") << 2u << 9u << std::string() << 3u << std::string();
-        QTest::newRow("GETPORT cut short")
-            << 2u << 3u << words({0x0607AF, 1}) << 4u << std::string();
-    }
-    void thePortmapperAnswers()
-    {
-        QFETCH(std::uint32_t, version);
-        QFETCH(std::uint32_t, procedure);
-        QFETCH(std::string, arguments);
-        QFETCH(std::uint32_t, acceptStat);
-        QFETCH(std::string, results);
-        const Portmapper::Mapping mappings[] = {{100000, 2, 6, 111}, {0x0607AF, 1, 6, 1024}};
-        const std::string message = callMessage(77, 100000, version, procedure, arguments);
-        const Reply reply = readReply(Portmapper::reply(readRpcCall(message).call, mappings));
-        QCOMPARE(reply.xid, 77u);
-        QCOMPARE(reply.acceptStat, acceptStat);
-        QCOMPARE(reply.results, results);
     }
 
     void whatIsNoRpcCallDropsTheConnection_data()
