@@ -7,28 +7,28 @@
 
 std::string vxi11Finding(const Vxi11Reach& reach, const ListenAddress& address)
 {
-    using Finding = PortmapperStatus::State;
+    using State = PortmapperStatus::State;
     const PortmapperStatus& portmapper = reach.portmapper;
     const std::vector<unsigned> ports(reach.corePorts.begin(), reach.corePorts.end());
     switch (portmapper.state) {
-    case Finding::Unmapped:
-    case Finding::Asking:
+    case State::Unmapped:
+    case State::Asking:
         return {};
-    case Finding::SystemPortmapper:
+    case State::SystemPortmapper:
         return RemoteControlText::foundThroughSystemPortmapper();
-    case Finding::OwnPortmapper:
+    case State::OwnPortmapper:
         return RemoteControlText::ownPortmapper(address.toString().toStdString());
-    case Finding::PortmapperRefused:
+    case State::PortmapperRefused:
         return RemoteControlText::portmapperUnavailable(address.toString().toStdString(), ports,
                                                         portmapper.problem);
-    case Finding::HeldByAnother:
+    case State::HeldByAnother:
         return RemoteControlText::mappingOfAnother(portmapper.heldPort, ports);
-    case Finding::StaleOfAnotherUser:
+    case State::StaleOfAnotherUser:
         return RemoteControlText::staleMappingOfAnotherUser(portmapper.heldPort,
                                                             portmapper.heldOwner, ports);
-    case Finding::RpcbindSilent:
+    case State::RpcbindSilent:
         return RemoteControlText::rpcbindSilent(ports);
-    case Finding::RpcbindRefused:
+    case State::RpcbindRefused:
         return RemoteControlText::rpcbindRefused(ports);
     }
     return {};
@@ -36,18 +36,18 @@ std::string vxi11Finding(const Vxi11Reach& reach, const ListenAddress& address)
 
 bool vxi11CannotBeFound(const Vxi11Reach& reach)
 {
-    using Finding = PortmapperStatus::State;
+    using State = PortmapperStatus::State;
     switch (reach.portmapper.state) {
-    case Finding::Unmapped:
-    case Finding::Asking:
-    case Finding::SystemPortmapper:
-    case Finding::OwnPortmapper:
+    case State::Unmapped:
+    case State::Asking:
+    case State::SystemPortmapper:
+    case State::OwnPortmapper:
         return false;
-    case Finding::PortmapperRefused:
-    case Finding::HeldByAnother:
-    case Finding::StaleOfAnotherUser:
-    case Finding::RpcbindSilent:
-    case Finding::RpcbindRefused:
+    case State::PortmapperRefused:
+    case State::HeldByAnother:
+    case State::StaleOfAnotherUser:
+    case State::RpcbindSilent:
+    case State::RpcbindRefused:
         break;
     }
     return true;

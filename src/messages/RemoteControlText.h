@@ -32,7 +32,7 @@ std::string badAddress(const Server& server, const std::string& text);
 
 // Where VXI-11 clients find the instrument, once it listens at host: the
 // system's portmapper (rpcbind), its own on port 111, or neither (why not,
-// where its core channel is served, and the ways out). corePorts: one, or
+// where its core program is served, and the ways out). corePorts: one, or
 // two alternating.
 std::string foundThroughSystemPortmapper();
 std::string ownPortmapper(const std::string& host);
