@@ -6,7 +6,6 @@
 #include "UnitCommands.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -279,21 +278,29 @@ void GeneratorDriver::answerLost(const Answer& answer)
 std::optional<GeneratorRefusal> GeneratorDriver::rangeRefusal(GeneratorSetting setting,
                                                               std::int64_t value) const
 {
-    // Before the model is known, only what no model takes.
-    constexpr std::int64_t kAnyMaximum = std::numeric_limits<std::int64_t>::max();
+    return refusalOf(rangeOf(setting, value));
+}
+
+RangeCheck GeneratorDriver::rangeOf(GeneratorSetting setting, std::int64_t value) const
+{
+    if (!m_unit) {
+        // Before the model is known, only what no model takes.
+        const bool neverNegative =
+            setting == GeneratorSetting::Frequency || setting == GeneratorSetting::Amplitude;
+        return neverNegative && value < 0 ? RangeCheck::BelowMinimum : RangeCheck::Within;
+    }
     switch (setting) {
     case GeneratorSetting::Frequency:
-        return refusalOf(checkFrequency(value, m_unit ? m_unit->maximumMicrohertz : kAnyMaximum));
+        return checkFrequency(value, m_unit->maximumMicrohertz);
     case GeneratorSetting::Amplitude:
-        return refusalOf(m_unit ? checkAmplitude(value, *m_unit->model)
-                                : checkFrequency(value, kAnyMaximum));
+        return checkAmplitude(value, *m_unit->model);
     case GeneratorSetting::Offset:
-        return m_unit ? refusalOf(checkOffset(value, *m_unit->model)) : std::nullopt;
+        return checkOffset(value, *m_unit->model);
     case GeneratorSetting::Output:
     case GeneratorSetting::Waveform:
         break;
     }
-    return std::nullopt;
+    return RangeCheck::Within;
 }
 
 void GeneratorDriver::finishCurrent(GeneratorFate fate)

@@ -5,6 +5,7 @@
 #include "GeneratorLine.h"
 #include "Identification.h"
 #include "ListenerNews.h"
+#include "Resolution.h"
 
 #include <QObject>
 
@@ -100,6 +101,7 @@ private:
     void answerLost(const CommandExchange::Answer& answer);
     std::optional<GeneratorRefusal> rangeRefusal(GeneratorSetting setting,
                                                  std::int64_t value) const;
+    RangeCheck rangeOf(GeneratorSetting setting, std::int64_t value) const;
     void finishCurrent(GeneratorFate fate);
     void failAll(const GeneratorFate& fate);
     void tell(Job job, GeneratorFate fate);

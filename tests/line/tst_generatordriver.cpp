@@ -166,6 +166,9 @@ private slots:
         row("garbage for an acknowledgement", "feeltech",
             join(kFy6900, {{"WMF1000.000000\n", "\x80\x81"}, {"RMF\n", "00001000.000000"}}),
             Setting::Frequency, 1000 * kHertz, Kind::LineError, -1, "fy6900");
+        row("an acknowledgement longer than any reply", "feeltech",
+            join(kFy6900, {{"WMF1000.000000\n", std::string(100, '0')}}), Setting::Frequency,
+            1000 * kHertz, Kind::LineError, -1, "fy6900");
         row("a read-back that never comes", "jds6600",
             join(jds6600, {{":w23=100000,0.\r\n", ":ok"}, {":r23=0.\r\n", std::nullopt}}),
             Setting::Frequency, 1000 * kHertz, Kind::Stalled, -1, "jds6600");
@@ -396,6 +399,20 @@ private slots:
         QCOMPARE(notOpened->port->kind, PortFailure::Kind::InUse);
         QTest::qWait(20);
         QVERIFY(caller.fates.empty());
+        QVERIFY(unit.port.output().empty());
+        QVERIFY(!unit.driver.busy());
+    }
+
+    void aTransmitQueueWithoutRoomForACommandRefusesWhatWaits()
+    {
+        Unit unit("jds6600");
+        unit.port.holdsOutput = true;
+        unit.port.outBufferCount = unit.port.OutBufferSize() - 4; // ":r00=0.\r\n" is 9
+        Caller caller;
+        QVERIFY(!unit.driver.submit(Setting::Frequency, 1000 * kHertz, caller.listener()));
+        QCOMPARE(caller.fates.size(), std::size_t(1));
+        QCOMPARE(caller.fates[0].kind, Kind::Refused);
+        QCOMPARE(caller.fates[0].refusal->reason, GeneratorRefusal::Reason::QueueFull);
         QVERIFY(unit.port.output().empty());
         QVERIFY(!unit.driver.busy());
     }
