@@ -12,6 +12,7 @@
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
 #include "TestSuite.h"
+#include "Vxi11CoreConnection.h"
 #include "Vxi11Device.h"
 #include "Vxi11RecordBounds.h"
 #include "Xdr.h"
@@ -801,6 +802,33 @@ private slots:
         QVERIFY(!bench.device.holdsLock(other.id));
         holder.call(19, words({locking}));
         QVERIFY(!bench.device.holdsLock(holder.id));
+    }
+
+    // The session its server drives: given up when a newcomer needs its
+    // place, but kept while one of its links holds the lock; its links and
+    // the lock go with it.
+    void aCoreConnectionIsKeptWhileOneOfItsLinksHoldsTheLock()
+    {
+        Bench bench;
+        auto holder = std::make_unique<Vxi11CoreConnection>(
+            bench.device, [] {}, [&bench] { return bench.now; });
+        std::uint32_t xid = 1;
+        const auto ask = [&](std::uint32_t procedure, const std::string& arguments) {
+            std::string replies;
+            holder->feed(
+                markedRecord(callMessage(xid++, Vxi11::kCoreProgram, 1, procedure, arguments)),
+                replies);
+            return resultWords(readReply(recordsIn(replies).at(0)));
+        };
+        QCOMPARE(holder->place(), ClientSession::Place::GivenUpWhenNeeded);
+        const std::uint32_t link = ask(10, withOpaque(words({1, 0, 0}), "inst0")).at(1);
+        QCOMPARE(ask(18, words({link, 0, 0})).at(0), Vxi11::Error::kNone);
+        QCOMPARE(holder->place(), ClientSession::Place::Kept);
+        Connection other(bench);
+        const std::uint32_t theirs = other.createLink();
+        QCOMPARE(resultWords(*other.call(18, words({theirs, 0, 0}))).at(0), Vxi11::Error::kLocked);
+        holder.reset();
+        QCOMPARE(resultWords(*other.call(18, words({theirs, 0, 0}))).at(0), Vxi11::Error::kNone);
     }
 
 private:
