@@ -14,12 +14,14 @@
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
 #include "SdgDialect.h"
+#include "Vxi11CoreConnection.h"
 #include "Vxi11Device.h"
 #include "Vxi11RecordBounds.h"
 #include "Xdr.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,13 +67,12 @@ void checkReplies(std::string_view replies)
 // the connection has not taken is offered again with what follows.
 struct Stream
 {
-    Stream(RpcProgram program, std::size_t longestRecord,
-           std::function<RpcConnection::Clock::time_point()> now)
-        : rpc(std::move(program), longestRecord, std::move(now))
+    explicit Stream(std::unique_ptr<RpcConnection> session)
+        : rpc(*session), m_session(std::move(session))
     {
     }
 
-    RpcConnection rpc;
+    RpcConnection& rpc;
     std::string pending;
     bool dropped = false;
 
@@ -91,6 +92,9 @@ struct Stream
             took = fed.taken > 0 || (!offered && rpc.wantsInput());
         }
     }
+
+private:
+    std::unique_ptr<RpcConnection> m_session;
 };
 
 const std::vector<Portmapper::Mapping> kMappings{{100000, 2, 6, 111},
@@ -115,15 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Vxi11Device device(scpiConversations(instrument, dialects), 1);
     auto now = RpcConnection::Clock::time_point{};
     const auto clock = [&now] { return now; };
-    const Vxi11Device::ConnectionId id = device.openConnection([] {});
-    Stream core{
-        [&](const RpcCall& call, bool waited) { return device.serveCore(id, call, waited); },
-        Vxi11::RecordBound::kCore, clock};
-    Stream abort{[&](const RpcCall& call, bool) { return device.serveAbort(call); },
-                 Vxi11::RecordBound::kAbort, clock};
-    Stream portmapper{
+    Stream core{std::make_unique<Vxi11CoreConnection>(
+        device, [] {}, clock)};
+    Stream abort{std::make_unique<RpcConnection>(
+        [&](const RpcCall& call, bool) { return device.serveAbort(call); },
+        Vxi11::RecordBound::kAbort, clock)};
+    Stream portmapper{std::make_unique<RpcConnection>(
         [](const RpcCall& call, bool) -> RpcOutcome { return Portmapper::reply(call, kMappings); },
-        Portmapper::kLongestRecord, clock};
+        Portmapper::kLongestRecord, clock)};
     for (std::size_t at = 0; at < stream.size(); at += piece) {
         const std::string_view bytes = stream.substr(at, piece);
         std::string replies;
@@ -152,6 +155,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(instrument.status().errorCount() <= ScpiStatus::kQueueLength,
               "the error queue is bounded");
     }
-    device.closeConnection(id);
     return 0;
 }
