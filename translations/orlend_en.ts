@@ -335,7 +335,23 @@ A field holds at most %1 characters.</translation>
     </message>
 </context>
 <context>
-    <name>GeneratorFateText</name>
+    <name>GeneratorLineText</name>
+    <message>
+        <source>%1 の発振器は %2 です（最高 %3 MHz）。</source>
+        <translation>The generator on %1: %2, up to %3 MHz.</translation>
+    </message>
+    <message>
+        <source>%1 の発振器は %2 です（最高 %3 MHz は機種の値で、発振器は答えませんでした）。</source>
+        <translation>The generator on %1: %2, up to %3 MHz as the model goes (the unit did not tell).</translation>
+    </message>
+    <message>
+        <source>応答がゼロで埋められているので PSG9080 としました。80 MHz の Koolertron なら jds6600:koolertron80 を選んでください。</source>
+        <translation>Taken for a PSG9080, as its replies are padded with zeros. If it is an 80 MHz Koolertron, choose jds6600:koolertron80.</translation>
+    </message>
+    <message>
+        <source>応答がゼロで埋められていないので 80 MHz の Koolertron としました。PSG9080 なら jds6600:psg9080 を選んでください。</source>
+        <translation>Taken for an 80 MHz Koolertron, as its replies are not padded with zeros. If it is a PSG9080, choose jds6600:psg9080.</translation>
+    </message>
     <message>
         <source>%2 に %1 の応答がありません。
 発振器の電源とケーブル、選んだ発振器の種類を確認してください。</source>

@@ -134,6 +134,7 @@ void GeneratorDriver::continueIdentification()
     if (const auto* found = std::get_if<IdentifiedGenerator>(&next)) {
         m_unit = *found;
         m_unitDevice = m_port.device();
+        m_news.add([this, unit = *found, device = m_unitDevice] { emit identified(unit, device); });
     } else {
         GeneratorFate unidentified = failed(Kind::NotIdentified);
         unidentified.unidentified = std::get<NotIdentified>(next);

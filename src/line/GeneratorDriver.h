@@ -77,6 +77,13 @@ public:
     // The unit found on the port, once its model is known.
     const std::optional<IdentifiedGenerator>& unit() const { return m_unit; }
 
+signals:
+    // The unit on device was found to be this model, and how it was chosen
+    // (a guess between two models alike is for the user to be told). Told
+    // after the driver's step, as listeners are: the first setting waiting
+    // for the model is then on its way.
+    void identified(const IdentifiedGenerator& unit, const std::string& device);
+
 private:
     struct Job
     {

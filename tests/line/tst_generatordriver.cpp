@@ -254,6 +254,53 @@ private slots:
         QVERIFY(!unit.driver.busy());
     }
 
+    // Two models the registers cannot tell apart: the one the replies'
+    // padding hints at, and that it was a guess, before anything is set.
+    void theModelFoundIsToldWithHowItWasChosenBeforeTheFirstSet_data()
+    {
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("choice");
+        const Script shifted{{":r00=0.\r\n", ":r00=80."},
+                             {":r20=0.\r\n", ":r20=500."},
+                             {":r10=0.\r\n", ":r10=0,1."}};
+        Script padded = shifted, unpadded = shifted;
+        padded.push_back({":r13=0.\r\n", ":r13=000001000000,0."});
+        padded.push_back({":w11=0.\r\n", std::nullopt});
+        unpadded.push_back({":r13=0.\r\n", ":r13=100000,0."});
+        unpadded.push_back({":w11=0.\r\n", std::nullopt});
+        QTest::newRow("zero padded") << padded << "psg9080" << int(ModelChoice::ZeroPaddedReplies);
+        QTest::newRow("unpadded") << unpadded << "koolertron80"
+                                  << int(ModelChoice::UnpaddedReplies);
+    }
+
+    void theModelFoundIsToldWithHowItWasChosenBeforeTheFirstSet()
+    {
+        QFETCH(Script, script);
+        QFETCH(QString, model);
+        QFETCH(int, choice);
+        Unit unit("jds6600");
+        unit.port.setDevice("/dev/ttyUSB0");
+        unit.answers(script);
+        std::vector<std::pair<IdentifiedGenerator, std::string>> told;
+        std::size_t writtenWhenTold = 0;
+        QObject::connect(&unit.driver, &GeneratorDriver::identified,
+                         [&](const IdentifiedGenerator& found, const std::string& device) {
+                             told.emplace_back(found, device);
+                             writtenWhenTold = unit.port.outputCalls().size();
+                         });
+        Caller caller;
+        QVERIFY(!unit.driver.submit(Setting::Waveform, 0, caller.listener()));
+        QTRY_COMPARE_WITH_TIMEOUT(caller.fates.size(), std::size_t(1), 5000);
+        QCOMPARE(told.size(), std::size_t(1));
+        QCOMPARE(QString::fromUtf8(told[0].first.model->name), model);
+        QCOMPARE(int(told[0].first.choice), choice);
+        QCOMPARE(told[0].second, std::string("/dev/ttyUSB0"));
+        // Told with the sine's command already on its way, after the step.
+        QCOMPARE(writtenWhenTold, script.size());
+        QCOMPARE(unit.port.output(), unit.expected());
+    }
+
     void aCommandGoesOnlyOnceTheReplyToTheOneBeforeHasCome()
     {
         Unit unit("feeltech", 30);

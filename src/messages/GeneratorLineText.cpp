@@ -1,8 +1,8 @@
-#include "GeneratorFateText.h"
+#include "GeneratorLineText.h"
 
 #include "Translations.h"
 
-namespace GeneratorFateText {
+namespace GeneratorLineText {
 
 namespace {
 
@@ -22,18 +22,18 @@ std::string notIdentified(const NotIdentified& failure, const std::string& devic
     const char* family = familyName(failure.family);
     switch (failure.failure) {
     case IdentificationFailure::NoAnswer:
-        return filled(translate("GeneratorFateText",
+        return filled(translate("GeneratorLineText",
                                 "%2 に %1 の応答がありません。\n"
                                 "発振器の電源とケーブル、選んだ発振器の種類を確認してください。"),
                       family, device);
     case IdentificationFailure::UnknownModel:
-        return filled(translate("GeneratorFateText",
+        return filled(translate("GeneratorLineText",
                                 "%2 の %1 は、知らない機種「%3」と答えました。\n"
                                 "機種を名前で選んでください（例: feeltech:fy6900）。"),
                       family, device, failure.modelName);
     case IdentificationFailure::NoFrequencyFormat:
         return filled(
-            translate("GeneratorFateText",
+            translate("GeneratorLineText",
                       "%2 の %1 は、書いた周波数をどちらの形式でも読み返しませんでした。"),
             family, device);
     }
@@ -46,17 +46,17 @@ std::string lineError(LineFault fault, const std::string& device)
     case LineFault::Silence:
         return filled(
             translate(
-                "GeneratorFateText",
+                "GeneratorLineText",
                 "%1 の発振器が時間内に応答しません。\n"
                 "設定されたかどうかは分かりません。ケーブルと発振器の電源を確認してください。"),
             device);
     case LineFault::Garbage:
         return filled(
-            translate("GeneratorFateText",
+            translate("GeneratorLineText",
                       "%1 の発振器の応答が読めません。\n設定されたかどうかは分かりません。"),
             device);
     case LineFault::Contradiction:
-        return filled(translate("GeneratorFateText",
+        return filled(translate("GeneratorLineText",
                                 "%1 の発振器は、設定した値と違う値を読み返しました。\n"
                                 "設定は反映されていません。"),
                       device);
@@ -65,6 +65,38 @@ std::string lineError(LineFault fault, const std::string& device)
 }
 
 } // namespace
+
+std::string modelFound(const IdentifiedGenerator& unit, const std::string& device)
+{
+    const QString model = QString::fromStdString(
+        unit.modelName.empty() ? std::string(unit.model->shownName) : unit.modelName);
+    const QString megahertz = QString::number(double(unit.maximumMicrohertz) / 1e12, 'g', 12);
+    const std::string found =
+        unit.maximumToldByUnit
+            ? filled(translate("GeneratorLineText", "%1 の発振器は %2 です（最高 %3 MHz）。"),
+                     device, model, megahertz)
+            : filled(translate("GeneratorLineText",
+                               "%1 の発振器は %2 です（最高 %3 MHz は機種の値で、"
+                               "発振器は答えませんでした）。"),
+                     device, model, megahertz);
+    switch (unit.choice) {
+    case ModelChoice::ZeroPaddedReplies:
+        return found + '\n' +
+               filled(
+                   translate("GeneratorLineText",
+                             "応答がゼロで埋められているので PSG9080 としました。"
+                             "80 MHz の Koolertron なら jds6600:koolertron80 を選んでください。"));
+    case ModelChoice::UnpaddedReplies:
+        return found + '\n' +
+               filled(translate("GeneratorLineText",
+                                "応答がゼロで埋められていないので 80 MHz の Koolertron としました。"
+                                "PSG9080 なら jds6600:psg9080 を選んでください。"));
+    case ModelChoice::NamedByUser:
+    case ModelChoice::ToldByUnit:
+        break;
+    }
+    return found;
+}
 
 std::optional<std::string> lineFailure(const GeneratorFate& fate)
 {
@@ -83,4 +115,4 @@ std::optional<std::string> lineFailure(const GeneratorFate& fate)
     return std::nullopt;
 }
 
-} // namespace GeneratorFateText
+} // namespace GeneratorLineText

@@ -1,15 +1,17 @@
 // What the user is told of a generator's line, in Japanese as written and
 // in English through the translation the program ships.
-#include "GeneratorFateText.h"
+#include "GeneratorLineText.h"
 #include "Language.h"
+#include "ModelTable.h"
 #include "TestSuite.h"
 #include "Translations.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(GeneratorFate)
+Q_DECLARE_METATYPE(IdentifiedGenerator)
 
-class GeneratorFateTextTest : public QObject
+class GeneratorLineTextTest : public QObject
 {
     Q_OBJECT
 
@@ -62,22 +64,67 @@ private slots:
     {
         QFETCH(GeneratorFate, fate);
         QFETCH(QString, english);
-        const std::optional<std::string> japanese = GeneratorFateText::lineFailure(fate);
+        const std::optional<std::string> japanese = GeneratorLineText::lineFailure(fate);
         QVERIFY(japanese);
         QVERIFY(QString::fromStdString(*japanese).contains("/dev/ttyUSB0"));
         QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
-        QCOMPARE(QString::fromStdString(GeneratorFateText::lineFailure(fate).value()), english);
+        QCOMPARE(QString::fromStdString(GeneratorLineText::lineFailure(fate).value()), english);
+    }
+
+    void theModelFoundSaysWhatItIsAndAGuessHowToChooseTheOther_data()
+    {
+        QTest::addColumn<IdentifiedGenerator>("unit");
+        QTest::addColumn<QString>("english");
+        const auto row = [](const char* name, const char* model, ModelChoice choice,
+                            std::string told, std::int64_t megahertz, bool maximumTold,
+                            const char* english) {
+            const GeneratorFamily family = QByteArray(model).startsWith("fy")
+                                               ? GeneratorFamily::FeelTech
+                                               : GeneratorFamily::Jds6600;
+            IdentifiedGenerator unit;
+            unit.model = findGeneratorModel(family, model);
+            unit.choice = choice;
+            unit.modelName = std::move(told);
+            unit.maximumMicrohertz = megahertz * 1'000'000'000'000;
+            unit.maximumToldByUnit = maximumTold;
+            QTest::newRow(name) << unit << QString(english);
+        };
+        row("FeelTech as it told", "fy6900", ModelChoice::ToldByUnit, "FY6900-60M", 60, true,
+            "The generator on /dev/ttyUSB0: FY6900-60M, up to 60 MHz.");
+        row("named, its maximum not told", "jds6600", ModelChoice::NamedByUser, {}, 60, false,
+            "The generator on /dev/ttyUSB0: JDS6600, up to 60 MHz as the model goes (the unit "
+            "did not tell).");
+        row("padded: a PSG9080", "psg9080", ModelChoice::ZeroPaddedReplies, {}, 80, true,
+            "The generator on /dev/ttyUSB0: PSG9080, up to 80 MHz.\nTaken for a PSG9080, as its "
+            "replies are padded with zeros. If it is an 80 MHz Koolertron, choose "
+            "jds6600:koolertron80.");
+        row("unpadded: the Koolertron", "koolertron80", ModelChoice::UnpaddedReplies, {}, 80, true,
+            "The generator on /dev/ttyUSB0: Koolertron 80 MHz, up to 80 MHz.\nTaken for an 80 MHz "
+            "Koolertron, as its replies are not padded with zeros. If it is a PSG9080, choose "
+            "jds6600:psg9080.");
+    }
+
+    void theModelFoundSaysWhatItIsAndAGuessHowToChooseTheOther()
+    {
+        QFETCH(IdentifiedGenerator, unit);
+        QFETCH(QString, english);
+        const QString japanese =
+            QString::fromStdString(GeneratorLineText::modelFound(unit, "/dev/ttyUSB0"));
+        QVERIFY(japanese.startsWith("/dev/ttyUSB0 の発振器は "));
+        QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
+        QCOMPARE(QString::fromStdString(GeneratorLineText::modelFound(unit, "/dev/ttyUSB0")),
+                 english);
     }
 
     void whatTheUnitHoldsOrTheLineTellsItselfIsNoLineFailure()
     {
         for (const auto kind : {GeneratorFate::Kind::Holds, GeneratorFate::Kind::Lost,
                                 GeneratorFate::Kind::Refused}) {
-            QCOMPARE(GeneratorFateText::lineFailure({kind, GeneratorSetting::Frequency}),
+            QCOMPARE(GeneratorLineText::lineFailure({kind, GeneratorSetting::Frequency}),
                      std::nullopt);
         }
     }
 };
 
-ORLEND_TEST_GUILESS_MAIN(GeneratorFateTextTest)
-#include "tst_generatorfatetext.moc"
+ORLEND_TEST_GUILESS_MAIN(GeneratorLineTextTest)
+#include "tst_generatorlinetext.moc"
