@@ -230,8 +230,8 @@
         <translation>Accepts VXI-11 (a LAN instrument, TCPIP::ADDR::INSTR; default 127.0.0.1). Lab software finds orlend on port 111.</translation>
     </message>
     <message>
-        <source>VXI-11 のコアチャネルを 2 つのポートで受け付け、リンクごとに案内するポートを替えます（古いファームウェアの Siglent のオシロスコープ向け）。</source>
-        <translation>Serves the VXI-11 core channel on two ports, sending clients to the other one after each link (for Siglent oscilloscopes with older firmware).</translation>
+        <source>VXI-11 のコアプログラムを 2 つのポートで受け付け、リンクごとに案内するポートを替えます（古いファームウェアの Siglent のオシロスコープ向け）。</source>
+        <translation>Serves the VXI-11 core program on two ports, sending clients to the other one after each link (for Siglent oscilloscopes with older firmware).</translation>
     </message>
     <message>
         <source>、</source>

@@ -45,7 +45,7 @@ void alternateVxi11Ports(RemoteServer& server, bool on)
 
 const ServerSetting kVxi11Settings[] = {
     {{"vxi11-alternate-ports", nullptr,
-      QT_TRANSLATE_NOOP("CommandLine", "VXI-11 のコアチャネルを 2 つのポートで受け付け、"
+      QT_TRANSLATE_NOOP("CommandLine", "VXI-11 のコアプログラムを 2 つのポートで受け付け、"
                                        "リンクごとに案内するポートを替えます"
                                        "（古いファームウェアの Siglent のオシロスコープ向け）。"),
       "vxi11"},
