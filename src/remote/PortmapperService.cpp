@@ -24,28 +24,26 @@ PortmapperService::~PortmapperService()
 
 void PortmapperService::map(const ListenAddress& served)
 {
-    const bool sameHost = m_served && m_served->host == served.host;
-    if (!sameHost) {
-        unmap();
-    }
-    m_served = served;
     using State = PortmapperStatus::State;
-    if (!sameHost) {
-        if (SystemPortmapper::runs()) {
-            m_status.state = State::Asking;
+    if (m_served && m_served->host == served.host) {
+        m_served->port = served.port;
+        // Its own portmapper answers with the port of the moment; rpcbind is
+        // told, or asked again where it did not answer. Another program's
+        // mapping is left alone.
+        const State state = m_status.state;
+        if (state == State::Asking || state == State::SystemPortmapper ||
+            state == State::RpcbindSilent) {
             askSystemPortmapper();
-        } else {
-            serveOwnPortmapper();
         }
         return;
     }
-    // Its own portmapper answers with the port of the moment; rpcbind is
-    // told, or asked again where it did not answer. Another program's
-    // mapping is left alone.
-    const State state = m_status.state;
-    if (state == State::Asking || state == State::SystemPortmapper ||
-        state == State::RpcbindSilent) {
+    unmap();
+    m_served = served;
+    if (SystemPortmapper::runs()) {
+        m_status.state = State::Asking;
         askSystemPortmapper();
+    } else {
+        serveOwnPortmapper();
     }
 }
 
