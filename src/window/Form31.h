@@ -73,8 +73,8 @@ public:
     void setLanguage(Language language);
     // Something the user should know that is no problem, in a box.
     void showNotice(const QString& text);
-    // A problem outside the Set button's way (remote control, the settings), in a
-    // box in front of the window.
+    // A problem outside a Set (remote control, the settings), in a box in
+    // front of the window.
     void showProblem(const QString& text);
     // Likewise for what works, if not as it should (a server clients do
     // not find by themselves).
