@@ -6,8 +6,7 @@
 // not in either figure.
 //
 //   generator_bench build/orlend-dds-sim
-#include "CommEvents.h"
-#include "GeneratorDriver.h"
+#include "GeneratorLine.h"
 #include "SystemSerialPort.h"
 
 #include <QCoreApplication>
@@ -57,15 +56,10 @@ std::optional<Run> sweep(const QString& simulator, const char* family, const cha
     if (!device.starts_with("/dev/pts/")) {
         return std::nullopt;
     }
-    SystemSerialPort port([device](std::int16_t) { return device; });
-    GeneratorLine::configure(port);
-    GeneratorDriver driver(port, std::get<GeneratorChoice>(readGeneratorChoice(family)));
-    // As the program's port owner does: its receive event forwarded.
-    port.setOnComm([&] {
-        if (port.CommEvent() == CommEvents::comEvReceive) {
-            driver.received();
-        }
-    });
+    GeneratorLine line(
+        std::make_unique<SystemSerialPort>([device](std::int16_t) { return device; }),
+        std::get<GeneratorChoice>(readGeneratorChoice(family)));
+    GeneratorDriver& driver = line.driver();
 
     int held = 0;
     int told = 0;

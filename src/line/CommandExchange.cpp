@@ -1,6 +1,6 @@
 #include "CommandExchange.h"
 
-#include "GeneratorLine.h"
+#include "GeneratorPacing.h"
 #include "SerialPort.h"
 
 #include <utility>
@@ -10,7 +10,7 @@ CommandExchange::CommandExchange(SerialPort& port, std::chrono::milliseconds tim
     : QObject(parent), m_port(port), m_timeout(timeout)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(GeneratorLine::kReplyCheck);
+    m_timer.setInterval(GeneratorPacing::kReplyCheck);
     connect(&m_timer, &QTimer::timeout, this, &CommandExchange::check);
 }
 

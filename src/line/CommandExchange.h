@@ -44,7 +44,7 @@ public:
     bool send(const GeneratorCommand& command, AnswerHandler handler);
     bool busy() const { return static_cast<bool>(m_handler); }
     // The port's receive event: a reply is taken at once, rather than at
-    // the next look (GeneratorLine::kReplyCheck).
+    // the next look (GeneratorPacing::kReplyCheck).
     void received();
 
 private:

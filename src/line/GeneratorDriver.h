@@ -2,7 +2,7 @@
 
 #include "CommandExchange.h"
 #include "GeneratorFate.h"
-#include "GeneratorLine.h"
+#include "GeneratorPacing.h"
 #include "Identification.h"
 #include "ListenerNews.h"
 #include "Resolution.h"
@@ -48,9 +48,9 @@ public:
         std::function<void(const GeneratorFate&)> done;
     };
 
-    // The port is configured by its owner (GeneratorLine::configure).
+    // The port is configured by its owner (GeneratorLine).
     GeneratorDriver(SerialPort& port, GeneratorChoice choice,
-                    std::chrono::milliseconds replyTimeout = GeneratorLine::kReplyTimeout,
+                    std::chrono::milliseconds replyTimeout = GeneratorPacing::kReplyTimeout,
                     QObject* parent = nullptr);
 
     // Queues a setting of channel 1 (values as GeneratorSetting says),

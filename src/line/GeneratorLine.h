@@ -1,25 +1,41 @@
 #pragma once
 
-#include "SerialPort.h"
+#include "GeneratorDriver.h"
+#include "LinePort.h"
 
 #include <chrono>
+#include <memory>
+#include <string>
 
-// The line both families of function generators listen on: 115200 bit/s,
-// no parity, 8 data bits, 1 stop bit (a receiver set for 1 accepts the 2
-// some drivers send), an event for every character received.
-namespace GeneratorLine {
-inline constexpr const char* kSettings = "115200,n,8,1";
-// How long a command's reply may take: the drivers that wait for replies
-// give up after a second, and no vendor gives a figure.
-inline constexpr std::chrono::milliseconds kReplyTimeout{1000};
-// How often the port is looked at while a reply is awaited.
-inline constexpr std::chrono::milliseconds kReplyCheck{1};
+class SerialPort;
 
-inline void configure(SerialPort& port)
+// A generator's line for one run of the program, as the synthesizer's line
+// is the DDS's: its port configured once, here, the port as borrowers see
+// it, and the driver every caller's setting goes through, told of each
+// character received so that a reply is taken as it comes. Its parts end
+// in the reverse of their order here, the port last.
+class GeneratorLine final
 {
-    port.setCommPort(1);
-    port.setSettings(kSettings);
-    port.setRThreshold(1);
-    port.setSThreshold(1);
-}
-} // namespace GeneratorLine
+public:
+    // The port set to the generators' line and left closed, on device ("":
+    // port 1's); the unit behind it is asked for its model as choice says.
+    GeneratorLine(std::unique_ptr<SerialPort> port, GeneratorChoice choice,
+                  const std::string& device = {},
+                  std::chrono::milliseconds replyTimeout = GeneratorPacing::kReplyTimeout);
+    GeneratorLine(const GeneratorLine&) = delete;
+    GeneratorLine& operator=(const GeneratorLine&) = delete;
+
+    // For whoever shows or chooses the device, or hears the line's events.
+    LinePort& port() { return m_linePort; }
+    // For whoever sets the generator.
+    GeneratorDriver& driver() { return m_driver; }
+
+    // The run's end: an open port closed, which removes its lock and puts
+    // the line's settings back.
+    void close();
+
+private:
+    std::unique_ptr<SerialPort> m_port;
+    LinePort m_linePort{*m_port};
+    GeneratorDriver m_driver;
+};

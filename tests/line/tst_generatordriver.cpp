@@ -4,6 +4,7 @@
 #include "CommEvents.h"
 #include "FakeSerialPort.h"
 #include "GeneratorDriver.h"
+#include "GeneratorLine.h"
 #include "TestSuite.h"
 
 #include <QTest>
@@ -58,7 +59,7 @@ struct Unit
     explicit Unit(const char* chosen, int replyAfterMs = 0)
         : driver(port, choice(chosen), kReplyTimeout)
     {
-        GeneratorLine::configure(port);
+        port.setRThreshold(1); // an event for every character received
         port.onComm = [this] {
             if (port.commEvent == CommEvents::comEvReceive) {
                 writtenAtReply.push_back(port.outputCalls().size());
@@ -322,26 +323,29 @@ private slots:
         QCOMPARE(unit.writtenAtReply, oneAtATime);
     }
 
-    // The port's owner forwards its receive event: the reply is taken in
+    // The line forwards the port's receive event: the reply is taken in
     // it, and the next command written before the event is over.
     void aReplyToldByThePortsEventIsTakenAtOnce()
     {
-        Unit unit("feeltech");
-        identify(unit);
-        unit.port.onComm = [&] {
-            if (unit.port.commEvent == CommEvents::comEvReceive) {
-                unit.driver.received();
-            }
-        };
+        auto owned = std::make_unique<FakeSerialPort>();
+        FakeSerialPort& port = *owned;
+        GeneratorLine line(std::move(owned), choice("feeltech:fy6900"), "/dev/ttyUSB0");
+        QCOMPARE(port.calls(),
+                 (std::vector<std::string>{"CommPort=1", "Settings=115200,n,8,1", "RThreshold=1",
+                                           "SThreshold=1", "Device=/dev/ttyUSB0"}));
         Caller caller;
-        QVERIFY(!unit.driver.submit(Setting::Frequency, 2000 * kHertz, caller.listener()));
-        const std::size_t written = unit.port.outputCalls().size();
-        unit.port.receive("\n");
-        QCOMPARE(unit.port.outputCalls().size(), written + 1); // the read-back went
-        QCOMPARE(unit.port.outputCalls().back(), std::string("Output 52 4D 46 0A"));
-        unit.port.receive("00002000.000000\n");
+        QVERIFY(!line.driver().submit(Setting::Frequency, 2000 * kHertz, caller.listener()));
+        for (const auto& [reply, next] : {std::pair{"0\n", "WMF2000.000000\n"},
+                                          {"\n", "RMF\n"},
+                                          {"00002000.000000\n", "WMF2000.000000\n"},
+                                          {"\n", "RMF\n"}}) {
+            port.receive(reply);
+            QVERIFY(port.output().ends_with(next)); // written in the event
+        }
+        port.receive("00002000.000000\n");
         QCOMPARE(caller.fates.size(), std::size_t(1));
         QCOMPARE(caller.fates[0].value, 2000 * kHertz);
+        QCOMPARE(port.output(), std::string("RMN\nWMF2000.000000\nRMF\nWMF2000.000000\nRMF\n"));
     }
 
     void theNewestValueOfASettingReplacesAWaitingOneInItsPlace()

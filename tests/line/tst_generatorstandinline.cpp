@@ -1,7 +1,7 @@
 // The generators' driver on the machine's port, against the simulator's
 // stand-ins over a real pseudo-terminal: each model asked and set as a
 // program sets it, and the stand-in's faults told as the driver tells them.
-#include "GeneratorDriver.h"
+#include "GeneratorLine.h"
 #include "SystemSerialPort.h"
 #include "TestSuite.h"
 
@@ -81,14 +81,14 @@ private:
 
 struct DriverOnPty
 {
-    SystemSerialPort port;
-    GeneratorDriver driver;
+    GeneratorLine line;
+    GeneratorDriver& driver = line.driver();
 
     DriverOnPty(const QString& device, const char* chosen)
-        : port([path = device.toStdString()](std::int16_t) { return path; }),
-          driver(port, std::get<GeneratorChoice>(readGeneratorChoice(chosen)), kReplyTimeout)
+        : line(std::make_unique<SystemSerialPort>(
+                   [path = device.toStdString()](std::int16_t) { return path; }),
+               std::get<GeneratorChoice>(readGeneratorChoice(chosen)), {}, kReplyTimeout)
     {
-        GeneratorLine::configure(port);
     }
 
     // The fate of one setting, waited for.
