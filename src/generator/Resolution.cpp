@@ -103,3 +103,29 @@ RangeCheck checkOffset(std::int64_t microvolts, const GeneratorModel& model)
     return microvolts > model.offsetLimits->highestMicrovolts ? RangeCheck::AboveMaximum
                                                               : RangeCheck::Within;
 }
+
+SettingSteps settingSteps(const GeneratorModel& model, GeneratorSetting setting)
+{
+    switch (setting) {
+    case GeneratorSetting::Frequency:
+        return {model.resolutionPowerOfTen + 6, model.comparisonPowerOfTen + 6};
+    case GeneratorSetting::Amplitude:
+        return {model.amplitudeStepPowerOfTen, model.amplitudeStepPowerOfTen};
+    case GeneratorSetting::Offset:
+        return {model.offsetStepPowerOfTen, model.offsetStepPowerOfTen};
+    case GeneratorSetting::Output:
+    case GeneratorSetting::Waveform:
+        break;
+    }
+    return {};
+}
+
+std::int64_t settableValue(const GeneratorModel& model, GeneratorSetting setting,
+                           std::int64_t value)
+{
+    if (setting == GeneratorSetting::Output) {
+        return value != 0 ? 1 : 0;
+    }
+    const int step = settingSteps(model, setting).step;
+    return stepsOf(value, step) * powerOfTen(step);
+}

@@ -38,6 +38,21 @@ std::int64_t roundedFrequency(const ExactNumber& microhertz, const GeneratorMode
 bool readBackAgrees(std::int64_t held, std::int64_t set, int stepPowerOfTen,
                     int comparisonPowerOfTen);
 
+// The steps a setting is set in and its read-back compared at, as powers of
+// ten of its small unit (micro-hertz, micro-volts); 0 for the output and the
+// waveform, which are counted in ones.
+struct SettingSteps
+{
+    int step = 0;
+    int comparison = 0;
+};
+SettingSteps settingSteps(const GeneratorModel& model, GeneratorSetting setting);
+
+// A setting's value as the unit is sent it: rounded to the model's step,
+// halves to even; the output 1 on or 0 off.
+std::int64_t settableValue(const GeneratorModel& model, GeneratorSetting setting,
+                           std::int64_t value);
+
 enum class RangeCheck
 {
     Within,

@@ -48,24 +48,6 @@ std::optional<std::int64_t> jdsSetting(const GeneratorModel& model, GeneratorSet
     return std::nullopt;
 }
 
-// The steps a setting is set in and its read-back compared at, as powers of
-// ten of its small unit.
-std::pair<int, int> steps(const GeneratorModel& model, GeneratorSetting setting)
-{
-    switch (setting) {
-    case GeneratorSetting::Frequency:
-        return {model.resolutionPowerOfTen + 6, model.comparisonPowerOfTen + 6};
-    case GeneratorSetting::Amplitude:
-        return {model.amplitudeStepPowerOfTen, model.amplitudeStepPowerOfTen};
-    case GeneratorSetting::Offset:
-        return {model.offsetStepPowerOfTen, model.offsetStepPowerOfTen};
-    case GeneratorSetting::Output:
-    case GeneratorSetting::Waveform:
-        break;
-    }
-    return {0, 0};
-}
-
 bool isAcknowledgement(const IdentifiedGenerator& unit, std::string_view line)
 {
     return unit.model->family == GeneratorFamily::FeelTech ? feeltech::isAcknowledgement(line)
@@ -92,7 +74,7 @@ SetTruth judgeSet(const IdentifiedGenerator& unit, GeneratorSetting setting, std
         return SetFailed{LineFault::Garbage, std::nullopt};
     }
     const bool onOff = setting == GeneratorSetting::Output;
-    const auto [step, comparison] = steps(*unit.model, setting);
+    const auto [step, comparison] = settingSteps(*unit.model, setting);
     if (!readBackAgrees(*held, onOff ? set != 0 : set, step, comparison)) {
         return SetFailed{LineFault::Contradiction, held};
     }

@@ -43,7 +43,7 @@ GeneratorDriver::GeneratorDriver(SerialPort& port, GeneratorChoice choice,
 std::optional<GeneratorRefusal> GeneratorDriver::submit(GeneratorSetting setting,
                                                         std::int64_t value, Listener listener)
 {
-    if (auto refused = rangeRefusal(setting, value)) {
+    if (auto refused = rangeRefusal(setting, asSent(setting, value))) {
         return refused;
     }
     if (auto failure = openPort()) {
@@ -77,7 +77,14 @@ std::optional<std::int64_t> GeneratorDriver::latestFrequency() const
 std::optional<std::int64_t> GeneratorDriver::waitingFrequency() const
 {
     const auto frequency = std::ranges::find(m_waiting, GeneratorSetting::Frequency, &Job::setting);
-    return frequency == m_waiting.end() ? std::nullopt : std::optional(frequency->value);
+    return frequency == m_waiting.end()
+               ? std::nullopt
+               : std::optional(asSent(GeneratorSetting::Frequency, frequency->value));
+}
+
+std::int64_t GeneratorDriver::asSent(GeneratorSetting setting, std::int64_t value) const
+{
+    return m_unit ? settableValue(*m_unit->model, setting, value) : value;
 }
 
 void GeneratorDriver::step()
@@ -175,6 +182,8 @@ void GeneratorDriver::writeNext()
     Job job = std::move(m_waiting.front());
     m_waiting.pop_front();
     job.device = m_port.device();
+    // Rounded once, from the value asked for, to the unit it goes to.
+    job.value = asSent(job.setting, job.value);
     GeneratorFate refused = failed(Kind::Refused);
     refused.refusal = rangeRefusal(job.setting, job.value);
     const std::optional<GeneratorCommand> command =

@@ -42,7 +42,7 @@ public:
     struct Listener
     {
         // The command carrying the caller's value (or a newer one) was
-        // written to the port.
+        // written to the port, the value at the unit's step.
         std::function<void(const GeneratorWritten&)> written;
         // Exactly once, unless the driver is gone first.
         std::function<void(const GeneratorFate&)> done;
@@ -62,7 +62,8 @@ public:
                                            Listener listener);
 
     // The newest frequency asked for that has not failed: waiting, on its
-    // way, or the last the unit held. Nothing before the first.
+    // way, or the last the unit held; at the unit's resolution once its
+    // model is known. Nothing before the first.
     std::optional<std::int64_t> latestFrequency() const;
     // How many settings have been submitted, so that a caller can tell
     // whether another caller has asked for one since its own.
@@ -113,6 +114,8 @@ private:
     void failAll(const GeneratorFate& fate);
     void tell(Job job, GeneratorFate fate);
     std::optional<std::int64_t> waitingFrequency() const;
+    // A value as the unit would be sent it, once its model is known.
+    std::int64_t asSent(GeneratorSetting setting, std::int64_t value) const;
 
     SerialPort& m_port;
     GeneratorChoice m_choice;

@@ -28,7 +28,7 @@ struct GeneratorRefusal
 struct GeneratorWritten
 {
     GeneratorSetting setting;
-    std::int64_t value; // as asked for, in GeneratorSetting's units
+    std::int64_t value; // as the unit was sent it, at its step (GeneratorSetting's units)
     std::string device;
 };
 

@@ -72,6 +72,45 @@ private slots:
         QCOMPARE(stepsOf(fine, power), steps);
     }
 
+    // What the driver sends and reports as sent: each setting at its model's
+    // step, halves to even.
+    void aSettingsValueIsSentAtItsModelsStep_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<qint64>("sent");
+        const auto row = [](const char* name, const char* model, GeneratorSetting setting,
+                            qint64 value, qint64 sent) {
+            QTest::newRow(name) << QString(model) << int(setting) << value << sent;
+        };
+        using enum GeneratorSetting;
+        row("PSG9080 frequency, a half down to even", "psg9080", Frequency, 25'786'500, 25'786'000);
+        row("JDS6600 frequency to its 0.01 Hz", "jds6600", Frequency, 1'000'004'000, 1'000'000'000);
+        row("FeelTech frequency as asked", "fy6900", Frequency, 1'234'567'891, 1'234'567'891);
+        row("FeelTech amplitude in 0.1 mV, a half to even", "fy6900", Amplitude, 2'500'050,
+            2'500'000);
+        row("JDS offset in 10 mV, a negative half to even", "jds6600", Offset, -1'505'000,
+            -1'500'000);
+        row("FeelTech offset in 1 mV", "fy6900", Offset, -1'500'600, -1'501'000);
+        row("an output of 255 is on", "fy2300", Output, 255, 1);
+        row("an output of 0 is off", "jds6600", Output, 0, 0);
+        row("the waveform as it is", "jds6600", Waveform, 0, 0);
+    }
+
+    void aSettingsValueIsSentAtItsModelsStep()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, setting);
+        QFETCH(qint64, value);
+        QFETCH(qint64, sent);
+        const GeneratorFamily family =
+            model.startsWith("fy") ? GeneratorFamily::FeelTech : GeneratorFamily::Jds6600;
+        const GeneratorModel* row = findGeneratorModel(family, model.toStdString());
+        QVERIFY(row);
+        QCOMPARE(settableValue(*row, GeneratorSetting(setting), value), sent);
+    }
+
     void rangesAgainstTheUnitsMaximumAndTheModelsLimits()
     {
         constexpr std::int64_t kMegahertz = 1'000'000'000'000;

@@ -125,13 +125,17 @@ private slots:
         QTest::addColumn<Script>("script");
         QTest::addColumn<int>("setting");
         QTest::addColumn<qint64>("value");
+        QTest::addColumn<qint64>("sent"); // -1: nothing written
         QTest::addColumn<int>("kind");
         QTest::addColumn<qint64>("held"); // -1: none told
         QTest::addColumn<QString>("model");
         const auto row = [](const char* name, const char* chosen, Script script, Setting setting,
-                            qint64 value, Kind kind, qint64 held, const char* model) {
-            QTest::newRow(name) << QString(chosen) << script << int(setting) << value << int(kind)
-                                << held << QString(model);
+                            qint64 value, Kind kind, qint64 held, const char* model,
+                            std::optional<qint64> sent = std::nullopt) {
+            // What is sent is the value asked for, unless the row says otherwise.
+            const qint64 written = kind == Kind::Refused ? -1 : sent.value_or(value);
+            QTest::newRow(name) << QString(chosen) << script << int(setting) << value << written
+                                << int(kind) << held << QString(model);
         };
         const auto join = [](Script a, const Script& b) {
             a.insert(a.end(), b.begin(), b.end());
@@ -153,7 +157,13 @@ private slots:
             Setting::Frequency, 1000 * kHertz, Kind::Holds, 1000 * kHertz, "jds6600");
         row("JDS6600 frequency at its 0.01 Hz", "jds6600",
             join(jds6600, {{":w23=100000,0.\r\n", ":ok"}, {":r23=0.\r\n", ":r23=100000,0."}}),
-            Setting::Frequency, 1000 * kHertz + 4'000, Kind::Holds, 1000 * kHertz, "jds6600");
+            Setting::Frequency, 1000 * kHertz + 4'000, Kind::Holds, 1000 * kHertz, "jds6600",
+            1000 * kHertz);
+        row("JDS6600 a hair above its maximum, rounded to it", "jds6600",
+            join(jds6600,
+                 {{":w23=6000000000,0.\r\n", ":ok"}, {":r23=0.\r\n", ":r23=6000000000,0."}}),
+            Setting::Frequency, 60'000'000 * kHertz + 4'000, Kind::Holds, 60'000'000 * kHertz,
+            "jds6600", 60'000'000 * kHertz);
         row("named PSG9080 amplitude", "jds6600:psg9080",
             join(psg9080, {{":w15=2500.\r\n", ":ok"}, {":r15=0.\r\n", ":r15=02500."}}),
             Setting::Amplitude, 2'500'000, Kind::Holds, 2'500'000, "psg9080");
@@ -185,6 +195,7 @@ private slots:
         QFETCH(Script, script);
         QFETCH(int, setting);
         QFETCH(qint64, value);
+        QFETCH(qint64, sent);
         QFETCH(int, kind);
         QFETCH(qint64, held);
         QFETCH(QString, model);
@@ -201,7 +212,8 @@ private slots:
         QCOMPARE(unit.port.output(), unit.expected());
         QVERIFY(unit.driver.unit());
         QCOMPARE(QString::fromUtf8(unit.driver.unit()->model->name), model);
-        QCOMPARE(caller.written.size(), std::size_t(Kind(kind) == Kind::Refused ? 0 : 1));
+        QCOMPARE(caller.written,
+                 sent < 0 ? std::vector<std::int64_t>{} : std::vector<std::int64_t>{sent});
         QVERIFY(unit.port.replies.empty());
         QVERIFY(!unit.driver.busy());
     }
