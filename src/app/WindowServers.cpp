@@ -31,7 +31,6 @@ WindowServers::WindowServers(Form31& form, Preferences& preferences, RemoteServe
                              const ServersAsked& asked)
     : m_form(form), m_preferences(preferences), m_servers(servers)
 {
-    m_switched.reserve(serverRows().size());
     for (const ServerRow& row : serverRows()) {
         add(row, asked);
     }
