@@ -10,6 +10,7 @@
 #include "RemoteServers.h"
 #include "ServersAsked.h"
 #include "TestSuite.h"
+#include "Translations.h"
 #include "WindowServers.h"
 
 #include <QApplication>
@@ -96,6 +97,8 @@ class WindowServersTest : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { useLanguage(Language::Japanese, {}); }
+
     void aServerLeftOnListensAndIsTurnedOffFromTheMenu_data()
     {
         QTest::addColumn<QByteArray>("settings");
@@ -140,6 +143,29 @@ private slots:
             QVERIFY2(!item->text().contains(QStringLiteral("127.0.0.1")), qPrintable(item->text()));
         });
         QVERIFY(shown.window.boxes.shown.empty());
+    }
+
+    // The rows' texts in the run's language: the menu's entries, and the
+    // name of a setting the file holds nonsense for.
+    void theEntriesAndTheSettingsSpeakTheRunsLanguage()
+    {
+        QVERIFY(useLanguage(Language::English, {QStringLiteral(ORLEND_TRANSLATIONS_DIR)}));
+        WindowWithServers shown("[scpi]\nenabled=true\n[remote]\nenabled=maybe\n");
+        QStringList told;
+        shown.preferences.setWarning([&told](const QString& text) { told << text; });
+        QTRY_VERIFY_WITH_TIMEOUT(answersAt(5025), 5000);
+        shown.withMenu([](QMenu& menu) {
+            auto* scpi = menu.findChild<QAction*>(QStringLiteral("scpi"));
+            QVERIFY(scpi);
+            QCOMPARE(scpi->text(),
+                     QStringLiteral("Accept SCPI (&instrument control, 127.0.0.1:5025)"));
+            auto* rigctl = menu.findChild<QAction*>(QStringLiteral("remoteControl"));
+            QVERIFY(rigctl);
+            QCOMPARE(rigctl->text(), QStringLiteral("Accept &remote control (rigctld)"));
+        });
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(QStringLiteral("The remote control setting")),
+                 qPrintable(told[0]));
     }
 
     void vxi11sAlternatingPortsAreRememberedFromTheMenu()
