@@ -42,8 +42,6 @@ public:
     // leave (a few seconds at most, at the end of the run).
     void close() override;
     bool isListening() const override { return m_core.isListening(); }
-    // Where clients are sent for the core program now.
-    quint16 corePort() const;
     // For older Siglent scope firmware: the core program on two ports, the
     // one clients are sent to changing after each link. From the next
     // listen() on.
@@ -57,6 +55,8 @@ signals:
 private:
     SessionFactory coreSessions();
     void linkMade();
+    // Where clients are sent for the core program now.
+    quint16 corePort() const;
 
     Vxi11Device m_device;
     ProtocolServer m_core;
