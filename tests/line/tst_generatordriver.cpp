@@ -360,6 +360,49 @@ private slots:
         QCOMPARE(port.output(), std::string("RMN\nWMF2000.000000\nRMF\nWMF2000.000000\nRMF\n"));
     }
 
+    // As a run's end may come: a listener ends the line on hearing its set
+    // was done, with another listener still to hear, from the port's event
+    // and from the driver's own look for the reply.
+    void aListenerMayEndTheLine_data()
+    {
+        QTest::addColumn<bool>("eventForwarded");
+        QTest::newRow("in the port's event") << true;
+        QTest::newRow("in the driver's look") << false;
+    }
+
+    void aListenerMayEndTheLine()
+    {
+        QFETCH(bool, eventForwarded);
+        auto owned = std::make_unique<FakeSerialPort>();
+        FakeSerialPort& port = *owned;
+        const auto log = port.log; // read after the port is gone
+        auto line = std::make_unique<GeneratorLine>(std::move(owned), choice("feeltech"));
+        if (!eventForwarded) {
+            port.setRThreshold(0); // no receive event
+        }
+        for (const Script& script : {kFy6900, kFy6900Set1kHz}) {
+            for (const Turn& turn : script) {
+                port.replies.push_back({*turn.reply + "\n", 0});
+            }
+        }
+        bool ended = false;
+        GeneratorDriver::Listener ending;
+        ending.done = [&](const GeneratorFate&) {
+            line.reset();
+            ended = true;
+        };
+        Caller other;
+        QVERIFY(!line->driver().submit(Setting::Frequency, 1000 * kHertz, std::move(ending)));
+        QVERIFY(!line->driver().submit(Setting::Frequency, 1000 * kHertz, other.listener()));
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 5000);
+        // Ended on the set's read-back, the sixth command.
+        QCOMPARE(std::count_if(log->begin(), log->end(),
+                               [](const std::string& call) { return call.starts_with("Output"); }),
+                 6);
+        QVERIFY(other.fates.empty()); // told by a line that is gone: never
+        QTest::qWait(20);
+    }
+
     void theNewestValueOfASettingReplacesAWaitingOneInItsPlace()
     {
         Unit unit("feeltech", 30);
