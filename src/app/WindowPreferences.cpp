@@ -14,6 +14,14 @@
 
 #include <memory>
 
+namespace {
+
+// Whether the window sends as the user tunes (off: only Set sends).
+constexpr PreferenceSwitch kLiveTuning{"window/liveTuning",
+                                       QT_TRANSLATE_NOOP("Preferences", "ライブ同調")};
+
+} // namespace
+
 void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& preferences,
                        const Invocation& invocation)
 {
@@ -73,9 +81,9 @@ void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& pr
                          form.setMemories(changed.memories);
                          tell(changed.problem);
                      });
-    form.setLiveTuning(preferences.liveTuning());
+    form.setLiveTuning(preferences.isOn(kLiveTuning));
     QObject::connect(&form, &Form31::liveTuningToggled, &form,
-                     [&preferences, tell](bool on) { tell(preferences.setLiveTuning(on)); });
+                     [&preferences, tell](bool on) { tell(preferences.setOn(kLiveTuning, on)); });
 }
 
 void wireRemoteTarget(LineTarget& target, Form31& form, Preferences& preferences)

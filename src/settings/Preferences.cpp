@@ -23,7 +23,6 @@ QString deviceKey(const QString& device, const char* setting)
 
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kLanguageKey = QStringLiteral("window/language");
-const QString kLiveTuningKey = QStringLiteral("window/liveTuning");
 const QString kMemoriesKey = QStringLiteral("memories");
 // A device path, however unusual, is no longer than this.
 constexpr int kLongestDevice = 4096;
@@ -273,17 +272,6 @@ std::optional<Language> Preferences::language() const
 std::optional<QString> Preferences::setLanguage(Language language)
 {
     m_settings->setValue(kLanguageKey, languageCode(language));
-    return save();
-}
-
-bool Preferences::liveTuning() const
-{
-    return switchSetting(kLiveTuningKey, translate("Preferences", "ライブ同調"));
-}
-
-std::optional<QString> Preferences::setLiveTuning(bool on)
-{
-    m_settings->setValue(kLiveTuningKey, on);
     return save();
 }
 

@@ -70,10 +70,6 @@ public:
         std::function<std::optional<FrequencyMemories>(const FrequencyMemories& current)>;
     MemoriesChanged changeMemories(const MemoryChange& change);
 
-    // Whether the window sends as the user tunes (off: only Set sends).
-    bool liveTuning() const;
-    std::optional<QString> setLiveTuning(bool on);
-
     // The frequency last put on a device's line, from an earlier run.
     std::optional<std::int32_t> lastFrequency(const QString& device) const;
     std::optional<QString> setLastFrequency(const QString& device, std::int32_t frequencyHz);
