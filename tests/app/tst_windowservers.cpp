@@ -6,6 +6,7 @@
 // the default ports and port 111 are the loopback's.
 #include "FormWindow.h"
 #include "LineTarget.h"
+#include "LoopbackAddress.h"
 #include "Preferences.h"
 #include "RemoteServers.h"
 #include "ServersAsked.h"
@@ -21,8 +22,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -80,10 +79,7 @@ struct WindowWithServers
 bool answersAt(quint16 port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = loopbackAddress(port);
     const bool taken =
         ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);

@@ -5,6 +5,7 @@
 // (tests/support/private-network): port 111 is the loopback's.
 #include "FormWindow.h"
 #include "LineTarget.h"
+#include "LoopbackAddress.h"
 #include "Preferences.h"
 #include "RemoteServers.h"
 #include "ServerTable.h"
@@ -19,8 +20,6 @@
 
 #include <string_view>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,10 +31,7 @@ class Port111Taken
 public:
     Port111Taken() : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
     {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(111);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const sockaddr_in address = loopbackAddress(111);
         if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
             ::listen(m_fd, 1) != 0) {
             qFatal("port 111 of the loopback could not be taken");
