@@ -19,6 +19,13 @@ GeneratorFate failed(Kind kind)
     return {kind, GeneratorSetting::Frequency};
 }
 
+GeneratorFate refusedBy(GeneratorRefusal::Reason reason)
+{
+    GeneratorFate fate = failed(Kind::Refused);
+    fate.refusal = GeneratorRefusal{reason};
+    return fate;
+}
+
 std::optional<GeneratorRefusal> refusalOf(RangeCheck check)
 {
     switch (check) {
@@ -52,7 +59,7 @@ std::optional<GeneratorRefusal> GeneratorDriver::submit(GeneratorSetting setting
     ++m_submissions;
     // A value of the same setting still waiting is replaced in its place;
     // its callers hear of this one.
-    const auto same = std::ranges::find(m_waiting, setting, &Job::setting);
+    const auto same = waitingJob(setting, false);
     if (same != m_waiting.end()) {
         same->value = value;
         same->listeners.push_back(std::move(listener));
@@ -63,12 +70,35 @@ std::optional<GeneratorRefusal> GeneratorDriver::submit(GeneratorSetting setting
     return std::nullopt;
 }
 
+std::optional<GeneratorRefusal> GeneratorDriver::read(GeneratorSetting setting, Listener listener)
+{
+    if (auto failure = openPort()) {
+        return GeneratorRefusal{GeneratorRefusal::Reason::PortNotOpened, *failure};
+    }
+    // A read of the same setting still waiting answers both.
+    const auto same = waitingJob(setting, true);
+    if (same != m_waiting.end()) {
+        same->listeners.push_back(std::move(listener));
+    } else {
+        m_waiting.push_back({setting, 0, {std::move(listener)}, {}, true});
+    }
+    step();
+    return std::nullopt;
+}
+
+std::deque<GeneratorDriver::Job>::iterator GeneratorDriver::waitingJob(GeneratorSetting setting,
+                                                                       bool reads)
+{
+    return std::ranges::find_if(
+        m_waiting, [&](const Job& job) { return job.setting == setting && job.reads == reads; });
+}
+
 std::optional<std::int64_t> GeneratorDriver::latestFrequency() const
 {
     if (const auto waiting = waitingFrequency()) {
         return waiting;
     }
-    if (m_current && m_current->setting == GeneratorSetting::Frequency) {
+    if (m_current && m_current->setting == GeneratorSetting::Frequency && !m_current->reads) {
         return m_current->value;
     }
     return m_lastHeldFrequency;
@@ -76,7 +106,9 @@ std::optional<std::int64_t> GeneratorDriver::latestFrequency() const
 
 std::optional<std::int64_t> GeneratorDriver::waitingFrequency() const
 {
-    const auto frequency = std::ranges::find(m_waiting, GeneratorSetting::Frequency, &Job::setting);
+    const auto frequency = std::ranges::find_if(m_waiting, [](const Job& job) {
+        return job.setting == GeneratorSetting::Frequency && !job.reads;
+    });
     return frequency == m_waiting.end()
                ? std::nullopt
                : std::optional(asSent(GeneratorSetting::Frequency, frequency->value));
@@ -93,10 +125,12 @@ void GeneratorDriver::step()
         if (m_unit && m_unitDevice != m_port.device()) {
             m_unit.reset(); // another port was chosen: another unit
         }
-        if (m_unit) {
-            writeNext();
-        } else {
+        if (!m_unit) {
             identify();
+        } else if (m_waiting.front().reads) {
+            readNext();
+        } else {
+            writeNext();
         }
     }
     m_news.tell();
@@ -196,8 +230,7 @@ void GeneratorDriver::writeNext()
     }
     m_current = std::move(job);
     if (!exchange(*command, &GeneratorDriver::acknowledged)) {
-        refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::QueueFull};
-        return finishCurrent(std::move(refused));
+        return finishCurrent(refusedBy(GeneratorRefusal::Reason::QueueFull));
     }
     for (const Listener& listener : m_current->listeners) {
         if (listener.written) {
@@ -218,10 +251,34 @@ void GeneratorDriver::acknowledged(const Answer& answer)
     // The acknowledgement alone does not prove the set: the JDS units
     // acknowledge writes that had no effect. What the unit holds does.
     if (!exchange(commandToRead(*m_unit, m_current->setting), &GeneratorDriver::readBack)) {
-        GeneratorFate refused = failed(Kind::Refused);
-        refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::QueueFull};
-        finishCurrent(std::move(refused));
+        finishCurrent(refusedBy(GeneratorRefusal::Reason::QueueFull));
     }
+    step();
+}
+
+void GeneratorDriver::readNext()
+{
+    m_current = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    m_current->device = m_port.device();
+    if (!exchange(commandToRead(*m_unit, m_current->setting), &GeneratorDriver::readAnswered)) {
+        finishCurrent(refusedBy(GeneratorRefusal::Reason::QueueFull));
+    }
+}
+
+void GeneratorDriver::readAnswered(const Answer& answer)
+{
+    if (answer.kind != Answer::Kind::Replied) {
+        answerLost(answer);
+        return step();
+    }
+    const std::optional<std::int64_t> held = readSetting(*m_unit, m_current->setting, answer.line);
+    GeneratorFate fate = failed(held ? Kind::Holds : Kind::LineError);
+    fate.value = held;
+    if (!held) {
+        fate.fault = LineFault::Garbage;
+    }
+    finishCurrent(std::move(fate));
     step();
 }
 
@@ -236,9 +293,6 @@ void GeneratorDriver::readBack(const Answer& answer)
     GeneratorFate fate = failed(Kind::Holds);
     if (const auto* holds = std::get_if<UnitHolds>(&truth)) {
         fate.value = holds->value;
-        if (m_current->setting == GeneratorSetting::Frequency) {
-            m_lastHeldFrequency = holds->value;
-        }
     } else {
         const auto& failure = std::get<SetFailed>(truth);
         fate.kind = Kind::LineError;
@@ -255,9 +309,7 @@ bool GeneratorDriver::exchange(const GeneratorCommand& command, AnswerStep next)
         return true;
     }
     if (!m_current) {
-        GeneratorFate refused = failed(Kind::Refused);
-        refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::QueueFull};
-        failAll(refused);
+        failAll(refusedBy(GeneratorRefusal::Reason::QueueFull));
     }
     return false;
 }
@@ -316,6 +368,9 @@ RangeCheck GeneratorDriver::rangeOf(GeneratorSetting setting, std::int64_t value
 void GeneratorDriver::finishCurrent(GeneratorFate fate)
 {
     Job job = std::move(*std::exchange(m_current, std::nullopt));
+    if (fate.kind == Kind::Holds && job.setting == GeneratorSetting::Frequency) {
+        m_lastHeldFrequency = fate.value;
+    }
     tell(std::move(job), std::move(fate));
 }
 

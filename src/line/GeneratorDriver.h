@@ -61,9 +61,15 @@ public:
     std::optional<GeneratorRefusal> submit(GeneratorSetting setting, std::int64_t value,
                                            Listener listener);
 
+    // Asks the unit what it holds of a setting (as an SDG's C1:BSWV? reads
+    // back), in its turn among the settings: done as Holds with the value,
+    // or why not; never told as written. A port that will not open comes
+    // back at once. A read of the same setting still waiting answers both.
+    std::optional<GeneratorRefusal> read(GeneratorSetting setting, Listener listener);
+
     // The newest frequency asked for that has not failed: waiting, on its
-    // way, or the last the unit held; at the unit's resolution once its
-    // model is known. Nothing before the first.
+    // way, or the last the unit held (or was read to hold); at the unit's
+    // resolution once its model is known. Nothing before the first.
     std::optional<std::int64_t> latestFrequency() const;
     // How many settings have been submitted, so that a caller can tell
     // whether another caller has asked for one since its own.
@@ -93,6 +99,8 @@ private:
         std::vector<Listener> listeners;
         // Once written: the device it went to.
         std::string device = {};
+        // A read of the setting rather than a set.
+        bool reads = false;
     };
     using AnswerStep = void (GeneratorDriver::*)(const CommandExchange::Answer&);
 
@@ -102,7 +110,10 @@ private:
     void identify();
     void continueIdentification();
     void identificationAnswered(const CommandExchange::Answer& answer);
+    std::deque<Job>::iterator waitingJob(GeneratorSetting setting, bool reads);
     void writeNext();
+    void readNext();
+    void readAnswered(const CommandExchange::Answer& answer);
     void acknowledged(const CommandExchange::Answer& answer);
     void readBack(const CommandExchange::Answer& answer);
     bool exchange(const GeneratorCommand& command, AnswerStep next);

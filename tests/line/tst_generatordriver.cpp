@@ -403,6 +403,38 @@ private slots:
         QTest::qWait(20);
     }
 
+    // As an SDG's C1:BSWV? reads back: each read in its turn, after the
+    // sets asked for before it, told what the unit holds.
+    void aReadAsksTheUnitInItsTurn()
+    {
+        Unit unit("feeltech");
+        identify(unit);
+        unit.answers({{"WMA1.0000\n", ""},
+                      {"RMA\n", "10000"},
+                      {"RMF\n", "00001000.000000"},
+                      {"RMO\n", "x"},
+                      {"RMN\n", std::nullopt}});
+        Caller amplitude, frequency, again, offset, output;
+        QVERIFY(!unit.driver.submit(Setting::Amplitude, 1'000'000, amplitude.listener()));
+        QVERIFY(!unit.driver.read(Setting::Frequency, frequency.listener()));
+        QVERIFY(!unit.driver.read(Setting::Frequency, again.listener())); // the same read
+        QVERIFY(!unit.driver.read(Setting::Offset, offset.listener()));
+        QVERIFY(!unit.driver.read(Setting::Output, output.listener()));
+        QTRY_COMPARE_WITH_TIMEOUT(output.fates.size(), std::size_t(1), 5000);
+        QCOMPARE(unit.port.output(), unit.expected());
+        QCOMPARE(amplitude.fates[0].value, 1'000'000);
+        for (const Caller* read : {&frequency, &again}) {
+            QCOMPARE(read->fates.size(), std::size_t(1));
+            QCOMPARE(read->fates[0].kind, Kind::Holds);
+            QCOMPARE(read->fates[0].value, 1000 * kHertz);
+            QVERIFY(read->written.empty());
+        }
+        QCOMPARE(offset.fates[0].kind, Kind::LineError);
+        QCOMPARE(offset.fates[0].fault, LineFault::Garbage);
+        QCOMPARE(output.fates[0].kind, Kind::Stalled);
+        QCOMPARE(unit.driver.submissions(), std::uint64_t(2)); // the sets alone
+    }
+
     void theNewestValueOfASettingReplacesAWaitingOneInItsPlace()
     {
         Unit unit("feeltech", 30);

@@ -91,6 +91,20 @@ struct DriverOnPty
     {
     }
 
+    // What the unit holds of a setting, waited for.
+    GeneratorFate read(Setting setting)
+    {
+        std::optional<GeneratorFate> told;
+        const auto refusal =
+            driver.read(setting, {{}, [&](const GeneratorFate& fate) { told = fate; }});
+        if (refusal) {
+            return {Kind::Refused, setting, {}, {}, {}, refusal};
+        }
+        [[maybe_unused]] const bool came =
+            QTest::qWaitFor([&] { return told.has_value(); }, 20'000);
+        return told.value_or(GeneratorFate{Kind::Lost, setting});
+    }
+
     // The fate of one setting, waited for.
     GeneratorFate set(Setting setting, std::int64_t value)
     {
@@ -155,6 +169,15 @@ private slots:
                                              {Setting::Offset, -500'000},
                                              {Setting::Output, 1}}) {
             const GeneratorFate fate = line.set(setting, value);
+            QCOMPARE(fate.kind, Kind::Holds);
+            QCOMPARE(fate.value, value);
+        }
+        // Read back as an SDG's C1:BSWV? reads them.
+        for (const auto& [setting, value] : {std::pair{Setting::Frequency, held},
+                                             {Setting::Amplitude, 1'500'000},
+                                             {Setting::Offset, -500'000},
+                                             {Setting::Output, 1}}) {
+            const GeneratorFate fate = line.read(setting);
             QCOMPARE(fate.kind, Kind::Holds);
             QCOMPARE(fate.value, value);
         }
