@@ -1,5 +1,6 @@
 #include "Form31.h"
 
+#include "DialSender.h"
 #include "FormControls.h"
 #include "FrequencyEntry.h"
 #include "JapaneseFont.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -76,6 +76,7 @@ void Form31::createControls()
                                  m_setFrequency, this);
     m_memories = new WindowMemories(*this, *m_entry, *m_statusLine, m_messageBox);
     m_dialogs = new WindowDialogs(*this, m_sweep, m_setFrequency, m_port);
+    m_sender = new DialSender(*this, m_setFrequency, m_pacer, *m_statusLine);
 }
 
 void Form31::setTabOrder()
@@ -179,27 +180,6 @@ void Form31::showTunedFrequency(std::int32_t frequencyHz)
     m_statusLine->present(FrameSent{frequencyHz, wireHz});
 }
 
-void Form31::sendPaced(std::int32_t dialHz)
-{
-    FramePacer::Listener listener;
-    // Set as the frame is written, as the user expects of Set; taken back
-    // if it never reaches the line.
-    // The line outlives the window: news that comes after it is dropped.
-    listener.written = [window = QPointer(this)](const FrameSent& sent) {
-        if (window) {
-            window->m_statusLine->present(sent);
-        }
-    };
-    listener.done = [window = QPointer(this)](const FrameFate& fate) {
-        if (window) {
-            window->m_statusLine->presentFate(fate);
-        }
-    };
-    if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
-        m_statusLine->present(*refusal);
-    }
-}
-
 void Form31::tuneIfLive()
 {
     if (!liveTuning()) {
@@ -210,11 +190,7 @@ void Form31::tuneIfLive()
         return;
     }
     emit tuned(*frequencyHz);
-    // Turning past the end of the range keeps what the line has, silently:
-    // a box for every notch would be in the way.
-    if (std::holds_alternative<std::int32_t>(m_setFrequency.settableDial(*frequencyHz))) {
-        sendPaced(*frequencyHz);
-    }
+    m_sender->sendTuned(*frequencyHz);
 }
 
 void Form31::setLiveTuning(bool on)
@@ -280,10 +256,5 @@ void Form31::Form_Load()
 
 void Form31::Command1_Click()
 {
-    const auto dial = m_setFrequency.dialOfFields(m_entry->fields(), m_numberFormat.decimalPoint);
-    if (const auto* refusal = std::get_if<SetOutcome>(&dial)) {
-        m_statusLine->present(*refusal);
-        return;
-    }
-    sendPaced(std::get<std::int32_t>(dial));
+    m_sender->sendFields(m_entry->fields(), m_numberFormat.decimalPoint);
 }

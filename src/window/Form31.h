@@ -17,6 +17,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class DialSender;
 class FrequencyEntry;
 class StatusLine;
 class WindowDialogs;
@@ -110,8 +111,6 @@ private:
     void connectEvents();
 
     void tuneIfLive();
-    // Hands the window's own dial to the line; the status line follows it.
-    void sendPaced(std::int32_t dialHz);
     void refuseOverlongInput();
     void showContextMenu(const QPoint& globalPosition);
     void choosePort(const QString& device);
@@ -137,6 +136,7 @@ private:
     StatusLine* m_statusLine = nullptr;
     WindowMemories* m_memories = nullptr;
     WindowDialogs* m_dialogs = nullptr;
+    DialSender* m_sender = nullptr;
 
     LinePort& m_port;
     SetFrequencyAction& m_setFrequency;
