@@ -360,6 +360,24 @@ private slots:
         QCOMPARE(port.output(), std::string("RMN\nWMF2000.000000\nRMF\nWMF2000.000000\nRMF\n"));
     }
 
+    // The run's end closes the port under a set on its way: told as lost,
+    // and nothing is written after it.
+    void closingTheLineLosesWhatIsOnItsWay()
+    {
+        auto owned = std::make_unique<FakeSerialPort>();
+        FakeSerialPort& port = *owned;
+        GeneratorLine line(std::move(owned), choice("jds6600"));
+        Caller caller;
+        QVERIFY(!line.driver().submit(Setting::Frequency, 1000 * kHertz, caller.listener()));
+        QVERIFY(port.open);
+        line.close();
+        QVERIFY(!port.open);
+        QTRY_COMPARE(caller.fates.size(), std::size_t(1));
+        QCOMPARE(caller.fates[0].kind, Kind::Lost);
+        QCOMPARE(port.output(), std::string(":r00=0.\r\n"));
+        QVERIFY(!line.driver().busy());
+    }
+
     // As a run's end may come: a listener ends the line on hearing its set
     // was done, with another listener still to hear, from the port's event
     // and from the driver's own look for the reply.
