@@ -14,14 +14,14 @@ using Answer = CommandExchange::Answer;
 using Kind = GeneratorFate::Kind;
 
 // A fate whose setting tell() fills in from its job.
-GeneratorFate failed(Kind kind)
+GeneratorFate fateOf(Kind kind)
 {
     return {kind, GeneratorSetting::Frequency};
 }
 
 GeneratorFate refusedBy(GeneratorRefusal::Reason reason)
 {
-    GeneratorFate fate = failed(Kind::Refused);
+    GeneratorFate fate = fateOf(Kind::Refused);
     fate.refusal = GeneratorRefusal{reason};
     return fate;
 }
@@ -150,7 +150,7 @@ bool GeneratorDriver::portReady()
 {
     const std::optional<PortFailure> failure = openPort();
     if (failure) {
-        GeneratorFate refused = failed(Kind::Refused);
+        GeneratorFate refused = fateOf(Kind::Refused);
         refused.refusal = GeneratorRefusal{GeneratorRefusal::Reason::PortNotOpened, *failure};
         failAll(refused);
     }
@@ -177,7 +177,7 @@ void GeneratorDriver::continueIdentification()
         m_unitDevice = m_port.device();
         m_news.add([this, unit = *found, device = m_unitDevice] { emit identified(unit, device); });
     } else {
-        GeneratorFate unidentified = failed(Kind::NotIdentified);
+        GeneratorFate unidentified = fateOf(Kind::NotIdentified);
         unidentified.unidentified = std::get<NotIdentified>(next);
         failAll(unidentified);
     }
@@ -196,7 +196,7 @@ void GeneratorDriver::identificationAnswered(const Answer& answer)
     case Answer::Kind::Overlong: {
         // No reply of the family is that long: not its answer.
         m_identification.reset();
-        GeneratorFate unidentified = failed(Kind::NotIdentified);
+        GeneratorFate unidentified = fateOf(Kind::NotIdentified);
         unidentified.unidentified =
             NotIdentified{m_choice.family, IdentificationFailure::NoAnswer, {}};
         failAll(unidentified);
@@ -204,7 +204,7 @@ void GeneratorDriver::identificationAnswered(const Answer& answer)
     }
     case Answer::Kind::PortLost:
         m_identification.reset();
-        failAll(failed(Kind::Lost));
+        failAll(fateOf(Kind::Lost));
         return step();
     }
     continueIdentification();
@@ -218,7 +218,7 @@ void GeneratorDriver::writeNext()
     job.device = m_port.device();
     // Rounded once, from the value asked for, to the unit it goes to.
     job.value = asSent(job.setting, job.value);
-    GeneratorFate refused = failed(Kind::Refused);
+    GeneratorFate refused = fateOf(Kind::Refused);
     refused.refusal = rangeRefusal(job.setting, job.value);
     const std::optional<GeneratorCommand> command =
         refused.refusal ? std::nullopt : commandToSet(*m_unit, job.setting, job.value);
@@ -250,7 +250,7 @@ void GeneratorDriver::acknowledged(const Answer& answer)
     m_acknowledgement = answer.line;
     // The acknowledgement alone does not prove the set: the JDS units
     // acknowledge writes that had no effect. What the unit holds does.
-    if (!exchange(commandToRead(*m_unit, m_current->setting), &GeneratorDriver::readBack)) {
+    if (!exchange(commandToRead(*m_unit, m_current->setting), &GeneratorDriver::readBackAnswered)) {
         finishCurrent(refusedBy(GeneratorRefusal::Reason::QueueFull));
     }
     step();
@@ -273,7 +273,7 @@ void GeneratorDriver::readAnswered(const Answer& answer)
         return step();
     }
     const std::optional<std::int64_t> held = readSetting(*m_unit, m_current->setting, answer.line);
-    GeneratorFate fate = failed(held ? Kind::Holds : Kind::LineError);
+    GeneratorFate fate = fateOf(held ? Kind::Holds : Kind::LineError);
     fate.value = held;
     if (!held) {
         fate.fault = LineFault::Garbage;
@@ -282,7 +282,7 @@ void GeneratorDriver::readAnswered(const Answer& answer)
     step();
 }
 
-void GeneratorDriver::readBack(const Answer& answer)
+void GeneratorDriver::readBackAnswered(const Answer& answer)
 {
     if (answer.kind != Answer::Kind::Replied) {
         answerLost(answer);
@@ -290,7 +290,7 @@ void GeneratorDriver::readBack(const Answer& answer)
     }
     const SetTruth truth =
         judgeSet(*m_unit, m_current->setting, m_current->value, m_acknowledgement, answer.line);
-    GeneratorFate fate = failed(Kind::Holds);
+    GeneratorFate fate = fateOf(Kind::Holds);
     if (const auto* holds = std::get_if<UnitHolds>(&truth)) {
         fate.value = holds->value;
     } else {
@@ -314,13 +314,13 @@ bool GeneratorDriver::exchange(const GeneratorCommand& command, AnswerStep next)
     return false;
 }
 
-// A set's reply that did not come as a line: the line failed for the set
+// A reply that did not come as a line: the line failed for the set or read
 // on its way. A stall or a lost port fails what waits behind it too, as it
 // would have gone to the same silent unit; an overlong reply is garbage
 // for this set alone.
 void GeneratorDriver::answerLost(const Answer& answer)
 {
-    GeneratorFate fate = failed(Kind::LineError);
+    GeneratorFate fate = fateOf(Kind::LineError);
     switch (answer.kind) {
     case Answer::Kind::Overlong:
         fate.fault = LineFault::Garbage;

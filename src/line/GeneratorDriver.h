@@ -115,7 +115,7 @@ private:
     void readNext();
     void readAnswered(const CommandExchange::Answer& answer);
     void acknowledged(const CommandExchange::Answer& answer);
-    void readBack(const CommandExchange::Answer& answer);
+    void readBackAnswered(const CommandExchange::Answer& answer);
     bool exchange(const GeneratorCommand& command, AnswerStep next);
     void answerLost(const CommandExchange::Answer& answer);
     std::optional<GeneratorRefusal> rangeRefusal(GeneratorSetting setting,
