@@ -23,6 +23,9 @@ const ScpiCommandTable& ScpiSession::instrumentCommands()
         {"INITiate:CONTinuous", &Session::continuousCommand},
         {"ABORt", &Session::abort},
         {"OUTPut[1][:STATe]", &Session::outputCommand},
+        {"OUTPut[1][:STATe]?", &Session::outputQuery},
+        {"[SOURce[1]:]FUNCtion[:SHAPe]", &Session::functionCommand},
+        {"[SOURce[1]:]FUNCtion[:SHAPe]?", &Session::functionQuery},
     };
     static const std::pair<const char*, Get> plainQueries[] = {
         {"*IDN", [](Session& s) { return s.m_instrument.identity(); }},
@@ -38,7 +41,6 @@ const ScpiCommandTable& ScpiSession::instrumentCommands()
          }},
         {"INITiate:CONTinuous",
          [](Session& s) { return std::string(s.m_instrument.settings().continuous ? "1" : "0"); }},
-        {"OUTPut[1][:STATe]", [](Session&) { return std::string("1"); }},
         {"SYSTem:ERRor[:NEXT]", [](Session& s) { return s.m_instrument.status().nextError(); }},
         {"SYSTem:ERRor:COUNt",
          [](Session& s) { return std::to_string(s.m_instrument.status().errorCount()); }},
@@ -226,7 +228,8 @@ void ScpiSession::abort(const ScpiUnit& unit)
     }
 }
 
-// What this synthesizer does not have.
+// What a generator has beside the frequency, and the synthesizer has not:
+// its output switch, its waveform.
 
 void ScpiSession::outputCommand(const ScpiUnit& unit)
 {
@@ -236,7 +239,52 @@ void ScpiSession::outputCommand(const ScpiUnit& unit)
     const auto on = readScpiBoolean(unit.parameters[0]);
     if (const auto* error = std::get_if<ScpiError>(&on)) {
         report(*error);
+    } else if (m_target.channelRange(ScpiChannelSetting::Output)) {
+        m_target.setChannel(ScpiChannelSetting::Output, std::get<bool>(on) ? 1 : 0,
+                            pendingOperation());
     } else if (!std::get<bool>(on)) {
         report({ScpiCode::kHardwareMissing, "the synthesizer has no output switch"});
     }
+}
+
+void ScpiSession::outputQuery(const ScpiUnit& unit)
+{
+    if (!parameterCount(unit, 0, 0)) {
+        return;
+    }
+    if (!m_target.channelRange(ScpiChannelSetting::Output)) {
+        answer("1"); // the synthesizer's output is always on
+    } else if (const auto on = m_target.channelValue(ScpiChannelSetting::Output)) {
+        answer(*on != 0 ? "1" : "0");
+    } else {
+        answerUnknown();
+    }
+}
+
+void ScpiSession::functionCommand(const ScpiUnit& unit)
+{
+    if (!m_target.channelRange(ScpiChannelSetting::Waveform)) {
+        report({ScpiCode::kUndefinedHeader});
+    } else if (!parameterCount(unit, 1, 1)) {
+        return;
+    } else if (!isScpiMnemonic(unit.parameters[0], "SINusoid")) {
+        report({ScpiCode::kIllegalParameterValue, "the generator is driven with a sine alone"});
+    } else {
+        m_target.setChannel(ScpiChannelSetting::Waveform, 0, pendingOperation());
+    }
+}
+
+void ScpiSession::functionQuery(const ScpiUnit& unit)
+{
+    if (!m_target.channelRange(ScpiChannelSetting::Waveform)) {
+        report({ScpiCode::kUndefinedHeader});
+    } else if (parameterCount(unit, 0, 0)) {
+        answer("SIN");
+    }
+}
+
+void ScpiSession::answerUnknown()
+{
+    report({ScpiCode::kDataStale, "the generator has not told it yet"});
+    answer("9.91E+37");
 }

@@ -6,7 +6,7 @@
 namespace {
 
 // The standard texts, in English as every instrument gives them.
-constexpr std::array<std::pair<int, const char*>, 20> kTexts{{
+constexpr std::array<std::pair<int, const char*>, 21> kTexts{{
     {ScpiCode::kNoError, "No error"},
     {ScpiCode::kSyntax, "Syntax error"},
     {ScpiCode::kDataType, "Data type error"},
@@ -24,6 +24,7 @@ constexpr std::array<std::pair<int, const char*>, 20> kTexts{{
     {ScpiCode::kIllegalParameterValue, "Illegal parameter value"},
     {ScpiCode::kHardwareError, "Hardware error"},
     {ScpiCode::kHardwareMissing, "Hardware missing"},
+    {ScpiCode::kDataStale, "Data corrupt or stale"},
     {ScpiCode::kQueueOverflow, "Queue overflow"},
     {ScpiCode::kInputBufferOverrun, "Input buffer overrun"},
     {ScpiCode::kQueryInterrupted, "Query INTERRUPTED"},

@@ -29,6 +29,7 @@ inline constexpr int kDataOutOfRange = -222;
 inline constexpr int kIllegalParameterValue = -224;
 inline constexpr int kHardwareError = -240;
 inline constexpr int kHardwareMissing = -241;
+inline constexpr int kDataStale = -230;
 inline constexpr int kQueueOverflow = -350;
 inline constexpr int kInputBufferOverrun = -363;
 inline constexpr int kQueryInterrupted = -410;

@@ -21,8 +21,14 @@ constexpr NumberUnit kSecondSuffixes[] = {
     {"us", 0},
     {"s", 6},
 };
+constexpr NumberUnit kVoltSuffixes[] = {
+    {"mv", 3},
+    {"uv", 0},
+    {"v", 6},
+};
 const NumberNotation kHertz{kHertzSuffixes, 0, true};
 const NumberNotation kMicroseconds{kSecondSuffixes, 6, true};
+const NumberNotation kMicrovolts{kVoltSuffixes, 6, true};
 const NumberNotation kCount{{}, 0, true};
 
 constexpr std::array<std::pair<const char*, ScpiKeyword>, 5> kKeywords{{
@@ -134,6 +140,8 @@ const NumberNotation& notationOf(ScpiQuantity quantity)
         return kHertz;
     case ScpiQuantity::Microseconds:
         return kMicroseconds;
+    case ScpiQuantity::Microvolts:
+        return kMicrovolts;
     case ScpiQuantity::Count:
         break;
     }

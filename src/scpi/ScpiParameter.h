@@ -24,6 +24,7 @@ enum class ScpiQuantity
 {
     Hertz,        // HZ, KHZ, MHZ (megahertz, as SCPI reads it), MAHZ, GHZ; bare: Hz
     Microseconds, // S, MS, US; bare: seconds
+    Microvolts,   // V, MV, UV; bare: volts
     Count,        // no suffix
 };
 
@@ -32,7 +33,7 @@ using ScpiNumeric = std::variant<std::int64_t, ScpiKeyword, ScpiError>;
 // A numeric parameter, NR1, NR2 or NR3 with its suffix, read exactly:
 // "7.074 MHz", "7074kHz", "7.074E6 HZ", or a keyword (MINimum, MAXimum,
 // DEFault, UP, DOWN; which of them a command takes is its own business).
-// Rounded to the nearest hertz, microsecond or unit, halves to the even
+// Rounded to the nearest hertz, microsecond, microvolt or unit, halves to the even
 // neighbour, as every other reader of frequencies rounds them.
 ScpiNumeric readScpiNumeric(std::string_view text, ScpiQuantity quantity);
 

@@ -86,11 +86,16 @@ private:
         std::int64_t (*value)(ScpiSession&);
         void (*change)(ScpiSession&, std::int64_t);
         bool stepsUpAndDown = false; // UP and DOWN move it by FREQuency:STEP
+        // A setting of a generator's channel: where the line has it not
+        // (the DDS), its header is one this instrument does not know.
+        std::optional<ScpiChannelSetting> channel = std::nullopt;
     };
     static const std::vector<Setting>& settings();
     void changeSetting(const Setting& setting, const ScpiUnit& unit);
     void querySetting(const Setting& setting, const ScpiUnit& unit);
     std::optional<std::int64_t> settingParameter(const Setting& setting, const std::string& text);
+    // Whether the line has the setting; the header is refused if not.
+    bool lineHas(const Setting& setting);
 
     void process();
     // Where the message m_input begins with ends, and how long its
@@ -132,6 +137,12 @@ private:
     void continuousCommand(const ScpiUnit&);
     void abort(const ScpiUnit&);
     void outputCommand(const ScpiUnit&);
+    void outputQuery(const ScpiUnit&);
+    void functionCommand(const ScpiUnit&);
+    void functionQuery(const ScpiUnit&);
+    // What a query of a channel's value answers before the device has told
+    // it: not a number (9.91E+37), the reason in the queue.
+    void answerUnknown();
 
     ScpiInstrument& m_instrument;
     ScpiTarget& m_target;

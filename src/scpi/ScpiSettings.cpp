@@ -26,6 +26,7 @@ std::string formatted(std::int64_t value, ScpiQuantity quantity)
     case ScpiQuantity::Hertz:
         return formatNr3(value);
     case ScpiQuantity::Microseconds:
+    case ScpiQuantity::Microvolts:
         return formatNr3(value, -6);
     case ScpiQuantity::Count:
         break;
@@ -48,6 +49,18 @@ const std::vector<ScpiSession::Setting>& ScpiSession::settings()
     static constexpr auto stepOnTheDial = [](Session& s, std::int64_t byDefault) -> Limits {
         const auto [lowest, highest] = s.m_target.frequencyRange();
         return {1, highest - lowest, byDefault};
+    };
+    // A generator's channel setting within the range the line gives it;
+    // its default the one asked for, where the range allows it.
+    static constexpr auto onTheChannel = [](Session& s, ScpiChannelSetting setting,
+                                            std::int64_t byDefault) -> Limits {
+        const ScpiChannelRange range =
+            s.m_target.channelRange(setting).value_or(ScpiChannelRange{});
+        return {range.lowest, range.highest, std::clamp(byDefault, range.lowest, range.highest)};
+    };
+    static constexpr auto putOnTheChannel = [](Session& s, ScpiChannelSetting setting,
+                                               std::int64_t value) {
+        s.m_target.setChannel(setting, value, s.m_instrument.pendingOperation(s.m_failures));
     };
     static const std::vector<Setting> table = {
         {"[SOURce[1]:]FREQuency[:CW|:FIXed]", ScpiQuantity::Hertz,
@@ -102,6 +115,24 @@ const std::vector<ScpiSession::Setting>& ScpiSession::settings()
          [](Session& s, std::int64_t microseconds) {
              s.m_instrument.settings().sweep.dwell = std::chrono::microseconds(microseconds);
          }},
+        // Asked for, the device's own value is told, never this
+        // instrument's memory of what was sent.
+        {"[SOURce[1]:]VOLTage[:LEVel][:IMMediate][:AMPLitude]", ScpiQuantity::Microvolts,
+         [](Session& s) { return onTheChannel(s, ScpiChannelSetting::Amplitude, 1'000'000); },
+         [](Session& s) {
+             return s.m_target.channelValue(ScpiChannelSetting::Amplitude).value_or(0);
+         },
+         [](Session& s, std::int64_t microvolts) {
+             putOnTheChannel(s, ScpiChannelSetting::Amplitude, microvolts);
+         },
+         false, ScpiChannelSetting::Amplitude},
+        {"[SOURce[1]:]VOLTage[:LEVel][:IMMediate]:OFFSet", ScpiQuantity::Microvolts,
+         [](Session& s) { return onTheChannel(s, ScpiChannelSetting::Offset, 0); },
+         [](Session& s) { return s.m_target.channelValue(ScpiChannelSetting::Offset).value_or(0); },
+         [](Session& s, std::int64_t microvolts) {
+             putOnTheChannel(s, ScpiChannelSetting::Offset, microvolts);
+         },
+         false, ScpiChannelSetting::Offset},
     };
     return table;
 }
@@ -138,9 +169,18 @@ std::optional<std::int64_t> ScpiSession::settingParameter(const Setting& setting
     return std::nullopt;
 }
 
+bool ScpiSession::lineHas(const Setting& setting)
+{
+    if (setting.channel && !m_target.channelRange(*setting.channel)) {
+        report({ScpiCode::kUndefinedHeader});
+        return false;
+    }
+    return true;
+}
+
 void ScpiSession::changeSetting(const Setting& setting, const ScpiUnit& unit)
 {
-    if (!parameterCount(unit, 1, 1)) {
+    if (!lineHas(setting) || !parameterCount(unit, 1, 1)) {
         return;
     }
     const auto value = settingParameter(setting, unit.parameters[0]);
@@ -157,7 +197,11 @@ void ScpiSession::changeSetting(const Setting& setting, const ScpiUnit& unit)
 
 void ScpiSession::querySetting(const Setting& setting, const ScpiUnit& unit)
 {
-    if (!parameterCount(unit, 0, 1)) {
+    if (!lineHas(setting) || !parameterCount(unit, 0, 1)) {
+        return;
+    }
+    if (unit.parameters.empty() && setting.channel && !m_target.channelValue(*setting.channel)) {
+        answerUnknown();
         return;
     }
     if (unit.parameters.empty()) {

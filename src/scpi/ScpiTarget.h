@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -24,7 +25,25 @@ struct ScpiLineFault
 };
 using ScpiLineOutcome = std::variant<ScpiReachedLine, ScpiNotSettable, ScpiLineFault>;
 
-// What SCPI clients can do to the synthesizer.
+// What a generator on the line sets on its channel beside the frequency:
+// the amplitude (peak to peak) and the offset in micro-volts, the output 1
+// on and 0 off, the waveform 0 for a sine, the one it is set to here.
+enum class ScpiChannelSetting
+{
+    Amplitude,
+    Offset,
+    Output,
+    Waveform,
+};
+
+// The values a channel setting may take, both ends included.
+struct ScpiChannelRange
+{
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+};
+
+// What SCPI clients can do to the synthesizer, or to a generator.
 class ScpiTarget
 {
 public:
@@ -46,4 +65,24 @@ public:
     virtual void startSweep(const SweepSettings& settings, Done done) = 0;
     virtual void stopSweep() = 0;
     virtual bool sweeping() const = 0;
+
+    // The channel's further settings, where the line has them: a line with
+    // a frequency alone (the DDS) has none, as these defaults say.
+    // What the setting may be; nothing where the line has it not.
+    virtual std::optional<ScpiChannelRange> channelRange(ScpiChannelSetting) const
+    {
+        return std::nullopt;
+    }
+    // What the device holds, as it last acknowledged and read it back;
+    // nothing before that.
+    virtual std::optional<std::int64_t> channelValue(ScpiChannelSetting) const
+    {
+        return std::nullopt;
+    }
+    // Puts a value within its range on the line; done exactly once, as a
+    // frequency's: once the device has acknowledged it, or the line failed.
+    virtual void setChannel(ScpiChannelSetting, std::int64_t, Done done)
+    {
+        done(ScpiNotSettable{});
+    }
 };

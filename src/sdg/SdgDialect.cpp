@@ -11,33 +11,22 @@
 
 namespace {
 
-// The values BSWV keeps beside the frequency, and the units they may be
-// written with.
-struct KeptValue
-{
-    std::string_view key;
-    std::string SdgDialect::Wave::*field;
-    std::vector<std::string_view> units;
-};
-
-const KeptValue* keptValue(std::string_view key)
-{
-    static const std::array<KeptValue, 3> kept{{
-        {"AMP", &SdgDialect::Wave::amplitude, {"VPP", "V"}},
-        {"OFST", &SdgDialect::Wave::offset, {"V"}},
-        {"PHSE", &SdgDialect::Wave::phase, {}},
-    }};
-    const auto found = std::find_if(kept.begin(), kept.end(), [key](const KeptValue& row) {
-        return isScpiMnemonic(key, row.key);
-    });
-    return found == kept.end() ? nullptr : &*found;
-}
-
 std::string upperCase(std::string_view text)
 {
     std::string upper(text);
     std::transform(upper.begin(), upper.end(), upper.begin(), scpiUpper);
     return upper;
+}
+
+// Micro-volts in volts as the SDG writes them: "2", "1.5", "-0.25".
+std::string voltsText(std::int64_t microvolts)
+{
+    const std::uint64_t magnitude = microvolts < 0 ? -static_cast<std::uint64_t>(microvolts)
+                                                   : static_cast<std::uint64_t>(microvolts);
+    std::string text = (microvolts < 0 ? "-" : "") + std::to_string(magnitude / 1'000'000);
+    std::string fraction = std::to_string(1'000'000 + magnitude % 1'000'000).substr(1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    return fraction.empty() ? text : text + "." + fraction;
 }
 
 // A query of the dialect's, which takes nothing.
@@ -52,6 +41,19 @@ ScpiCommandTable::Run answering(std::function<std::string(ScpiSession&)> answer)
 
 } // namespace
 
+const SdgDialect::KeptValue* SdgDialect::keptValue(std::string_view key)
+{
+    static const std::array<KeptValue, 3> kept{{
+        {"AMP", &Wave::amplitude, {"VPP", "V"}, ScpiChannelSetting::Amplitude},
+        {"OFST", &Wave::offset, {"V"}, ScpiChannelSetting::Offset},
+        {"PHSE", &Wave::phase, {}, std::nullopt},
+    }};
+    const auto found = std::find_if(kept.begin(), kept.end(), [key](const KeptValue& row) {
+        return isScpiMnemonic(key, row.key);
+    });
+    return found == kept.end() ? nullptr : &*found;
+}
+
 SdgDialect::SdgDialect()
     : m_commands(
           {
@@ -63,7 +65,8 @@ SdgDialect::SdgDialect()
                answering([this](ScpiSession& session) { return basicWaveAnswer(session); })},
               {"C[1]:OUTP", false,
                [this](ScpiSession& session, const ScpiUnit& unit) { output(session, unit); }},
-              {"C[1]:OUTP", true, answering([this](ScpiSession&) { return outputAnswer(); })},
+              {"C[1]:OUTP", true,
+               answering([this](ScpiSession& session) { return outputAnswer(session); })},
           },
           "the synthesizer has channel 1 alone")
 {
@@ -76,57 +79,95 @@ void SdgDialect::basicWave(ScpiSession& session, const ScpiUnit& unit)
         session.report({ScpiCode::kMissingParameter, "BSWV takes pairs of a name and a value"});
         return;
     }
-    // Every pair is read before any is kept: a refused one keeps none.
+    // Every pair is read before any is kept or sent: a refused one keeps
+    // and sends none. What goes on the line goes in the pairs' order.
     Wave next = m_wave;
-    std::optional<std::int64_t> frequencyHz;
-    ScpiTarget& target = session.instrument().target();
+    std::vector<LineSet> sets;
     for (std::size_t i = 0; i < items.size(); i += 2) {
-        const std::string& key = items[i];
-        const std::string& value = items[i + 1];
-        if (isScpiMnemonic(key, "WVTP")) {
-            if (!isScpiMnemonic(value, "SINE")) {
-                session.report(
-                    {ScpiCode::kIllegalParameterValue, "the synthesizer makes a sine alone"});
-                return;
-            }
-        } else if (isScpiMnemonic(key, "FRQ")) {
-            const ScpiNumeric hertz = readScpiNumeric(value, ScpiQuantity::Hertz);
-            if (const auto* error = std::get_if<ScpiError>(&hertz)) {
-                session.report(*error);
-                return;
-            }
-            const auto* number = std::get_if<std::int64_t>(&hertz);
-            const auto [lowest, highest] = target.frequencyRange();
-            if (!number) {
-                session.report({ScpiCode::kIllegalParameterValue, "FRQ takes a number"});
-                return;
-            }
-            if (*number < lowest || *number > highest) {
-                session.report({ScpiCode::kDataOutOfRange});
-                return;
-            }
-            frequencyHz = *number;
-        } else if (const KeptValue* kept = keptValue(key)) {
-            const auto number = readScpiDecimalText(value, kept->units);
-            if (!number) {
-                session.report(
-                    {ScpiCode::kIllegalParameterValue, std::string(kept->key) + " takes a number"});
-                return;
-            }
-            next.*(kept->field) = *number;
-        } else {
-            session.report({ScpiCode::kParameterNotAllowed, upperCase(key)});
+        if (!readPair(session, items[i], items[i + 1], next, sets)) {
             return;
         }
     }
     m_wave = next;
-    if (frequencyHz) {
+    ScpiTarget& target = session.instrument().target();
+    for (const LineSet& set : sets) {
+        if (set.channel) {
+            target.setChannel(*set.channel, set.value, session.pendingOperation());
+            continue;
+        }
         // As a frequency of SCPI's: it ends a sweep now.
         if (target.sweeping()) {
             target.stopSweep();
         }
-        target.setFrequency(*frequencyHz, session.pendingOperation());
+        target.setFrequency(set.value, session.pendingOperation());
     }
+}
+
+bool SdgDialect::readPair(ScpiSession& session, const std::string& key, const std::string& value,
+                          Wave& next, std::vector<LineSet>& sets) const
+{
+    ScpiTarget& target = session.instrument().target();
+    if (isScpiMnemonic(key, "WVTP")) {
+        if (!isScpiMnemonic(value, "SINE")) {
+            session.report(
+                {ScpiCode::kIllegalParameterValue, "the synthesizer makes a sine alone"});
+            return false;
+        }
+        if (target.channelRange(ScpiChannelSetting::Waveform)) {
+            sets.push_back({ScpiChannelSetting::Waveform, 0});
+        }
+        return true;
+    }
+    if (isScpiMnemonic(key, "FRQ")) {
+        const ScpiNumeric hertz = readScpiNumeric(value, ScpiQuantity::Hertz);
+        if (const auto* error = std::get_if<ScpiError>(&hertz)) {
+            session.report(*error);
+            return false;
+        }
+        const auto* number = std::get_if<std::int64_t>(&hertz);
+        if (!number) {
+            session.report({ScpiCode::kIllegalParameterValue, "FRQ takes a number"});
+            return false;
+        }
+        const auto [lowest, highest] = target.frequencyRange();
+        if (*number < lowest || *number > highest) {
+            session.report({ScpiCode::kDataOutOfRange});
+            return false;
+        }
+        sets.push_back({std::nullopt, *number});
+        return true;
+    }
+    if (const KeptValue* kept = keptValue(key)) {
+        return readKeptValue(session, *kept, value, next, sets);
+    }
+    session.report({ScpiCode::kParameterNotAllowed, upperCase(key)});
+    return false;
+}
+
+bool SdgDialect::readKeptValue(ScpiSession& session, const KeptValue& kept,
+                               const std::string& value, Wave& next,
+                               std::vector<LineSet>& sets) const
+{
+    const auto number = readScpiDecimalText(value, kept.units);
+    if (!number) {
+        session.report(
+            {ScpiCode::kIllegalParameterValue, std::string(kept.key) + " takes a number"});
+        return false;
+    }
+    next.*(kept.field) = *number;
+    const std::optional<ScpiChannelRange> range =
+        kept.channel ? session.instrument().target().channelRange(*kept.channel) : std::nullopt;
+    if (!range) {
+        return true; // kept to be told back, as the line has no such setting
+    }
+    const ScpiNumeric microvolts = readScpiNumeric(*number, ScpiQuantity::Microvolts);
+    const auto* onTheChannel = std::get_if<std::int64_t>(&microvolts);
+    if (!onTheChannel || *onTheChannel < range->lowest || *onTheChannel > range->highest) {
+        session.report({ScpiCode::kDataOutOfRange});
+        return false;
+    }
+    sets.push_back({kept.channel, *onTheChannel});
+    return true;
 }
 
 void SdgDialect::output(ScpiSession& session, const ScpiUnit& unit)
@@ -148,16 +189,33 @@ void SdgDialect::output(ScpiSession& session, const ScpiUnit& unit)
         session.report({ScpiCode::kIllegalParameterValue, "OUTP takes ON, OFF and LOAD,50|HZ"});
         return;
     }
+    const bool switched = std::any_of(items.begin(), items.end(), [](const std::string& item) {
+        return isScpiMnemonic(item, "ON") || isScpiMnemonic(item, "OFF");
+    });
     m_wave = next;
+    ScpiTarget& target = session.instrument().target();
+    if (switched && target.channelRange(ScpiChannelSetting::Output)) {
+        target.setChannel(ScpiChannelSetting::Output, next.outputOn ? 1 : 0,
+                          session.pendingOperation());
+    }
 }
 
 std::string SdgDialect::basicWaveAnswer(ScpiSession& session) const
 {
-    return "C1:BSWV WVTP,SINE,FRQ," + std::to_string(session.instrument().target().frequency()) +
-           "HZ,AMP," + m_wave.amplitude + "V,OFST," + m_wave.offset + "V,PHSE," + m_wave.phase;
+    const ScpiTarget& target = session.instrument().target();
+    // What the generator holds where it has told it, else what was kept.
+    const auto told = [&](std::string_view key) {
+        const KeptValue& kept = *keptValue(key);
+        const auto held = kept.channel ? target.channelValue(*kept.channel) : std::nullopt;
+        return held ? voltsText(*held) : m_wave.*(kept.field);
+    };
+    return "C1:BSWV WVTP,SINE,FRQ," + std::to_string(target.frequency()) + "HZ,AMP," + told("AMP") +
+           "V,OFST," + told("OFST") + "V,PHSE," + m_wave.phase;
 }
 
-std::string SdgDialect::outputAnswer() const
+std::string SdgDialect::outputAnswer(ScpiSession& session) const
 {
-    return std::string("C1:OUTP ") + (m_wave.outputOn ? "ON" : "OFF") + ",LOAD," + m_wave.load;
+    const auto held = session.instrument().target().channelValue(ScpiChannelSetting::Output);
+    const bool on = held ? *held != 0 : m_wave.outputOn;
+    return std::string("C1:OUTP ") + (on ? "ON" : "OFF") + ",LOAD," + m_wave.load;
 }

@@ -1,8 +1,10 @@
 // SCPI as lab software speaks it: the header forms, numbers with their
 // suffixes, compound messages, the refusals and their codes, the status
 // registers, *OPC? against the truth of the line, messages whose end the
-// transport tells, and the tables a conversation is given.
+// transport tells, and the tables a conversation is given; a generator's
+// channel settings, applied and told as the generator holds them.
 #include "NumberTexts.h"
+#include "RecordingScpiTarget.h"
 #include "ScpiSession.h"
 #include "ScpiTarget.h"
 #include "TestSuite.h"
@@ -19,6 +21,7 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<std::int64_t>)
 Q_DECLARE_METATYPE(std::vector<int>)
 Q_DECLARE_METATYPE(std::vector<std::string>)
+Q_DECLARE_METATYPE(std::vector<RecordingScpiTarget::Put>)
 
 namespace {
 
@@ -180,6 +183,9 @@ private slots:
         row("an unknown common command", "*XYZ", "", none, {-113});
         row("OUTP ON is what it does anyway", "OUTP ON;OUTP?", "1\n", none, fine);
         row("OUTP OFF it cannot do", "OUTPut:STATe OFF", "", none, {-241});
+        row("no voltage of the synthesizer's", "VOLT 1;VOLT?;VOLT:OFFS 0;VOLT:OFFS? MAX", "", none,
+            {-113, -113, -113, -113});
+        row("no waveform of the synthesizer's", "FUNC SIN;FUNC?", "", none, {-113, -113});
         row("*ESE out of range", "*ESE 256", "", none, {-222});
         row("the error count", "FREQ;FREQ;SYST:ERR:COUN?", "2\n", none, {-109, -109});
     }
@@ -194,6 +200,87 @@ private slots:
         QCOMPARE(instrument.send(message), reply);
         QCOMPARE(instrument.target.sets, sets);
         QCOMPARE(instrument.errors(), errors);
+    }
+
+    // On a generator: its amplitude, offset, output and waveform go on the
+    // line as the frequency does, in the message's order, within the
+    // generator's ranges; asked for, they are what it holds.
+    void aGeneratorsChannelIsSetAndToldAsItHoldsIt_data()
+    {
+        QTest::addColumn<std::string>("message");
+        QTest::addColumn<std::string>("reply");
+        QTest::addColumn<std::vector<RecordingScpiTarget::Put>>("line");
+        QTest::addColumn<std::vector<int>>("errors");
+        using Put = RecordingScpiTarget::Put;
+        using Line = std::vector<Put>;
+        using Codes = std::vector<int>;
+        const auto row = [](const char* name, std::string message, std::string reply, Line line,
+                            Codes errors) {
+            QTest::newRow(name) << message << reply << line << errors;
+        };
+        const Put amplitude{ScpiChannelSetting::Amplitude, 2'500'000};
+        const Put offsetDown{ScpiChannelSetting::Offset, -500'000};
+        const Put on{ScpiChannelSetting::Output, 1};
+        const Put off{ScpiChannelSetting::Output, 0};
+        const Put sine{ScpiChannelSetting::Waveform, 0};
+        const Put kilohertz{std::nullopt, 1000};
+        row("a lab's sequence, in order", "FUNC SIN;:VOLT 2.5;VOLT:OFFS -500MV;:FREQ 1KHZ;:OUTP ON",
+            "", {sine, amplitude, offsetDown, kilohertz, on}, {});
+        row("told back as held", "VOLT 2.5;VOLT:OFFS -0.5;:OUTP ON;:VOLT?;VOLT:OFFS?;:OUTP?",
+            "+2.50000000E+00;-5.00000000E-01;1\n", {amplitude, offsetDown, on}, {});
+        row("the output off", "OUTP OFF;OUTP?", "0\n", {off}, {});
+        row("the long forms",
+            "SOURce1:VOLTage:LEVel:IMMediate:AMPLitude 2500 MV;"
+            ":SOURce:FUNCtion:SHAPe SINusoid",
+            "", {amplitude, sine}, {});
+        row("the amplitude's limits", "VOLT? MIN;VOLT? MAX;VOLT? DEF",
+            "+1.00000000E-03;+2.00000000E+01;+1.00000000E+00\n", {}, {});
+        row("the offset's limits", "VOLT:OFFS? MIN;OFFS? MAX", "-1.00000000E+01;+1.00000000E+01\n",
+            {}, {});
+        row("MAX set", "VOLT MAX", "", {{ScpiChannelSetting::Amplitude, 20'000'000}}, {});
+        row("past the amplitude's", "VOLT 21", "", {}, {-222});
+        row("past the offset's", "VOLT:OFFS -10.5", "", {}, {-222});
+        row("a unit of no voltage", "VOLT 2 HZ", "", {}, {-131});
+        row("a square is none of its waveforms", "FUNC SQU", "", {}, {-224});
+        row("nothing told before the generator has", "VOLT?;:OUTP?", "9.91E+37;9.91E+37\n", {},
+            {-230, -230});
+    }
+
+    void aGeneratorsChannelIsSetAndToldAsItHoldsIt()
+    {
+        QFETCH(std::string, message);
+        QFETCH(std::string, reply);
+        QFETCH(std::vector<RecordingScpiTarget::Put>, line);
+        QFETCH(std::vector<int>, errors);
+        RecordingScpiTarget generator = RecordingScpiTarget::generator();
+        ScpiInstrument instrument(generator, "orlend,generator,0,1.0");
+        ScpiSession session(instrument, ScpiSession::scpiAlone());
+        QCOMPARE(session.feed(message + "\n"), reply);
+        QCOMPARE(generator.line, line);
+        std::vector<int> codes;
+        while (instrument.status().errorCount() > 0) {
+            codes.push_back(std::stoi(instrument.status().nextError()));
+        }
+        QCOMPARE(codes, errors);
+    }
+
+    // *OPC? is the truth of a generator's set: 1 once it has acknowledged
+    // it, 0 when the line failed it, its reason in the queue.
+    void opcWaitsForTheGeneratorsAcknowledgement()
+    {
+        RecordingScpiTarget generator = RecordingScpiTarget::generator();
+        generator.answerLater = true;
+        ScpiInstrument instrument(generator, "orlend,generator,0,1.0");
+        ScpiSession session(instrument, ScpiSession::scpiAlone());
+        QCOMPARE(session.feed("VOLT 1;:OUTP ON;*OPC?\n"), std::string());
+        QCOMPARE(generator.unanswered.size(), std::size_t(2));
+        std::exchange(generator.unanswered[0], {})(ScpiReachedLine{});
+        QCOMPARE(session.feed(""), std::string());
+        std::exchange(generator.unanswered[1], {})(ScpiLineFault{"/dev/ttyUSB0 answered garbage"});
+        QCOMPARE(session.feed(""), std::string("0\n"));
+        QCOMPARE(session.feed("SYST:ERR?;:SYST:ERR?\n"),
+                 std::string("-240,\"Hardware error; /dev/ttyUSB0 answered garbage\";"
+                             "0,\"No error\"\n"));
     }
 
     // Every setting's MINimum, MAXimum and DEFault (its *RST value), on a

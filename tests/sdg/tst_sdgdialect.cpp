@@ -2,7 +2,9 @@
 // table on the SCPI reader beside SCPI's own: the commands of a plot's
 // start and its steps, the frequency rounded as every reader rounds it,
 // what is kept and told back, each refusal with nothing on the line and its
-// code in the queue, and the dialect understood only where it is given.
+// code in the queue, and the dialect understood only where it is given; on
+// a generator, what BSWV and OUTP set put on the line in the order written,
+// and what the generator holds told back.
 #include "RecordingScpiTarget.h"
 #include "ScpiInstrument.h"
 #include "ScpiSession.h"
@@ -14,15 +16,18 @@
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<std::int64_t>)
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(std::vector<RecordingScpiTarget::Put>)
 
 namespace {
 
 // The instrument with a client's conversation in SCPI and the dialect, as
-// the program composes it; or in SCPI alone.
+// the program composes it; or in SCPI alone; on the synthesizer or on a
+// generator's line.
 struct Generator
 {
-    explicit Generator(bool understandsSdg = true)
-        : session(instrument, understandsSdg ? ScpiTables(tables) : ScpiSession::scpiAlone())
+    explicit Generator(bool understandsSdg = true, RecordingScpiTarget line = {})
+        : target(std::move(line)),
+          session(instrument, understandsSdg ? ScpiTables(tables) : ScpiSession::scpiAlone())
     {
     }
 
@@ -145,6 +150,84 @@ private slots:
         // SCPI's own suffixes say nothing of channels.
         generator.run("SOUR2:FREQ 1000");
         QCOMPARE(generator.run("SYST:ERR?"), std::string("-114,\"Header suffix out of range\"\n"));
+    }
+
+    void onAGeneratorThePairsGoOnTheLineInTheirOrder_data()
+    {
+        QTest::addColumn<std::string>("message");
+        QTest::addColumn<std::vector<RecordingScpiTarget::Put>>("line");
+        QTest::addColumn<std::vector<int>>("errors");
+        using Put = RecordingScpiTarget::Put;
+        using Line = std::vector<Put>;
+        using Codes = std::vector<int>;
+        const Put sine{ScpiChannelSetting::Waveform, 0};
+        const auto amplitude = [](std::int64_t microvolts) {
+            return Put{ScpiChannelSetting::Amplitude, microvolts};
+        };
+        const auto offset = [](std::int64_t microvolts) {
+            return Put{ScpiChannelSetting::Offset, microvolts};
+        };
+        const auto output = [](std::int64_t on) { return Put{ScpiChannelSetting::Output, on}; };
+        const auto frequency = [](std::int64_t hertz) { return Put{std::nullopt, hertz}; };
+        const auto row = [](const char* name, std::string message, Line line, Codes errors) {
+            QTest::newRow(name) << message << line << errors;
+        };
+        row("a plot's start",
+            "C1:OUTP LOAD,50;BSWV WVTP,SINE,PHSE,0,FRQ,15000,AMP,2,OFST,0;OUTP ON",
+            {sine, frequency(15000), amplitude(2'000'000), offset(0), output(1)}, {});
+        row("an amplitude step before its frequency", "C1:BSWV AMP,0.5VPP,FRQ,100",
+            {amplitude(500'000), frequency(100)}, {});
+        row("a negative offset", "C1:BSWV OFST,-1.25V", {offset(-1'250'000)}, {});
+        row("an amplitude to the micro-volt", "C1:BSWV AMP,0.0012345", {amplitude(1'234)}, {});
+        row("the output off", "C1:OUTP OFF", {output(0)}, {});
+        row("the load alone switches nothing", "C1:OUTP LOAD,HZ", {}, {});
+        row("an amplitude past the generator's refuses the whole", "C1:BSWV FRQ,100,AMP,25", {},
+            {-222});
+        row("an offset past the generator's", "C1:BSWV OFST,-11", {}, {-222});
+        row("a frequency past its range", "C1:BSWV AMP,1,FRQ,70000000", {}, {-222});
+        row("a square is none of the generator's", "C1:BSWV WVTP,SQUARE", {}, {-224});
+    }
+    void onAGeneratorThePairsGoOnTheLineInTheirOrder()
+    {
+        QFETCH(std::string, message);
+        QFETCH(std::vector<RecordingScpiTarget::Put>, line);
+        QFETCH(std::vector<int>, errors);
+        Generator generator(true, RecordingScpiTarget::generator());
+        QCOMPARE(generator.run(message), std::string());
+        QCOMPARE(generator.target.line, line);
+        QCOMPARE(generator.errors(), errors);
+    }
+
+    // What the generator holds, not what was sent: its own rounding shows.
+    void onAGeneratorWhatItHoldsIsToldBack()
+    {
+        Generator generator(true, RecordingScpiTarget::generator());
+        QCOMPARE(generator.run("C1:BSWV?"),
+                 std::string("C1:BSWV WVTP,SINE,FRQ,0HZ,AMP,4V,OFST,0V,PHSE,0\n"));
+        generator.run("C1:BSWV FRQ,1000,AMP,2.5,OFST,-0.5;OUTP ON");
+        QCOMPARE(generator.run("C1:BSWV?;OUTP?"),
+                 std::string("C1:BSWV WVTP,SINE,FRQ,1000HZ,AMP,2.5V,OFST,-0.5V,PHSE,0;"
+                             "C1:OUTP ON,LOAD,HZ\n"));
+        generator.target.held[ScpiChannelSetting::Amplitude] = 2'499'000;
+        generator.target.held[ScpiChannelSetting::Output] = 0;
+        QCOMPARE(generator.run("C1:BSWV?;OUTP?"),
+                 std::string("C1:BSWV WVTP,SINE,FRQ,1000HZ,AMP,2.499V,OFST,-0.5V,PHSE,0;"
+                             "C1:OUTP OFF,LOAD,HZ\n"));
+    }
+
+    // *OPC? waits for every value of the message, and tells a failed one.
+    void onAGeneratorOpcWaitsForTheWholeWave()
+    {
+        RecordingScpiTarget line = RecordingScpiTarget::generator();
+        line.answerLater = true;
+        Generator generator(true, std::move(line));
+        QCOMPARE(generator.run("C1:BSWV FRQ,1000,AMP,1;*OPC?"), std::string());
+        QCOMPARE(generator.target.unanswered.size(), std::size_t(2));
+        std::exchange(generator.target.unanswered[0], {})(ScpiReachedLine{});
+        QCOMPARE(generator.session.feed(""), std::string());
+        std::exchange(generator.target.unanswered[1], {})(ScpiLineFault{"no reply"});
+        QCOMPARE(generator.session.feed(""), std::string("0\n"));
+        QCOMPARE(generator.errors(), (std::vector<int>{-240}));
     }
 
     // One wave for the instrument, whichever client set it.
