@@ -96,6 +96,9 @@ void VirtualGenerator::take(const ReplyLines::Line& line)
         return;
     }
     ++m_commands;
+    // Came while a late reply of ours was still to be written: the program
+    // did not wait for it.
+    m_awaited = m_repliesOnTheirWay == 0;
     const bool answered = !m_options.noReplyAfter || m_commands <= *m_options.noReplyAfter;
     const bool garble = m_options.garbleAfter && m_commands > *m_options.garbleAfter;
     report(taken, answered, answered && garble);
@@ -132,6 +135,7 @@ void VirtualGenerator::report(const TakenCommand& taken, bool answered, bool gar
         {QStringLiteral("kind"), kindName(taken.kind)},
         {QStringLiteral("answered"), answered},
         {QStringLiteral("garbled"), garbled},
+        {QStringLiteral("awaited"), m_awaited},
     };
     if (!setting.isEmpty()) {
         object.insert(QStringLiteral("setting"), setting);
@@ -155,7 +159,11 @@ void VirtualGenerator::reply(std::string bytes)
         send();
         return;
     }
-    QTimer::singleShot(m_options.replyDelayMs, this, send);
+    ++m_repliesOnTheirWay;
+    QTimer::singleShot(m_options.replyDelayMs, this, [this, send] {
+        send();
+        --m_repliesOnTheirWay;
+    });
 }
 
 std::string VirtualGenerator::garbled(const std::string& reply) const

@@ -63,5 +63,9 @@ private:
     StandInUnit m_unit;
     ReplyLines m_lines; // the same framing both ways: lines end at LF, a CR before it dropped
     int m_commands = 0;
+    // Late replies (--reply-delay) not yet written, and whether the last
+    // command came when there were none.
+    int m_repliesOnTheirWay = 0;
+    bool m_awaited = true;
     QString m_warnedSettings;
 };

@@ -123,6 +123,17 @@ class StandInTest(unittest.TestCase):
         self.assertEqual(stand_in.ask(b"UMO\n"), b"FY6900-60M\n")
         self.assertGreaterEqual(time.monotonic() - started, 0.25)
 
+    def test_a_command_before_the_late_reply_is_told_unawaited(self):
+        stand_in = self.start("--generator", "feeltech", "--reply-delay", "300")
+        os.write(stand_in.line, b"UMO\n")
+        self.assertTrue(stand_in.next_frame()["awaited"])
+        os.write(stand_in.line, b"RMF\n")
+        self.assertFalse(stand_in.next_frame()["awaited"])
+        self.assertEqual(stand_in.reply(), b"FY6900-60M\n")
+        self.assertIsNotNone(stand_in.reply())
+        self.assertEqual(stand_in.ask(b"RMN\n"), b"0\n")
+        self.assertTrue(stand_in.next_frame()["awaited"])
+
     def test_a_missing_reply_after_the_commands_answered(self):
         stand_in = self.start("--generator", "jds6600", "--no-reply-after", "1")
         self.assertEqual(stand_in.ask(b":r00=0.\r\n"), b":r00=60.\r\n")
