@@ -1,7 +1,7 @@
 #include "LineJournal.h"
 
 #include "CommEventText.h"
-#include "FramePacer.h"
+#include "GeneratorLineText.h"
 #include "LinePort.h"
 #include "LineTarget.h"
 #include "SetOutcomeText.h"
@@ -12,7 +12,9 @@ LineJournal::LineJournal(LinePort& port, LineTarget& target, QTextStream& errors
     : QObject(parent), m_errors(errors)
 {
     connect(&port, &LinePort::lineEvent, this, &LineJournal::onLineEvent);
-    connect(&target, &LineTarget::frameFate, this, &LineJournal::onFrameFate);
+    connect(&target, &LineTarget::lineFate, this, [this](const LineFate& fate) {
+        std::visit([this](const auto& own) { onFate(own); }, fate);
+    });
 }
 
 void LineJournal::onLineEvent(std::int16_t event)
@@ -22,7 +24,7 @@ void LineJournal::onLineEvent(std::int16_t event)
     }
 }
 
-void LineJournal::onFrameFate(const FrameFate& fate)
+void LineJournal::onFate(const FrameFate& fate)
 {
     switch (fate.kind) {
     case FrameFate::Kind::Left:
@@ -44,6 +46,33 @@ void LineJournal::onFrameFate(const FrameFate& fate)
         m_refusalTold = true;
         tell(SetOutcomeText::refusal(*fate.refusal));
         return;
+    }
+}
+
+void LineJournal::onFate(const GeneratorFate& fate)
+{
+    switch (fate.kind) {
+    case GeneratorFate::Kind::Holds:
+        m_refusalTold = false;
+        return;
+    case GeneratorFate::Kind::Stalled:
+        if (fate.stallNumber == m_stallTold) {
+            return;
+        }
+        m_stallTold = fate.stallNumber;
+        break;
+    case GeneratorFate::Kind::Lost:
+        return; // the port's own event told of it
+    case GeneratorFate::Kind::Refused:
+        onFate(
+            FrameFate{FrameFate::Kind::Refused, 0, refusalOutcome(*fate.refusal), 0, fate.device});
+        return;
+    case GeneratorFate::Kind::LineError:
+    case GeneratorFate::Kind::NotIdentified:
+        break;
+    }
+    if (const auto text = GeneratorLineText::lineFailure(fate)) {
+        tell(*text);
     }
 }
 

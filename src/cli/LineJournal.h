@@ -8,6 +8,7 @@ class LinePort;
 class LineTarget;
 class QTextStream;
 struct FrameFate;
+struct GeneratorFate;
 
 // Without a window, what becomes of the line is told on standard error, a
 // line for each event, so that the service's journal tells the operator:
@@ -24,7 +25,8 @@ public:
 
 private:
     void onLineEvent(std::int16_t event);
-    void onFrameFate(const FrameFate& fate);
+    void onFate(const FrameFate& fate);
+    void onFate(const GeneratorFate& fate);
     void tell(const std::string& text);
 
     QTextStream& m_errors;

@@ -1,35 +1,43 @@
 #include "SetCommand.h"
 
+#include "GeneratorLineText.h"
 #include "NumberReader.h"
-#include "SetFrequencyAction.h"
+#include "Resolution.h"
 #include "SetOutcomeText.h"
 #include "Utf8Text.h"
 
 #include <QTextStream>
 
-SetCommand::SetCommand(FramePacer& pacer, const QString& frequency, QTextStream& errors)
-    : m_pacer(pacer), m_frequency(frequency), m_errors(errors)
+SetCommand::SetCommand(FrequencyLine& line, const QString& frequency, QTextStream& errors)
+    : m_line(line), m_frequency(frequency), m_errors(errors)
 {
 }
 
 std::optional<int> SetCommand::start()
 {
-    // Full-width digits count as in the window's fields.
-    const auto read = readNumber(foldedWidth(m_frequency.toStdString()), notation::kHertz);
-    const auto* hertz = std::get_if<ExactNumber>(&read);
-    if (!hertz) {
+    // Full-width digits count as in the window's fields; finer than the
+    // hertz where the line resolves it.
+    const bool wholeHertz = m_line.frequencyRange().resolutionPowerOfTen >= 0;
+    const auto read = readNumber(foldedWidth(m_frequency.toStdString()),
+                                 wholeHertz ? notation::kHertz : generatornotation::kMicrohertz);
+    const auto* number = std::get_if<ExactNumber>(&read);
+    if (!number) {
         m_errors << QString::fromStdString(SetOutcomeText::notAFrequency(m_frequency.toStdString()))
                  << Qt::endl;
         return SetCommandStatus::kRefusedInput;
     }
-    const std::variant<std::int32_t, OutOfRange> dial =
-        m_pacer.action().settableDial(hertz->rounded());
-    if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+    const std::int64_t microhertz =
+        wholeHertz ? microhertzOf(number->rounded()) : roundedToStep(*number, 0);
+    const auto settable = m_line.settable(microhertz);
+    if (const auto* refused = std::get_if<OutOfRange>(&settable)) {
         return tell(*refused);
     }
-    FramePacer::Listener listener;
-    listener.done = [this](const FrameFate& fate) { end(fate); };
-    if (const auto refusal = m_pacer.submit(std::get<std::int32_t>(dial), std::move(listener))) {
+    FrequencyLine::Listener listener;
+    listener.done = [this](const LineFate& fate) {
+        std::visit([this](const auto& own) { end(own); }, fate);
+    };
+    if (const auto refusal =
+            m_line.setFrequency(std::get<std::int64_t>(settable), std::move(listener))) {
         return tell(*refusal);
     }
     return std::nullopt;
@@ -43,8 +51,7 @@ void SetCommand::end(const FrameFate& fate)
         return;
     case FrameFate::Kind::NotTaken:
     case FrameFate::Kind::Lost:
-        m_errors << QString::fromStdString(
-                        SetOutcomeText::lineNotTakingData(m_pacer.action().device()))
+        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_line.lineDevice()))
                  << Qt::endl;
         emit finished(SetCommandStatus::kPortFailure);
         return;
@@ -52,6 +59,27 @@ void SetCommand::end(const FrameFate& fate)
         emit finished(tell(*fate.refusal));
         return;
     }
+}
+
+void SetCommand::end(const GeneratorFate& fate)
+{
+    switch (fate.kind) {
+    case GeneratorFate::Kind::Holds:
+        emit finished(SetCommandStatus::kSent);
+        return;
+    case GeneratorFate::Kind::Refused:
+        emit finished(tell(refusalOutcome(*fate.refusal)));
+        return;
+    case GeneratorFate::Kind::Stalled:
+    case GeneratorFate::Kind::LineError:
+    case GeneratorFate::Kind::NotIdentified:
+    case GeneratorFate::Kind::Lost:
+        break;
+    }
+    m_errors << QString::fromStdString(GeneratorLineText::lineFailure(fate).value_or(
+                    SetOutcomeText::lineNotTakingData(fate.device)))
+             << Qt::endl;
+    emit finished(SetCommandStatus::kPortFailure);
 }
 
 int SetCommand::tell(const SetOutcome& refusal)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FramePacer.h"
+#include "FrequencyLine.h"
 #include "PortCommand.h"
 #include "SetOutcome.h"
 
@@ -23,23 +23,24 @@ inline constexpr int kCannotListen = 4;
 int refusalStatus(const SetOutcome& outcome);
 
 // orlend --set FREQUENCY (and --memory NAME): the dial through the
-// synthesizer's setup, one frame through the line's pacer; it ends once the
-// frame has left the port, or with why it did not. What went wrong goes to errors
-// in the words the window's box would use.
+// synthesizer's setup, one frame through the line; it ends once the frame
+// has left the port (or the generator holds it), or with why it did not. What went wrong goes to
+// errors in the words the window's box would use.
 class SetCommand final : public PortCommand
 {
     Q_OBJECT
 
 public:
-    SetCommand(FramePacer& pacer, const QString& frequency, QTextStream& errors);
+    SetCommand(FrequencyLine& line, const QString& frequency, QTextStream& errors);
 
     std::optional<int> start() override;
 
 private:
     void end(const FrameFate& fate);
+    void end(const GeneratorFate& fate);
     int tell(const SetOutcome& refusal);
 
-    FramePacer& m_pacer;
+    FrequencyLine& m_line;
     QString m_frequency;
     QTextStream& m_errors;
 };

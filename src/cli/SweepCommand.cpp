@@ -1,5 +1,6 @@
 #include "SweepCommand.h"
 
+#include "GeneratorLineText.h"
 #include "LinePort.h"
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
@@ -20,6 +21,7 @@ SweepCommand::SweepCommand(FrequencySweep& sweep, const LinePort& port,
 {
     connect(&m_sweep, &FrequencySweep::frameSent, this, &SweepCommand::showProgress);
     connect(&m_sweep, &FrequencySweep::finished, this, &SweepCommand::end);
+    connect(&m_sweep, &FrequencySweep::lineFailed, this, &SweepCommand::tellLineFailure);
 }
 
 std::optional<int> SweepCommand::start()
@@ -71,8 +73,20 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
         m_errors << QString::fromStdString(SetOutcomeText::refusal(outcome)) << Qt::endl;
         emit finished(refusalStatus(outcome));
         return;
+    case Ending::LineFailed:
+        break; // told by tellLineFailure
     }
     emit finished(SetCommandStatus::kPortFailure);
+}
+
+void SweepCommand::tellLineFailure(const GeneratorFate& fate)
+{
+    if (const auto text = GeneratorLineText::lineFailure(fate)) {
+        if (m_showProgress) {
+            m_errors << Qt::endl;
+        }
+        m_errors << QString::fromStdString(*text) << Qt::endl;
+    }
 }
 
 void SweepCommand::finish()

@@ -27,6 +27,7 @@ public:
 private:
     void showProgress(std::int32_t frequencyHz, std::int64_t done, std::int64_t count, int pass);
     void end(FrequencySweep::Ending ending, const SetOutcome& outcome);
+    void tellLineFailure(const GeneratorFate& fate);
 
     FrequencySweep& m_sweep;
     const LinePort& m_port;

@@ -2,6 +2,7 @@
 
 #include "LinePacing.h"
 #include "PortSettings.h"
+#include "Resolution.h"
 #include "SetFrequencyAction.h"
 #include "SynthesizerLineSettings.h"
 
@@ -165,4 +166,54 @@ void FramePacer::scheduleStep()
     const auto wait =
         std::chrono::ceil<std::chrono::milliseconds>(std::max(due - now, Clock::duration{}));
     m_timer.start(wait);
+}
+
+LineRange FramePacer::frequencyRange() const
+{
+    const DialRange& dials = m_action.dialRange();
+    return {dials.lowestHz * kMicrohertzPerHertz, dials.highestHz * kMicrohertzPerHertz, 0};
+}
+
+std::variant<std::int64_t, OutOfRange> FramePacer::settable(std::int64_t microhertz) const
+{
+    const std::variant<std::int32_t, OutOfRange> dial =
+        m_action.settableDial(stepsOf(microhertz, 6));
+    if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+        return *refused;
+    }
+    return std::int64_t{std::get<std::int32_t>(dial)} * kMicrohertzPerHertz;
+}
+
+std::optional<SetOutcome> FramePacer::setFrequency(std::int64_t microhertz,
+                                                   FrequencyLine::Listener listener)
+{
+    const auto dial = settable(microhertz);
+    if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+        return *refused;
+    }
+    Listener frameListener;
+    if (listener.written) {
+        frameListener.written = [written = std::move(listener.written)](const FrameSent& sent) {
+            written(sent);
+        };
+    }
+    frameListener.done = [done = std::move(listener.done)](const FrameFate& fate) {
+        if (done) {
+            done(fate);
+        }
+    };
+    const auto dialHz =
+        static_cast<std::int32_t>(std::get<std::int64_t>(dial) / kMicrohertzPerHertz);
+    return submit(dialHz, std::move(frameListener));
+}
+
+std::optional<std::int64_t> FramePacer::latestMicrohertz() const
+{
+    const std::optional<std::int32_t> latest = latestFrequency();
+    return latest ? std::optional(std::int64_t{*latest} * kMicrohertzPerHertz) : std::nullopt;
+}
+
+std::string FramePacer::lineDevice() const
+{
+    return m_action.device();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameFate.h"
+#include "FrequencyLine.h"
 #include "ListenerNews.h"
 #include "SetOutcome.h"
 
@@ -14,29 +16,6 @@
 #include <vector>
 
 class SetFrequencyAction;
-
-// What became of a frame handed to the pacer.
-struct FrameFate
-{
-    enum class Kind
-    {
-        Left,     // it, or a newer frame that replaced it, left the port
-        NotTaken, // the line took nothing for a second; the frame is dropped
-        Lost,     // the device went before the frame had left
-        Refused,  // the write itself was refused (the port could not reopen)
-    };
-    Kind kind;
-    // Left: the dial that left, the caller's own or the newer one.
-    std::int32_t frequencyHz = 0;
-    // Refused: what refused it.
-    std::optional<SetOutcome> refusal = std::nullopt;
-    // NotTaken: which stall of the line this was (counted from 1), so that a
-    // caller who had several frames in it tells the user once.
-    std::uint64_t stallNumber = 0;
-    // The device the frame went to (or was refused by): the port in use when
-    // it was written, whatever port is in use when the caller hears of it.
-    std::string device = {};
-};
 
 // Everyone who puts a frame on the synthesizer's line does it here: the Set
 // button, live tuning, remote clients, sweeps and the command line. A frame
@@ -56,7 +35,7 @@ struct FrameFate
 // line goes on meanwhile. Listeners are told in the order their news came;
 // while one of them runs a nested event loop, the others are told from that
 // loop, not after it.
-class FramePacer final : public QObject
+class FramePacer final : public QObject, public FrequencyLine
 {
     Q_OBJECT
 
@@ -86,11 +65,20 @@ public:
     std::optional<std::int32_t> latestFrequency() const;
     // How many frames have been submitted, so that a caller can tell whether
     // another caller has asked for a frequency since its own.
-    std::uint64_t submissions() const { return m_submissions; }
+    std::uint64_t submissions() const override { return m_submissions; }
     // Whether a frame waits or is on its way.
     bool busy() const { return m_waiting.has_value() || m_leaving.has_value(); }
 
     SetFrequencyAction& action() { return m_action; }
+
+    // The pacer as every caller's line: whole hertz of the dial, each
+    // frame's fate as it is told above.
+    LineRange frequencyRange() const override;
+    std::variant<std::int64_t, OutOfRange> settable(std::int64_t microhertz) const override;
+    std::optional<SetOutcome> setFrequency(std::int64_t microhertz,
+                                           FrequencyLine::Listener listener) override;
+    std::optional<std::int64_t> latestMicrohertz() const override;
+    std::string lineDevice() const override;
 
 private:
     struct Frame

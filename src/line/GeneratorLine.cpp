@@ -6,7 +6,8 @@
 
 GeneratorLine::GeneratorLine(std::unique_ptr<SerialPort> port, GeneratorChoice choice,
                              const std::string& device, std::chrono::milliseconds replyTimeout)
-    : m_port(std::move(port)), m_driver(*m_port, choice, replyTimeout)
+    : m_port(std::move(port)), m_driver(*m_port, choice, replyTimeout),
+      m_frequencyLine(m_driver, m_linePort, choice)
 {
     // Port 1 unless another device is named, an event for every character
     // received and whenever the transmit queue empties.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeneratorDriver.h"
+#include "GeneratorFrequencyLine.h"
 #include "LinePort.h"
 
 #include <chrono>
@@ -29,6 +30,8 @@ public:
     LinePort& port() { return m_linePort; }
     // For whoever sets the generator.
     GeneratorDriver& driver() { return m_driver; }
+    // For whoever sets the frequency as on any line.
+    FrequencyLine& frequencyLine() { return m_frequencyLine; }
 
     // The run's end: an open port closed, which removes its lock and puts
     // the line's settings back.
@@ -38,4 +41,5 @@ private:
     std::unique_ptr<SerialPort> m_port;
     LinePort m_linePort{*m_port};
     GeneratorDriver m_driver;
+    GeneratorFrequencyLine m_frequencyLine;
 };

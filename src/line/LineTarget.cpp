@@ -1,8 +1,6 @@
 #include "LineTarget.h"
 
-#include "FramePacer.h"
-#include "SetFrequencyAction.h"
-#include "SynthesizerSetup.h"
+#include "GeneratorLineText.h"
 
 namespace {
 
@@ -16,6 +14,23 @@ int rigErrorOf(const SetOutcome& refusal)
         return RigError::kIo;
     }
     return RigError::kInvalidArgument;
+}
+
+int rigErrorOf(const GeneratorFate& fate)
+{
+    switch (fate.kind) {
+    case GeneratorFate::Kind::Holds:
+        return RigError::kOk;
+    case GeneratorFate::Kind::Stalled:
+        return RigError::kTimeout;
+    case GeneratorFate::Kind::LineError:
+    case GeneratorFate::Kind::NotIdentified:
+    case GeneratorFate::Kind::Lost:
+        return RigError::kIo;
+    case GeneratorFate::Kind::Refused:
+        break;
+    }
+    return rigErrorOf(refusalOutcome(*fate.refusal));
 }
 
 int rigErrorOf(const FrameFate& fate)
@@ -71,6 +86,24 @@ ScpiLineOutcome scpiOutcomeOf(const SetOutcome& refusal, const std::string& devi
     return ScpiLineFault{faultOf(refusal, device)};
 }
 
+ScpiLineOutcome scpiOutcomeOf(const GeneratorFate& fate)
+{
+    switch (fate.kind) {
+    case GeneratorFate::Kind::Holds:
+        return ScpiReachedLine{};
+    case GeneratorFate::Kind::Stalled:
+        return ScpiLineFault{fate.device + " did not answer in time"};
+    case GeneratorFate::Kind::Lost:
+        return ScpiLineFault{fate.device + " is gone"};
+    case GeneratorFate::Kind::LineError:
+    case GeneratorFate::Kind::NotIdentified:
+        return ScpiLineFault{GeneratorLineText::lineFailure(fate).value_or(fate.device)};
+    case GeneratorFate::Kind::Refused:
+        break;
+    }
+    return scpiOutcomeOf(refusalOutcome(*fate.refusal), fate.device);
+}
+
 ScpiLineOutcome scpiOutcomeOf(const FrameFate& fate)
 {
     switch (fate.kind) {
@@ -88,53 +121,61 @@ ScpiLineOutcome scpiOutcomeOf(const FrameFate& fate)
 
 } // namespace
 
-LineTarget::LineTarget(FramePacer& pacer, QObject* parent)
-    : QObject(parent), m_pacer(pacer), m_sweep(pacer)
+LineTarget::LineTarget(FrequencyLine& line, QObject* parent)
+    : QObject(parent), m_line(line), m_sweep(line)
 {
     connect(&m_sweep, &FrequencySweep::frameSent, this,
             [this](std::int32_t frequencyHz) { emit frequencySent(frequencyHz); });
     connect(&m_sweep, &FrequencySweep::finished, this, &LineTarget::onSweepFinished);
+    connect(&m_sweep, &FrequencySweep::lineFailed, this, [this](const GeneratorFate& fate) {
+        m_sweepFailure = GeneratorLineText::lineFailure(fate).value_or(std::string());
+    });
 }
 
 void LineTarget::setFrequency(std::int64_t hertz, SetAnswer answer)
 {
-    put(hertz, [answer = std::move(answer)](const FrameFate& fate) { answer(rigErrorOf(fate)); });
+    put(hertz, [answer = std::move(answer)](const LineFate& fate) {
+        answer(std::visit([](const auto& own) { return rigErrorOf(own); }, fate));
+    });
 }
 
 void LineTarget::setFrequency(std::int64_t hertz, Done done)
 {
-    put(hertz, [done = std::move(done)](const FrameFate& fate) { done(scpiOutcomeOf(fate)); });
+    put(hertz, [done = std::move(done)](const LineFate& fate) {
+        done(std::visit([](const auto& own) { return scpiOutcomeOf(own); }, fate));
+    });
 }
 
-void LineTarget::put(std::int64_t hertz, std::function<void(const FrameFate&)> told)
+void LineTarget::put(std::int64_t hertz, std::function<void(const LineFate&)> told)
 {
-    const std::variant<std::int32_t, OutOfRange> dial = m_pacer.action().settableDial(hertz);
-    if (const auto* outOfRange = std::get_if<OutOfRange>(&dial)) {
-        told({FrameFate::Kind::Refused, 0, *outOfRange, 0, m_pacer.action().device()});
+    const auto settable = m_line.settable(microhertzOf(hertz));
+    if (const auto* outOfRange = std::get_if<OutOfRange>(&settable)) {
+        told(FrameFate{FrameFate::Kind::Refused, 0, *outOfRange, 0, m_line.lineDevice()});
         return;
     }
-    const std::int32_t dialHz = std::get<std::int32_t>(dial);
-    FramePacer::Listener listener;
-    listener.done = [this, dialHz, told](const FrameFate& fate) {
+    const std::int64_t microhertz = std::get<std::int64_t>(settable);
+    FrequencyLine::Listener listener;
+    listener.done = [this, microhertz, told](const LineFate& fate) {
         told(fate);
-        emit frameFate(fate);
-        // Told once for the frame that left, not for every set it replaced.
-        if (fate.kind == FrameFate::Kind::Left && fate.frequencyHz == dialHz) {
-            emit frequencySent(dialHz);
+        emit lineFate(fate);
+        // Told once for the frequency the device took, not for every set it
+        // replaced.
+        if (takenMicrohertz(fate) == microhertz) {
+            emit frequencySent(static_cast<std::int32_t>(microhertz / kMicrohertzPerHertz));
         }
     };
     // A refusal leaves the listener uncalled: it is told here.
-    if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
-        const FrameFate fate{FrameFate::Kind::Refused, 0, *refusal, 0, m_pacer.action().device()};
+    if (const auto refusal = m_line.setFrequency(microhertz, std::move(listener))) {
+        const FrameFate fate{FrameFate::Kind::Refused, 0, *refusal, 0, m_line.lineDevice()};
         told(fate);
-        emit frameFate(fate);
+        emit lineFate(fate);
     }
 }
 
 std::int64_t LineTarget::frequency() const
 {
-    if (const auto latest = m_pacer.latestFrequency()) {
-        return *latest;
+    if (const auto latest = m_line.latestMicrohertz()) {
+        return *latest / kMicrohertzPerHertz;
     }
     // Never 0 for "nothing yet" where there is something: clients take 0
     // for a rig that does not answer.
@@ -143,14 +184,15 @@ std::int64_t LineTarget::frequency() const
 
 std::pair<std::int64_t, std::int64_t> LineTarget::frequencyRange() const
 {
-    const DialRange& range = m_pacer.action().dialRange();
-    return {range.lowestHz, range.highestHz};
+    const LineRange range = m_line.frequencyRange();
+    return {range.lowestMicrohertz / kMicrohertzPerHertz,
+            range.highestMicrohertz / kMicrohertzPerHertz};
 }
 
 void LineTarget::startSweep(const SweepSettings& settings, Done done)
 {
     if (const auto refusal = m_sweep.start(settings)) {
-        done(scpiOutcomeOf(*refusal, m_pacer.action().device()));
+        done(scpiOutcomeOf(*refusal, m_line.lineDevice()));
         return;
     }
     m_sweepDone = std::move(done);
@@ -167,7 +209,7 @@ void LineTarget::onSweepFinished(FrequencySweep::Ending ending, const SetOutcome
     if (!done) {
         return;
     }
-    const std::string device = m_pacer.action().device();
+    const std::string device = m_line.lineDevice();
     switch (ending) {
     case FrequencySweep::Ending::Done:
     case FrequencySweep::Ending::Stopped:
@@ -179,6 +221,9 @@ void LineTarget::onSweepFinished(FrequencySweep::Ending ending, const SetOutcome
         return;
     case FrequencySweep::Ending::PortLost:
         done(scpiOutcomeOf(outcome, device));
+        return;
+    case FrequencySweep::Ending::LineFailed:
+        done(ScpiLineFault{std::exchange(m_sweepFailure, {})});
         return;
     }
 }

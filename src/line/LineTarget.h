@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FramePacer.h"
+#include "FrequencyLine.h"
 #include "FrequencySweep.h"
 #include "RigctlTarget.h"
 #include "ScpiTarget.h"
@@ -10,17 +10,19 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
-// Remote clients' frequencies and sweeps through the line's pacer, for both
+// Remote clients' frequencies and sweeps through the line, for both
 // protocols: each told once its frame, or the newer one that replaced it,
-// has left the port, or why it did not reach the line, in its protocol's
-// own terms (a rigctl error number, an SCPI outcome naming the port).
+// has left the port (or the generator holds it), or why it did not reach
+// the line, in its protocol's own terms (a rigctl error number, an SCPI
+// outcome naming the port).
 class LineTarget final : public QObject, public RigctlTarget, public ScpiTarget
 {
     Q_OBJECT
 
 public:
-    explicit LineTarget(FramePacer& pacer, QObject* parent = nullptr);
+    explicit LineTarget(FrequencyLine& line, QObject* parent = nullptr);
 
     // What frequency() answers before any frame of this run: the frequency
     // last put on this port's line in an earlier run, or the window's.
@@ -31,7 +33,8 @@ public:
     void setFrequency(std::int64_t hertz, SetAnswer answer) override;
     void setFrequency(std::int64_t hertz, Done done) override;
     std::int64_t frequency() const override;
-    // The dial range the synthesizer's setup allows.
+    // The dial range the synthesizer's setup allows, or the generator's
+    // model's, in whole hertz.
     std::pair<std::int64_t, std::int64_t> frequencyRange() const override;
 
     RigMode mode() const override { return m_mode; }
@@ -45,18 +48,20 @@ signals:
     // A client's frequency, or a frame of its sweep, has left the port for
     // the synthesizer.
     void frequencySent(std::int32_t frequencyHz);
-    // What became of a client's frame, told after the client has been:
+    // What became of a client's frequency, told after the client has been:
     // for whoever tells the operator of the line.
-    void frameFate(const FrameFate& fate);
+    void lineFate(const LineFate& fate);
 
 private:
     // Puts a dial on the line; told exactly once, at once when refused.
-    void put(std::int64_t hertz, std::function<void(const FrameFate&)> told);
+    void put(std::int64_t hertz, std::function<void(const LineFate&)> told);
     void onSweepFinished(FrequencySweep::Ending ending, const SetOutcome& outcome);
 
-    FramePacer& m_pacer;
+    FrequencyLine& m_line;
     FrequencySweep m_sweep;
     Done m_sweepDone;
     EarlierFrequency m_earlier;
+    // What the generator did that ended the client's sweep, in words.
+    std::string m_sweepFailure;
     RigMode m_mode;
 };

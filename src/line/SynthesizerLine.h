@@ -33,6 +33,8 @@ public:
     SetFrequencyAction& action() { return m_action; }
     // For whoever sends a frame.
     FramePacer& pacer() { return m_pacer; }
+    // For whoever sets the frequency as on any line.
+    FrequencyLine& frequencyLine() { return m_pacer; }
     // For whoever sweeps.
     FrequencySweep& sweep() { return m_sweep; }
 

@@ -1,8 +1,6 @@
 #include "FrequencySweep.h"
 
-#include "FramePacer.h"
 #include "LinePacing.h"
-#include "SetFrequencyAction.h"
 
 #include <QPointer>
 
@@ -12,7 +10,7 @@
 
 using namespace std::chrono_literals;
 
-FrequencySweep::FrequencySweep(FramePacer& pacer, QObject* parent) : QObject(parent), m_pacer(pacer)
+FrequencySweep::FrequencySweep(FrequencyLine& line, QObject* parent) : QObject(parent), m_line(line)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -22,24 +20,21 @@ FrequencySweep::FrequencySweep(FramePacer& pacer, QObject* parent) : QObject(par
 std::optional<SetOutcome> FrequencySweep::start(const SweepSettings& settings)
 {
     stop();
-    SetFrequencyAction& action = m_pacer.action();
     std::int32_t ends[2] = {};
     for (int i = 0; i < 2; ++i) {
-        const auto dial = action.settableDial(i == 0 ? settings.startHz : settings.stopHz);
-        if (const auto* refused = std::get_if<OutOfRange>(&dial)) {
+        const std::int64_t endHz = i == 0 ? settings.startHz : settings.stopHz;
+        const auto settable = m_line.settable(microhertzOf(endHz));
+        if (const auto* refused = std::get_if<OutOfRange>(&settable)) {
             return *refused;
         }
-        ends[i] = std::get<std::int32_t>(dial);
-    }
-    if (auto failure = action.openPort()) {
-        return *failure;
+        ends[i] = static_cast<std::int32_t>(std::get<std::int64_t>(settable) / kMicrohertzPerHertz);
     }
     m_settings = settings;
     m_plan.emplace(ends[0], ends[1], std::max<std::int64_t>(1, settings.stepHz));
     m_index = 0;
     m_pass = 0;
     ++m_run;
-    m_submissionsAtOwnFrame = m_pacer.submissions();
+    m_submissionsAtOwnFrame = m_line.submissions();
     m_nextDue = 0us;
     m_clock.start();
     // The first frame may be refused on the spot: that is start's answer,
@@ -67,7 +62,7 @@ void FrequencySweep::sendNext()
     if (!isRunning()) {
         return;
     }
-    if (m_pacer.submissions() != m_submissionsAtOwnFrame) {
+    if (m_line.submissions() != m_submissionsAtOwnFrame) {
         end(Ending::Overtaken);
         return;
     }
@@ -86,8 +81,8 @@ void FrequencySweep::sendNext()
     const auto frequencyHz = static_cast<std::int32_t>(m_plan->frequencyAt(m_index));
     const std::uint64_t run = m_run;
     QPointer<FrequencySweep> self(this);
-    FramePacer::Listener listener;
-    listener.written = [self, run, frequencyHz](const FrameSent&) {
+    FrequencyLine::Listener listener;
+    listener.written = [self, run, frequencyHz](const LineWritten&) {
         if (!self || self->m_run != run || !self->isRunning()) {
             return;
         }
@@ -100,16 +95,21 @@ void FrequencySweep::sendNext()
         ++self->m_index;
         emit self->frameSent(frequencyHz, self->m_index, self->m_plan->count(), self->m_pass);
     };
-    listener.done = [self, run, frequencyHz](const FrameFate& fate) {
-        if (self && self->m_run == run) {
-            self->onFate(fate, frequencyHz);
+    listener.done = [self, run, frequencyHz](const LineFate& fate) {
+        if (!self || self->m_run != run) {
+            return;
+        }
+        if (const auto* frame = std::get_if<FrameFate>(&fate)) {
+            self->onFate(*frame, frequencyHz);
+        } else {
+            self->onSettingFate(std::get<GeneratorFate>(fate));
         }
     };
-    if (const auto refusal = m_pacer.submit(frequencyHz, std::move(listener))) {
+    if (const auto refusal = m_line.setFrequency(microhertzOf(frequencyHz), std::move(listener))) {
         end(Ending::PortLost, *refusal);
         return;
     }
-    m_submissionsAtOwnFrame = m_pacer.submissions();
+    m_submissionsAtOwnFrame = m_line.submissions();
 }
 
 void FrequencySweep::onFate(const FrameFate& fate, std::int32_t ownHz)
@@ -134,6 +134,37 @@ void FrequencySweep::onFate(const FrameFate& fate, std::int32_t ownHz)
         return;
     case FrameFate::Kind::Refused:
         end(Ending::PortLost, *fate.refusal);
+        return;
+    }
+}
+
+void FrequencySweep::onSettingFate(const GeneratorFate& fate)
+{
+    if (!isRunning()) {
+        return;
+    }
+    switch (fate.kind) {
+    case GeneratorFate::Kind::Holds:
+        // A newer value that replaced ours is another caller's: the unit may
+        // read ours back at its own step, so the count tells, not the value.
+        if (m_line.submissions() != m_submissionsAtOwnFrame) {
+            end(Ending::Overtaken);
+            return;
+        }
+        m_timer.start(std::chrono::ceil<std::chrono::milliseconds>(
+            std::max(m_nextDue - now(), std::chrono::microseconds{0})));
+        return;
+    case GeneratorFate::Kind::Stalled:
+    case GeneratorFate::Kind::Lost:
+        end(Ending::LineNotTakingData);
+        return;
+    case GeneratorFate::Kind::Refused:
+        end(Ending::PortLost, refusalOutcome(*fate.refusal));
+        return;
+    case GeneratorFate::Kind::LineError:
+    case GeneratorFate::Kind::NotIdentified:
+        emit lineFailed(fate);
+        end(Ending::LineFailed);
         return;
     }
 }

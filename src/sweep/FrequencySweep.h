@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrequencyLine.h"
 #include "SetOutcome.h"
 #include "SweepPlan.h"
 
@@ -11,13 +12,10 @@
 #include <cstdint>
 #include <optional>
 
-class FramePacer;
-struct FrameFate;
-
-// A sweep through the line's pacer: a frame per frequency from start to stop,
-// each held for the dwell once written, the next asked for only once the one
-// before has left the port. A frequency from anyone else (the Set button, a
-// remote client) ends it: the newest frequency asked for is the one on the
+// A sweep through the line: a frequency per step from start to stop, each
+// held for the dwell once written, the next asked for only once the one
+// before has left the port (the DDS's frame) or the generator holds it. A frequency from anyone
+// else (the Set button, a remote client) ends it: the newest frequency asked for is the one on the
 // line.
 class FrequencySweep final : public QObject
 {
@@ -31,12 +29,13 @@ public:
         Overtaken,         // another caller asked for a frequency
         LineNotTakingData, // a frame had not left a second after it was written
         PortLost,          // a frame could not be written
+        LineFailed,        // a generator did not answer as it should (lineFailed)
     };
 
-    explicit FrequencySweep(FramePacer& pacer, QObject* parent = nullptr);
+    explicit FrequencySweep(FrequencyLine& line, QObject* parent = nullptr);
 
-    // Checks both ends (every frequency between them is then settable),
-    // opens the port and sends the first frame; what refused it otherwise
+    // Checks both ends (every frequency between them is then settable) and
+    // sends the first frame, opening the port; what refused it otherwise
     // (finished is then not emitted).
     std::optional<SetOutcome> start(const SweepSettings& settings);
     // Ends it at once; a frame on its way still leaves.
@@ -48,21 +47,25 @@ signals:
     void frameSent(std::int32_t frequencyHz, std::int64_t done, std::int64_t count, int pass);
     // The outcome that ended a failed write, for PortLost.
     void finished(FrequencySweep::Ending ending, const SetOutcome& outcome);
+    // What a generator answered, or did not, that ends the sweep: told just
+    // before finished(LineFailed).
+    void lineFailed(const GeneratorFate& fate);
 
 private:
     void sendNext();
     void onFate(const FrameFate& fate, std::int32_t ownHz);
+    void onSettingFate(const GeneratorFate& fate);
     void end(Ending ending, const SetOutcome& outcome = FrameSent{});
     std::chrono::microseconds now() const;
 
-    FramePacer& m_pacer;
+    FrequencyLine& m_line;
     SweepSettings m_settings;
     std::optional<SweepPlan> m_plan;
     std::int64_t m_index = 0; // of the next frame within the pass
     int m_pass = 0;
     // Which run a frame's fate belongs to: one of an ended run is ignored.
     std::uint64_t m_run = 0;
-    // The pacer's count of submissions right after our latest frame: any
+    // The line's count of submissions right after our latest frame: any
     // other means another caller asked for a frequency.
     std::uint64_t m_submissionsAtOwnFrame = 0;
     bool m_starting = false;

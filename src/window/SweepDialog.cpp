@@ -1,5 +1,6 @@
 #include "SweepDialog.h"
 
+#include "GeneratorLineText.h"
 #include "SetOutcomeText.h"
 #include "SweepPlan.h"
 
@@ -71,6 +72,9 @@ SweepDialog::SweepDialog(FrequencySweep& sweep, std::function<std::string()> dev
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(&m_sweep, &FrequencySweep::frameSent, this, &SweepDialog::showFrame);
     connect(&m_sweep, &FrequencySweep::finished, this, &SweepDialog::showEnd);
+    connect(&m_sweep, &FrequencySweep::lineFailed, this, [this](const GeneratorFate& fate) {
+        m_state->setText(QString::fromStdString(GeneratorLineText::lineFailure(fate).value_or("")));
+    });
     showRunning(m_sweep.isRunning());
 }
 
@@ -133,6 +137,8 @@ void SweepDialog::showEnd(FrequencySweep::Ending ending, const SetOutcome& outco
     case Ending::PortLost:
         m_state->setText(QString::fromStdString(SetOutcomeText::refusal(outcome)));
         break;
+    case Ending::LineFailed:
+        break; // the state says it already (showLineFailure)
     }
     showRunning(false);
 }
