@@ -13,6 +13,7 @@
 
 namespace {
 
+// The hertz suffixes, longest first, and their sizes in hertz.
 constexpr NumberUnit kHertzSuffixes[] = {
     {"ghz", 9}, {"mahz", 6}, {"mhz", 6}, {"khz", 3}, {"hz", 0},
 };
@@ -26,7 +27,11 @@ constexpr NumberUnit kVoltSuffixes[] = {
     {"uv", 0},
     {"v", 6},
 };
+constexpr NumberUnit kMicrohertzSuffixes[] = {
+    {"ghz", 15}, {"mahz", 12}, {"mhz", 12}, {"khz", 9}, {"hz", 6},
+};
 const NumberNotation kHertz{kHertzSuffixes, 0, true};
+const NumberNotation kMicrohertz{kMicrohertzSuffixes, 6, true};
 const NumberNotation kMicroseconds{kSecondSuffixes, 6, true};
 const NumberNotation kMicrovolts{kVoltSuffixes, 6, true};
 const NumberNotation kCount{{}, 0, true};
@@ -138,6 +143,8 @@ const NumberNotation& notationOf(ScpiQuantity quantity)
     switch (quantity) {
     case ScpiQuantity::Hertz:
         return kHertz;
+    case ScpiQuantity::Microhertz:
+        return kMicrohertz;
     case ScpiQuantity::Microseconds:
         return kMicroseconds;
     case ScpiQuantity::Microvolts:
@@ -155,7 +162,11 @@ bool isScpiMnemonic(std::string_view text, std::string_view notation)
     return ScpiPattern(notation).matches({std::string(text)});
 }
 
-ScpiNumeric readScpiNumeric(std::string_view written, ScpiQuantity quantity)
+namespace {
+
+// A numeric parameter in the notation's steps; suffixes are allowed only
+// where the notation has units.
+ScpiNumeric readNumeric(std::string_view written, const NumberNotation& notation)
 {
     const std::string closedUp = withExponentClosedUp(written);
     const std::string_view text = closedUp;
@@ -178,22 +189,52 @@ ScpiNumeric readScpiNumeric(std::string_view written, ScpiQuantity quantity)
                 return ScpiError{ScpiCode::kSyntax};
             }
         }
-        if (quantity == ScpiQuantity::Count) {
+        if (notation.units.empty()) {
             return ScpiError{ScpiCode::kSuffixNotAllowed};
         }
         bool known = false;
-        for (const NumberUnit& unit : notationOf(quantity).units) {
+        for (const NumberUnit& unit : notation.units) {
             known = known || equalsIgnoringCase(suffix, unit.name);
         }
         if (!known) {
             return ScpiError{ScpiCode::kInvalidSuffix};
         }
     }
-    const auto read = readNumber(text, notationOf(quantity));
+    const auto read = readNumber(text, notation);
     if (std::holds_alternative<NumberMistake>(read)) {
         return ScpiError{ScpiCode::kSyntax};
     }
     return std::get<ExactNumber>(read).rounded();
+}
+
+} // namespace
+
+ScpiNumeric readScpiNumeric(std::string_view written, ScpiQuantity quantity)
+{
+    return readNumeric(written, notationOf(quantity));
+}
+
+ScpiNumeric readScpiFrequency(std::string_view written, int resolutionPowerOfTen)
+{
+    // The hertz suffixes counted in steps of the resolution, so that the
+    // number is rounded once, to the step the line sets.
+    std::array<NumberUnit, std::size(kHertzSuffixes)> units{};
+    std::transform(std::begin(kHertzSuffixes), std::end(kHertzSuffixes), units.begin(),
+                   [resolutionPowerOfTen](const NumberUnit& unit) {
+                       return NumberUnit{unit.name, unit.powerOfTen - resolutionPowerOfTen};
+                   });
+    const NumberNotation notation{units, -resolutionPowerOfTen, true};
+    ScpiNumeric read = readNumeric(written, notation);
+    if (auto* steps = std::get_if<std::int64_t>(&read)) {
+        std::int64_t stepMicrohertz = 1;
+        for (int power = resolutionPowerOfTen; power > -6; --power) {
+            stepMicrohertz *= 10;
+        }
+        // Far out of every range stays so, rather than wrapping.
+        const std::int64_t farSteps = ExactNumber::kFarOutOfRange / stepMicrohertz;
+        *steps = std::clamp(*steps, -farSteps, farSteps) * stepMicrohertz;
+    }
+    return read;
 }
 
 std::optional<std::string_view> readScpiDecimalText(std::string_view text,

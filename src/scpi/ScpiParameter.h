@@ -23,6 +23,7 @@ enum class ScpiKeyword
 enum class ScpiQuantity
 {
     Hertz,        // HZ, KHZ, MHZ (megahertz, as SCPI reads it), MAHZ, GHZ; bare: Hz
+    Microhertz,   // the same suffixes, in micro-hertz (readScpiFrequency at a resolution)
     Microseconds, // S, MS, US; bare: seconds
     Microvolts,   // V, MV, UV; bare: volts
     Count,        // no suffix
@@ -36,6 +37,11 @@ using ScpiNumeric = std::variant<std::int64_t, ScpiKeyword, ScpiError>;
 // Rounded to the nearest hertz, microsecond, microvolt or unit, halves to the even
 // neighbour, as every other reader of frequencies rounds them.
 ScpiNumeric readScpiNumeric(std::string_view text, ScpiQuantity quantity);
+
+// A frequency as readScpiNumeric reads hertz, in micro-hertz, rounded once
+// to a line's resolution (10^resolutionPowerOfTen Hz, from -6 to 0): to the
+// nearest hertz for the synthesizer (0), exactly as readScpiNumeric does.
+ScpiNumeric readScpiFrequency(std::string_view text, int resolutionPowerOfTen);
 
 // A decimal numeric parameter kept as written, for a value told back as the
 // client gave it: NR1, NR2 or NR3 ("-0.25", "1.5E-3"), with one of the

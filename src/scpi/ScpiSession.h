@@ -85,7 +85,7 @@ private:
         Limits (*limits)(ScpiSession&);
         std::int64_t (*value)(ScpiSession&);
         void (*change)(ScpiSession&, std::int64_t);
-        bool stepsUpAndDown = false; // UP and DOWN move it by FREQuency:STEP
+        bool stepsUpAndDown = false; // UP and DOWN move it by FREQuency:STEP (micro-hertz)
         // A setting of a generator's channel: where the line has it not
         // (the DDS), its header is one this instrument does not know.
         std::optional<ScpiChannelSetting> channel = std::nullopt;
@@ -94,6 +94,8 @@ private:
     void changeSetting(const Setting& setting, const ScpiUnit& unit);
     void querySetting(const Setting& setting, const ScpiUnit& unit);
     std::optional<std::int64_t> settingParameter(const Setting& setting, const std::string& text);
+    // A setting's number, a frequency read at the line's resolution.
+    ScpiNumeric settingNumber(const Setting& setting, const std::string& text) const;
     // Whether the line has the setting; the header is refused if not.
     bool lineHas(const Setting& setting);
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr std::int64_t kMicrohertzPerHertz = 1'000'000;
 constexpr std::int64_t kLongestDwellUs = std::chrono::microseconds(std::chrono::hours(1)).count();
 
 std::int64_t sweepSpan(const SweepSettings& sweep)
@@ -20,11 +21,24 @@ std::int64_t pointsOf(const SweepSettings& sweep)
     return SweepPlan(sweep.startHz, sweep.stopHz, sweep.stepHz).count();
 }
 
+// As formatNr3(), the zeros a fine unit adds left off: 7,074,000 Hz in
+// micro-hertz is told as in hertz.
+std::string formatNr3Trimmed(std::int64_t value, int powerOfTen)
+{
+    while (value != 0 && value % 10 == 0) {
+        value /= 10;
+        ++powerOfTen;
+    }
+    return formatNr3(value, powerOfTen);
+}
+
 std::string formatted(std::int64_t value, ScpiQuantity quantity)
 {
     switch (quantity) {
     case ScpiQuantity::Hertz:
         return formatNr3(value);
+    case ScpiQuantity::Microhertz:
+        return formatNr3Trimmed(value, -6);
     case ScpiQuantity::Microseconds:
     case ScpiQuantity::Microvolts:
         return formatNr3(value, -6);
@@ -63,18 +77,24 @@ const std::vector<ScpiSession::Setting>& ScpiSession::settings()
         s.m_target.setChannel(setting, value, s.m_instrument.pendingOperation(s.m_failures));
     };
     static const std::vector<Setting> table = {
-        {"[SOURce[1]:]FREQuency[:CW|:FIXed]", ScpiQuantity::Hertz,
+        // In micro-hertz, read at the line's resolution.
+        {"[SOURce[1]:]FREQuency[:CW|:FIXed]", ScpiQuantity::Microhertz,
          // *RST sends nothing to the synthesizer: the frequency has no
          // value of its own there, and DEFault is the dial's lowest.
-         [](Session& s) { return onTheDial(s, s.m_target.frequencyRange().first); },
-         [](Session& s) { return s.m_target.frequency(); },
-         [](Session& s, std::int64_t hertz) {
+         [](Session& s) {
+             const Limits hertz = onTheDial(s, s.m_target.frequencyRange().first);
+             return Limits{hertz.lowest * kMicrohertzPerHertz, hertz.highest * kMicrohertzPerHertz,
+                           hertz.byDefault * kMicrohertzPerHertz};
+         },
+         [](Session& s) { return s.m_target.frequencyMicrohertz(); },
+         [](Session& s, std::int64_t microhertz) {
              // A frequency ends a sweep now, as the sweep's next step would
              // see: what follows in the message sees it ended.
              if (s.m_target.sweeping()) {
                  s.m_target.stopSweep();
              }
-             s.m_target.setFrequency(hertz, s.m_instrument.pendingOperation(s.m_failures));
+             s.m_target.setFrequencyMicrohertz(microhertz,
+                                               s.m_instrument.pendingOperation(s.m_failures));
          },
          true},
         {"[SOURce[1]:]FREQuency:STEP[:INCRement]", ScpiQuantity::Hertz,
@@ -137,10 +157,17 @@ const std::vector<ScpiSession::Setting>& ScpiSession::settings()
     return table;
 }
 
+ScpiNumeric ScpiSession::settingNumber(const Setting& setting, const std::string& text) const
+{
+    return setting.quantity == ScpiQuantity::Microhertz
+               ? readScpiFrequency(text, m_target.frequencyResolutionPowerOfTen())
+               : readScpiNumeric(text, setting.quantity);
+}
+
 std::optional<std::int64_t> ScpiSession::settingParameter(const Setting& setting,
                                                           const std::string& text)
 {
-    const ScpiNumeric value = readScpiNumeric(text, setting.quantity);
+    const ScpiNumeric value = settingNumber(setting, text);
     if (const auto* error = std::get_if<ScpiError>(&value)) {
         report(*error);
         return std::nullopt;
@@ -159,7 +186,7 @@ std::optional<std::int64_t> ScpiSession::settingParameter(const Setting& setting
     case ScpiKeyword::Up:
     case ScpiKeyword::Down:
         if (setting.stepsUpAndDown) {
-            const std::int64_t step = m_instrument.settings().stepHz;
+            const std::int64_t step = m_instrument.settings().stepHz * kMicrohertzPerHertz;
             return setting.value(*this) +
                    (std::get<ScpiKeyword>(value) == ScpiKeyword::Up ? step : -step);
         }
@@ -210,7 +237,7 @@ void ScpiSession::querySetting(const Setting& setting, const ScpiUnit& unit)
     }
     // Only MIN, MAX and DEF ask for a value: "FREQ? 5" or "FREQ? UP" asks
     // nothing.
-    const ScpiNumeric asked = readScpiNumeric(unit.parameters[0], setting.quantity);
+    const ScpiNumeric asked = settingNumber(setting, unit.parameters[0]);
     const auto* keyword = std::get_if<ScpiKeyword>(&asked);
     if (const auto* error = std::get_if<ScpiError>(&asked)) {
         report(*error);

@@ -66,6 +66,18 @@ public:
     virtual void stopSweep() = 0;
     virtual bool sweeping() const = 0;
 
+    // The frequency finer than the hertz, for a line that sets it so (a
+    // generator); a line of whole hertz (the DDS) has these defaults.
+    // Its step, as a power of ten of a hertz (0: whole hertz; -6: 1 µHz).
+    virtual int frequencyResolutionPowerOfTen() const { return 0; }
+    // As setFrequency(), in micro-hertz, a whole number of steps.
+    virtual void setFrequencyMicrohertz(std::int64_t microhertz, Done done)
+    {
+        setFrequency(microhertz / 1'000'000, std::move(done));
+    }
+    // As frequency(), in micro-hertz.
+    virtual std::int64_t frequencyMicrohertz() const { return frequency() * 1'000'000; }
+
     // The channel's further settings, where the line has them: a line with
     // a frequency alone (the DDS) has none, as these defaults say.
     // What the setting may be; nothing where the line has it not.

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::int64_t kMicrohertzPerHertz = 1'000'000;
+
 std::string upperCase(std::string_view text)
 {
     std::string upper(text);
@@ -18,12 +20,13 @@ std::string upperCase(std::string_view text)
     return upper;
 }
 
-// Micro-volts in volts as the SDG writes them: "2", "1.5", "-0.25".
-std::string voltsText(std::int64_t microvolts)
+// Micro-volts in volts, micro-hertz in hertz, as the SDG writes them: "2",
+// "1.5", "-0.25".
+std::string millionthsText(std::int64_t millionths)
 {
-    const std::uint64_t magnitude = microvolts < 0 ? -static_cast<std::uint64_t>(microvolts)
-                                                   : static_cast<std::uint64_t>(microvolts);
-    std::string text = (microvolts < 0 ? "-" : "") + std::to_string(magnitude / 1'000'000);
+    const std::uint64_t magnitude = millionths < 0 ? -static_cast<std::uint64_t>(millionths)
+                                                   : static_cast<std::uint64_t>(millionths);
+    std::string text = (millionths < 0 ? "-" : "") + std::to_string(magnitude / 1'000'000);
     std::string fraction = std::to_string(1'000'000 + magnitude % 1'000'000).substr(1);
     fraction.erase(fraction.find_last_not_of('0') + 1);
     return fraction.empty() ? text : text + "." + fraction;
@@ -99,7 +102,7 @@ void SdgDialect::basicWave(ScpiSession& session, const ScpiUnit& unit)
         if (target.sweeping()) {
             target.stopSweep();
         }
-        target.setFrequency(set.value, session.pendingOperation());
+        target.setFrequencyMicrohertz(set.value, session.pendingOperation());
     }
 }
 
@@ -119,18 +122,20 @@ bool SdgDialect::readPair(ScpiSession& session, const std::string& key, const st
         return true;
     }
     if (isScpiMnemonic(key, "FRQ")) {
-        const ScpiNumeric hertz = readScpiNumeric(value, ScpiQuantity::Hertz);
-        if (const auto* error = std::get_if<ScpiError>(&hertz)) {
+        // Read at the line's resolution: rounded once, to what it sets.
+        const ScpiNumeric microhertz =
+            readScpiFrequency(value, target.frequencyResolutionPowerOfTen());
+        if (const auto* error = std::get_if<ScpiError>(&microhertz)) {
             session.report(*error);
             return false;
         }
-        const auto* number = std::get_if<std::int64_t>(&hertz);
+        const auto* number = std::get_if<std::int64_t>(&microhertz);
         if (!number) {
             session.report({ScpiCode::kIllegalParameterValue, "FRQ takes a number"});
             return false;
         }
         const auto [lowest, highest] = target.frequencyRange();
-        if (*number < lowest || *number > highest) {
+        if (*number < lowest * kMicrohertzPerHertz || *number > highest * kMicrohertzPerHertz) {
             session.report({ScpiCode::kDataOutOfRange});
             return false;
         }
@@ -207,10 +212,10 @@ std::string SdgDialect::basicWaveAnswer(ScpiSession& session) const
     const auto told = [&](std::string_view key) {
         const KeptValue& kept = *keptValue(key);
         const auto held = kept.channel ? target.channelValue(*kept.channel) : std::nullopt;
-        return held ? voltsText(*held) : m_wave.*(kept.field);
+        return held ? millionthsText(*held) : m_wave.*(kept.field);
     };
-    return "C1:BSWV WVTP,SINE,FRQ," + std::to_string(target.frequency()) + "HZ,AMP," + told("AMP") +
-           "V,OFST," + told("OFST") + "V,PHSE," + m_wave.phase;
+    return "C1:BSWV WVTP,SINE,FRQ," + millionthsText(target.frequencyMicrohertz()) + "HZ,AMP," +
+           told("AMP") + "V,OFST," + told("OFST") + "V,PHSE," + m_wave.phase;
 }
 
 std::string SdgDialect::outputAnswer(ScpiSession& session) const

@@ -57,7 +57,8 @@ private:
     };
     static const KeptValue* keptValue(std::string_view key);
 
-    // A value of BSWV's for the line: a frequency, or a channel setting.
+    // A value of BSWV's for the line: a frequency (micro-hertz), or a
+    // channel setting.
     struct LineSet
     {
         std::optional<ScpiChannelSetting> channel;

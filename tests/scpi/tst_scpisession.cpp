@@ -183,6 +183,7 @@ private slots:
         row("an unknown common command", "*XYZ", "", none, {-113});
         row("OUTP ON is what it does anyway", "OUTP ON;OUTP?", "1\n", none, fine);
         row("OUTP OFF it cannot do", "OUTPut:STATe OFF", "", none, {-241});
+        row("a frequency rounded once, to the hertz", "FREQ 1001.4999999", "", {1001}, fine);
         row("no voltage of the synthesizer's", "VOLT 1;VOLT?;VOLT:OFFS 0;VOLT:OFFS? MAX", "", none,
             {-113, -113, -113, -113});
         row("no waveform of the synthesizer's", "FUNC SIN;FUNC?", "", none, {-113, -113});
@@ -223,7 +224,7 @@ private slots:
         const Put on{ScpiChannelSetting::Output, 1};
         const Put off{ScpiChannelSetting::Output, 0};
         const Put sine{ScpiChannelSetting::Waveform, 0};
-        const Put kilohertz{std::nullopt, 1000};
+        const Put kilohertz{std::nullopt, 1'000'000'000};
         row("a lab's sequence, in order", "FUNC SIN;:VOLT 2.5;VOLT:OFFS -500MV;:FREQ 1KHZ;:OUTP ON",
             "", {sine, amplitude, offsetDown, kilohertz, on}, {});
         row("told back as held", "VOLT 2.5;VOLT:OFFS -0.5;:OUTP ON;:VOLT?;VOLT:OFFS?;:OUTP?",
@@ -242,6 +243,13 @@ private slots:
         row("past the offset's", "VOLT:OFFS -10.5", "", {}, {-222});
         row("a unit of no voltage", "VOLT 2 HZ", "", {}, {-131});
         row("a square is none of its waveforms", "FUNC SQU", "", {}, {-224});
+        row("a frequency at the generator's micro-hertz", "FREQ 1000.0000005;FREQ?",
+            "+1.00000000E+03\n", {{std::nullopt, 1'000'000'000}}, {});
+        row("a fraction told back", "FREQ 7074000.000001 HZ;FREQ?", "+7.074000000001E+06\n",
+            {{std::nullopt, 7'074'000'000'001}}, {});
+        row("the frequency's limits", "FREQ? MIN;FREQ? MAX", "+0.00000000E+00;+6.00000000E+07\n",
+            {}, {});
+        row("past its maximum", "FREQ 60000000.000001", "", {}, {-222});
         row("nothing told before the generator has", "VOLT?;:OUTP?", "9.91E+37;9.91E+37\n", {},
             {-230, -230});
     }

@@ -168,15 +168,21 @@ private slots:
             return Put{ScpiChannelSetting::Offset, microvolts};
         };
         const auto output = [](std::int64_t on) { return Put{ScpiChannelSetting::Output, on}; };
-        const auto frequency = [](std::int64_t hertz) { return Put{std::nullopt, hertz}; };
+        const auto frequency = [](std::int64_t microhertz) {
+            return Put{std::nullopt, microhertz};
+        };
         const auto row = [](const char* name, std::string message, Line line, Codes errors) {
             QTest::newRow(name) << message << line << errors;
         };
         row("a plot's start",
             "C1:OUTP LOAD,50;BSWV WVTP,SINE,PHSE,0,FRQ,15000,AMP,2,OFST,0;OUTP ON",
-            {sine, frequency(15000), amplitude(2'000'000), offset(0), output(1)}, {});
+            {sine, frequency(15'000'000'000), amplitude(2'000'000), offset(0), output(1)}, {});
         row("an amplitude step before its frequency", "C1:BSWV AMP,0.5VPP,FRQ,100",
-            {amplitude(500'000), frequency(100)}, {});
+            {amplitude(500'000), frequency(100'000'000)}, {});
+        row("a fraction to the generator's micro-hertz", "C1:BSWV FRQ,10.8890427",
+            {frequency(10'889'043)}, {});
+        row("a half micro-hertz to the even neighbour", "C1:BSWV FRQ,0.0000025HZ", {frequency(2)},
+            {});
         row("a negative offset", "C1:BSWV OFST,-1.25V", {offset(-1'250'000)}, {});
         row("an amplitude to the micro-volt", "C1:BSWV AMP,0.0012345", {amplitude(1'234)}, {});
         row("the output off", "C1:OUTP OFF", {output(0)}, {});
@@ -213,6 +219,10 @@ private slots:
         QCOMPARE(generator.run("C1:BSWV?;OUTP?"),
                  std::string("C1:BSWV WVTP,SINE,FRQ,1000HZ,AMP,2.499V,OFST,-0.5V,PHSE,0;"
                              "C1:OUTP OFF,LOAD,HZ\n"));
+        generator.run("C1:BSWV FRQ,10.8890427");
+        QCOMPARE(generator.run("C1:BSWV?;:FREQ?"),
+                 std::string("C1:BSWV WVTP,SINE,FRQ,10.889043HZ,AMP,2.499V,OFST,-0.5V,PHSE,0;"
+                             "+1.08890430E+01\n"));
     }
 
     // *OPC? waits for every value of the message, and tells a failed one.

@@ -11,12 +11,14 @@
 // The synthesizer as a SCPI conversation reaches it, for the tests of what
 // reads SCPI: records the frequencies it is given and answers each set at
 // once, or when the test says so, or as a line that fails; it sweeps
-// nothing. Given channel ranges, it is a generator instead: it records
-// every value put on the line, frequencies and channel settings, in order,
-// and holds each channel setting it answered.
+// nothing. Given channel ranges, it is a generator instead, of micro-hertz
+// steps: it records every value put on the line, frequencies (in
+// micro-hertz) and channel settings, in order, and holds each channel
+// setting it answered.
 struct RecordingScpiTarget final : ScpiTarget
 {
-    // One value put on the line: a frequency (no setting), or a channel's.
+    // One value put on the line: a frequency in micro-hertz (no setting), or
+    // a channel's.
     struct Put
     {
         std::optional<ScpiChannelSetting> setting;
@@ -31,11 +33,13 @@ struct RecordingScpiTarget final : ScpiTarget
     std::vector<Done> unanswered;
     std::map<ScpiChannelSetting, ScpiChannelRange> channel;
     std::map<ScpiChannelSetting, std::int64_t> held;
+    int resolution = 0;
 
     // A generator of 0 to 60 MHz, 0.001 to 20 V peak to peak, ±10 V offset.
     static RecordingScpiTarget generator()
     {
         RecordingScpiTarget target;
+        target.resolution = -6;
         target.channel = {
             {ScpiChannelSetting::Amplitude, {1'000, 20'000'000}},
             {ScpiChannelSetting::Offset, {-10'000'000, 10'000'000}},
@@ -47,11 +51,18 @@ struct RecordingScpiTarget final : ScpiTarget
 
     void setFrequency(std::int64_t hertz, Done done) override
     {
-        sets.push_back(hertz);
-        line.push_back({std::nullopt, hertz});
+        setFrequencyMicrohertz(hertz * 1'000'000, std::move(done));
+    }
+    void setFrequencyMicrohertz(std::int64_t microhertz, Done done) override
+    {
+        sets.push_back(microhertz / 1'000'000);
+        line.push_back({std::nullopt, microhertz});
+        m_microhertz = microhertz;
         answer(std::move(done));
     }
     std::int64_t frequency() const override { return sets.empty() ? 0 : sets.back(); }
+    std::int64_t frequencyMicrohertz() const override { return m_microhertz; }
+    int frequencyResolutionPowerOfTen() const override { return resolution; }
     std::pair<std::int64_t, std::int64_t> frequencyRange() const override
     {
         return channel.empty() ? std::pair<std::int64_t, std::int64_t>{0, 16'777'215}
@@ -81,6 +92,8 @@ struct RecordingScpiTarget final : ScpiTarget
     }
 
 private:
+    std::int64_t m_microhertz = 0;
+
     void answer(Done done)
     {
         if (lineFails) {
