@@ -1,5 +1,7 @@
 #include "LineTarget.h"
 
+#include "GeneratorChannel.h"
+#include "GeneratorDriver.h"
 #include "GeneratorLineText.h"
 
 namespace {
@@ -134,21 +136,26 @@ LineTarget::LineTarget(FrequencyLine& line, QObject* parent)
 
 void LineTarget::setFrequency(std::int64_t hertz, SetAnswer answer)
 {
-    put(hertz, [answer = std::move(answer)](const LineFate& fate) {
+    put(microhertzOf(hertz), [answer = std::move(answer)](const LineFate& fate) {
         answer(std::visit([](const auto& own) { return rigErrorOf(own); }, fate));
     });
 }
 
 void LineTarget::setFrequency(std::int64_t hertz, Done done)
 {
-    put(hertz, [done = std::move(done)](const LineFate& fate) {
+    setFrequencyMicrohertz(microhertzOf(hertz), std::move(done));
+}
+
+void LineTarget::setFrequencyMicrohertz(std::int64_t microhertz, Done done)
+{
+    put(microhertz, [done = std::move(done)](const LineFate& fate) {
         done(std::visit([](const auto& own) { return scpiOutcomeOf(own); }, fate));
     });
 }
 
-void LineTarget::put(std::int64_t hertz, std::function<void(const LineFate&)> told)
+void LineTarget::put(std::int64_t asked, std::function<void(const LineFate&)> told)
 {
-    const auto settable = m_line.settable(microhertzOf(hertz));
+    const auto settable = m_line.settable(asked);
     if (const auto* outOfRange = std::get_if<OutOfRange>(&settable)) {
         told(FrameFate{FrameFate::Kind::Refused, 0, *outOfRange, 0, m_line.lineDevice()});
         return;
@@ -180,6 +187,60 @@ std::int64_t LineTarget::frequency() const
     // Never 0 for "nothing yet" where there is something: clients take 0
     // for a rig that does not answer.
     return m_earlier ? m_earlier().value_or(0) : 0;
+}
+
+std::int64_t LineTarget::frequencyMicrohertz() const
+{
+    if (const auto latest = m_line.latestMicrohertz()) {
+        return *latest;
+    }
+    return microhertzOf(frequency());
+}
+
+int LineTarget::frequencyResolutionPowerOfTen() const
+{
+    return m_line.frequencyRange().resolutionPowerOfTen;
+}
+
+std::optional<ScpiChannelRange> LineTarget::channelRange(ScpiChannelSetting setting) const
+{
+    const GeneratorDriver* generator = m_line.generator();
+    if (!generator) {
+        return std::nullopt;
+    }
+    const auto& unit = generator->unit();
+    return channelRangeOf(setting, unit ? unit->model : nullptr);
+}
+
+std::optional<std::int64_t> LineTarget::channelValue(ScpiChannelSetting setting) const
+{
+    const auto held = m_held.find(setting);
+    return held == m_held.end() ? std::nullopt : std::optional(held->second);
+}
+
+void LineTarget::setChannel(ScpiChannelSetting setting, std::int64_t value, Done done)
+{
+    GeneratorDriver* generator = m_line.generator();
+    if (!generator) {
+        done(ScpiNotSettable{});
+        return;
+    }
+    GeneratorDriver::Listener listener;
+    listener.done = [this, setting, done](const GeneratorFate& fate) {
+        if (fate.kind == GeneratorFate::Kind::Holds && fate.value) {
+            m_held[setting] = *fate.value;
+        }
+        done(scpiOutcomeOf(fate));
+        emit lineFate(fate);
+    };
+    const GeneratorSetting own = generatorSettingOf(setting);
+    if (const auto refusal = generator->submit(own, value, std::move(listener))) {
+        GeneratorFate fate{GeneratorFate::Kind::Refused, own};
+        fate.refusal = *refusal;
+        fate.device = m_line.lineDevice();
+        done(scpiOutcomeOf(fate));
+        emit lineFate(fate);
+    }
 }
 
 std::pair<std::int64_t, std::int64_t> LineTarget::frequencyRange() const

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,9 @@
 // protocols: each told once its frame, or the newer one that replaced it,
 // has left the port (or the generator holds it), or why it did not reach
 // the line, in its protocol's own terms (a rigctl error number, an SCPI
-// outcome naming the port).
+// outcome naming the port). On a generator, SCPI's frequencies go at its
+// resolution, and its channel's further settings through its driver, each
+// told once the unit holds it, what it holds kept to be told back.
 class LineTarget final : public QObject, public RigctlTarget, public ScpiTarget
 {
     Q_OBJECT
@@ -44,6 +47,13 @@ public:
     void stopSweep() override;
     bool sweeping() const override { return m_sweep.isRunning(); }
 
+    int frequencyResolutionPowerOfTen() const override;
+    void setFrequencyMicrohertz(std::int64_t microhertz, Done done) override;
+    std::int64_t frequencyMicrohertz() const override;
+    std::optional<ScpiChannelRange> channelRange(ScpiChannelSetting setting) const override;
+    std::optional<std::int64_t> channelValue(ScpiChannelSetting setting) const override;
+    void setChannel(ScpiChannelSetting setting, std::int64_t value, Done done) override;
+
 signals:
     // A client's frequency, or a frame of its sweep, has left the port for
     // the synthesizer.
@@ -53,8 +63,9 @@ signals:
     void lineFate(const LineFate& fate);
 
 private:
-    // Puts a dial on the line; told exactly once, at once when refused.
-    void put(std::int64_t hertz, std::function<void(const LineFate&)> told);
+    // Puts a frequency on the line; told exactly once, at once when
+    // refused.
+    void put(std::int64_t microhertz, std::function<void(const LineFate&)> told);
     void onSweepFinished(FrequencySweep::Ending ending, const SetOutcome& outcome);
 
     FrequencyLine& m_line;
@@ -64,4 +75,6 @@ private:
     // What the generator did that ended the client's sweep, in words.
     std::string m_sweepFailure;
     RigMode m_mode;
+    // What the generator last read back of each channel setting set here.
+    std::map<ScpiChannelSetting, std::int64_t> m_held;
 };

@@ -1,8 +1,10 @@
 // SCPI's frequencies and sweeps on the line, on a fake port with a
 // long frame time: what each is told, in the English of instrument errors,
-// naming the port.
+// naming the port; on a generator's line, its channel's settings and its
+// fine frequencies, each told once the unit holds it, and what it holds.
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
+#include "GeneratorLine.h"
 #include "LineTarget.h"
 #include "SetFrequencyAction.h"
 #include "TestSuite.h"
@@ -42,6 +44,31 @@ struct Lab
     }
 
     Lab() { port.setDevice("/dev/ttyUSB0"); }
+};
+
+// A JDS6600 on a fake port that answers its model, then the replies given.
+struct GeneratorLab
+{
+    explicit GeneratorLab(std::vector<std::string> replies)
+    {
+        port->setDevice("/dev/ttyUSB0");
+        port->setRThreshold(1);
+        replies.insert(replies.begin(), {":r00=60.", ":r20=1,0."});
+        for (const std::string& reply : replies) {
+            port->replies.push_back({reply + "\r\n", 0});
+        }
+    }
+
+    FakeSerialPort* port = new FakeSerialPort;
+    GeneratorLine line{std::unique_ptr<SerialPort>(port),
+                       std::get<GeneratorChoice>(readGeneratorChoice("jds6600"))};
+    LineTarget target{line.frequencyLine()};
+    std::vector<std::string> outcomes;
+
+    ScpiTarget::Done record()
+    {
+        return [this](const ScpiLineOutcome& outcome) { outcomes.push_back(described(outcome)); };
+    }
 };
 
 } // namespace
@@ -87,6 +114,56 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lab.outcomes.size(), std::size_t(1), 5000);
         QCOMPARE(lab.outcomes.front(), outcome);
         QCOMPARE(sent.size(), outcome == "reached" ? 1 : 0);
+    }
+
+    // The synthesizer has no channel settings; a generator has them all.
+    void onlyAGeneratorHasAChannel()
+    {
+        Lab lab;
+        GeneratorLab generator({});
+        for (const auto setting : {ScpiChannelSetting::Amplitude, ScpiChannelSetting::Offset,
+                                   ScpiChannelSetting::Output, ScpiChannelSetting::Waveform}) {
+            QVERIFY(!lab.target.channelRange(setting));
+            QVERIFY(generator.target.channelRange(setting));
+        }
+        QCOMPARE(lab.target.frequencyResolutionPowerOfTen(), 0);
+        lab.target.setChannel(ScpiChannelSetting::Output, 0, lab.record());
+        QCOMPARE(lab.outcomes, std::vector<std::string>{"not settable"});
+        QVERIFY(lab.port.output().empty());
+    }
+
+    // Each written, acknowledged and read back, in the order asked, then
+    // told; what the unit reads back is what is told after.
+    void aGeneratorsChannelIsToldWhatTheUnitHolds()
+    {
+        GeneratorLab lab({":ok", ":r25=1500.", ":ok", ":r20=0,0.", ":ok", ":r23=100002,0."});
+        lab.target.setChannel(ScpiChannelSetting::Amplitude, 1'500'000, lab.record());
+        lab.target.setChannel(ScpiChannelSetting::Output, 0, lab.record());
+        lab.target.setFrequencyMicrohertz(1'000'015'000, lab.record());
+        QVERIFY(lab.outcomes.empty());
+        QTRY_COMPARE(lab.outcomes, (std::vector<std::string>{"reached", "reached", "reached"}));
+        QCOMPARE(lab.port->output(), std::string(":r00=0.\r\n:r20=0.\r\n"
+                                                 ":w25=1500.\r\n:r25=0.\r\n"
+                                                 ":w20=0,0.\r\n:r20=0.\r\n"
+                                                 ":w23=100002,0.\r\n:r23=0.\r\n"));
+        QCOMPARE(lab.target.channelValue(ScpiChannelSetting::Amplitude), 1'500'000);
+        QCOMPARE(lab.target.channelValue(ScpiChannelSetting::Output), 0);
+        QCOMPARE(lab.target.frequencyMicrohertz(), 1'000'020'000);
+        QCOMPARE(lab.target.frequencyResolutionPowerOfTen(), -2);
+        // The JDS6600's offsets, now that the unit is known.
+        QCOMPARE(lab.target.channelRange(ScpiChannelSetting::Offset)->highest, 9'990'000);
+    }
+
+    // A read-back that contradicts the set is the line's failure, and the
+    // value is not told as held.
+    void aContradictingReadBackIsALineFault()
+    {
+        GeneratorLab lab({":ok", ":r25=1000."});
+        lab.target.setChannel(ScpiChannelSetting::Amplitude, 1'500'000, lab.record());
+        QTRY_COMPARE(lab.outcomes.size(), std::size_t(1));
+        QVERIFY2(lab.outcomes[0].find("/dev/ttyUSB0") != std::string::npos,
+                 lab.outcomes[0].c_str());
+        QVERIFY(!lab.target.channelValue(ScpiChannelSetting::Amplitude));
     }
 
     void aSweepIsToldWhenItEndsAndFollowedByTheWindow()
