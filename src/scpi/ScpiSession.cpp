@@ -41,7 +41,13 @@ void ScpiSession::feed(std::string_view bytes, bool messageEnds, std::string& re
         m_ends.push_back(m_input.size());
     }
     process();
-    replies += m_replies;
+    // Handed over whole where the caller has none yet: the answers' room
+    // goes with them, not kept here.
+    if (replies.empty()) {
+        replies.swap(m_replies);
+    } else {
+        replies += m_replies;
+    }
     m_replies.clear();
 }
 
@@ -134,7 +140,6 @@ void ScpiSession::answer(std::string_view text)
 void ScpiSession::endMessage()
 {
     if (std::exchange(m_answered, false)) {
-        // The answers' own text line keeps its room for the next message.
         m_replies.reserve(m_replies.size() + m_answerLine.size() + 1);
         m_replies += m_answerLine;
         m_replies += '\n';
@@ -142,6 +147,26 @@ void ScpiSession::endMessage()
     }
     m_units.clear();
     m_next = 0;
+    releaseSpareRoom();
+}
+
+void ScpiSession::releaseSpareRoom()
+{
+    // A message's units and answers keep the room they took for the next
+    // message, as long as that is what a usual message takes: the room of
+    // an unusually long one goes with it, or every idle conversation (a
+    // link left alone) would keep the most any message ever needed.
+    constexpr std::size_t kUsualUnits = 16;
+    constexpr std::size_t kUsualText = 512;
+    if (m_units.capacity() > kUsualUnits) {
+        m_units.shrink_to_fit(); // empty by now
+    }
+    if (m_answerLine.capacity() > kUsualText) {
+        m_answerLine.shrink_to_fit();
+    }
+    if (m_input.capacity() > kUsualText) {
+        m_input.shrink_to_fit();
+    }
 }
 
 bool ScpiSession::execute(const ScpiUnitReading& reading)

@@ -120,6 +120,7 @@ private:
     // The table whose header it is but for a numeric suffix it lacks.
     const ScpiCommandTable* suffixOutOfRange(const ScpiUnit& unit) const;
     void endMessage();
+    void releaseSpareRoom();
 
     // *OPC? and *WAI: holds the conversation until nothing is pending.
     void waitUntilIdle();

@@ -296,6 +296,32 @@ class ConnectionsFullOfLinksTest(ProgramTestCase):
         instrument = self.visa(RESOURCES[0])
         self.assertTrue(instrument.query("*IDN?").startswith("orlend,"))
 
+    def test_every_link_left_with_its_answers_unread_adds_little_memory(self):
+        process = self.start("--vxi11", "--vxi11-alternate-ports")
+        connect_when_listening(111, "the portmapper").close()
+        ports = [getport()]
+        opener = Client(ports[0])
+        self.addCleanup(opener.close)
+        opener_link = opener.create_link()
+        ports.append(getport())
+        before = resident_kib(process.pid)
+        # A message as full of queries as a message may be, on every link
+        # there may be, its answers never read: each link holds its answers,
+        # and no more than they take.
+        queries = b";".join([b"*IDN?"] * 682)
+        for port in ports:
+            for _ in range(MOST_CONNECTIONS - (port == ports[0])):
+                each = Client(port)
+                self.addCleanup(each.close)
+                for _ in range(MOST_LINKS_PER_CONNECTION):
+                    error, link = each.create_link()
+                    self.assertEqual(error, NO_ERROR)
+                    self.assertEqual(each.write(link, queries), NO_ERROR)
+        growth = resident_kib(process.pid) - before
+        print(f"resident growth, 496 links' answers unread: {growth} KiB", file=sys.stderr)
+        self.assertLess(growth, 24 * 1024, f"{growth} KiB")
+        self.assertEqual(opener.write(opener_link[1], b"*IDN?"), NO_ERROR)
+
 
 if __name__ == "__main__":
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
