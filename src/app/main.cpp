@@ -36,7 +36,7 @@ int usageError(const std::string& message)
 {
     std::fprintf(stderr, "orlend: %s\n%s\n", message.c_str(),
                  qUtf8Printable(translate("main", "「orlend --help」で使い方を表示します。")));
-    return SetCommandStatus::kBadUsage;
+    return ExitStatus::kBadUsage;
 }
 
 // The modes that need no port.
@@ -135,7 +135,7 @@ int runOnPort(const Invocation& invocation, const ServersAsked& asked, Preferenc
                 ? invocation.frequency
                 : memoryFrequency(preferences.memories(), invocation.memoryName, errors);
         if (!frequency) {
-            return SetCommandStatus::kRefusedInput;
+            return ExitStatus::kRefusedInput;
         }
         SetCommand command(line.pacer(), *frequency, errors);
         return runToEnd(command, line);

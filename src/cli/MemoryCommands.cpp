@@ -1,10 +1,10 @@
 #include "MemoryCommands.h"
 
+#include "ExitStatus.h"
 #include "MemoryCsv.h"
 #include "MemoryFile.h"
 #include "MemoryText.h"
 #include "Preferences.h"
-#include "SetCommand.h"
 #include "Translations.h"
 
 #include <QTextStream>
@@ -25,17 +25,16 @@ int importMemoryCsv(const QString& path, Preferences& preferences, QTextStream& 
         errors << QString::fromStdString(
                       MemoryText::cannotRead(path.toStdString(), reason->toStdString()))
                << Qt::endl;
-        return SetCommandStatus::kRefusedInput;
+        return ExitStatus::kRefusedInput;
     }
     const MemoryCsvRead& read = std::get<MemoryCsvRead>(file);
     for (const MemoryCsvProblem& problem : read.problems) {
         errors << path << ": " << QString::fromStdString(MemoryText::problem(problem)) << Qt::endl;
     }
     if (!read.problems.empty() && read.problems.back().kind == MemoryCsvProblem::Kind::TooMany) {
-        return SetCommandStatus::kRefusedInput;
+        return ExitStatus::kRefusedInput;
     }
-    const int status =
-        read.problems.empty() ? SetCommandStatus::kSent : SetCommandStatus::kRefusedInput;
+    const int status = read.problems.empty() ? ExitStatus::kSent : ExitStatus::kRefusedInput;
     if (read.memories.empty()) {
         return status;
     }
@@ -48,11 +47,11 @@ int importMemoryCsv(const QString& path, Preferences& preferences, QTextStream& 
         });
     if (!fits) {
         errors << path << ": " << QString::fromStdString(MemoryText::tooManyToImport()) << Qt::endl;
-        return SetCommandStatus::kRefusedInput;
+        return ExitStatus::kRefusedInput;
     }
     if (changed.problem) {
         errors << "orlend: " << *changed.problem << Qt::endl;
-        return SetCommandStatus::kRefusedInput;
+        return ExitStatus::kRefusedInput;
     }
     return status;
 }
@@ -69,9 +68,9 @@ int exportMemoryCsv(const QString& path, const FrequencyMemories& memories, QTex
                                        : path.toStdString(),
                       reason->toStdString()))
                << Qt::endl;
-        return SetCommandStatus::kRefusedInput;
+        return ExitStatus::kRefusedInput;
     }
-    return SetCommandStatus::kSent;
+    return ExitStatus::kSent;
 }
 
 std::optional<QString> memoryFrequency(const FrequencyMemories& memories, const QString& name,

@@ -1,8 +1,8 @@
 #include "ServerCommand.h"
 
+#include "ExitStatus.h"
 #include "RemoteControlText.h"
 #include "RemoteServer.h"
-#include "SetCommand.h"
 
 #include <QTextStream>
 
@@ -32,7 +32,7 @@ std::optional<int> ServerCommand::start()
 {
     for (const ServerToListen& server : m_servers) {
         if (!listen(server)) {
-            return SetCommandStatus::kCannotListen; // finish() closes those listening
+            return ExitStatus::kCannotListen; // finish() closes those listening
         }
     }
     m_served = true;

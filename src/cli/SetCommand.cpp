@@ -24,7 +24,7 @@ std::optional<int> SetCommand::start()
     if (!number) {
         m_errors << QString::fromStdString(SetOutcomeText::notAFrequency(m_frequency.toStdString()))
                  << Qt::endl;
-        return SetCommandStatus::kRefusedInput;
+        return ExitStatus::kRefusedInput;
     }
     const std::int64_t microhertz =
         wholeHertz ? microhertzOf(number->rounded()) : roundedToStep(*number, 0);
@@ -47,13 +47,13 @@ void SetCommand::end(const FrameFate& fate)
 {
     switch (fate.kind) {
     case FrameFate::Kind::Left:
-        emit finished(SetCommandStatus::kSent);
+        emit finished(ExitStatus::kSent);
         return;
     case FrameFate::Kind::NotTaken:
     case FrameFate::Kind::Lost:
         m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_line.lineDevice()))
                  << Qt::endl;
-        emit finished(SetCommandStatus::kPortFailure);
+        emit finished(ExitStatus::kPortFailure);
         return;
     case FrameFate::Kind::Refused:
         emit finished(tell(*fate.refusal));
@@ -65,7 +65,7 @@ void SetCommand::end(const GeneratorFate& fate)
 {
     switch (fate.kind) {
     case GeneratorFate::Kind::Holds:
-        emit finished(SetCommandStatus::kSent);
+        emit finished(ExitStatus::kSent);
         return;
     case GeneratorFate::Kind::Refused:
         emit finished(tell(refusalOutcome(*fate.refusal)));
@@ -79,7 +79,7 @@ void SetCommand::end(const GeneratorFate& fate)
     m_errors << QString::fromStdString(GeneratorLineText::lineFailure(fate).value_or(
                     SetOutcomeText::lineNotTakingData(fate.device)))
              << Qt::endl;
-    emit finished(SetCommandStatus::kPortFailure);
+    emit finished(ExitStatus::kPortFailure);
 }
 
 int SetCommand::tell(const SetOutcome& refusal)
@@ -92,5 +92,5 @@ int refusalStatus(const SetOutcome& outcome)
 {
     const bool portFault = std::holds_alternative<PortFailure>(outcome) ||
                            std::holds_alternative<TransmitQueueFull>(outcome);
-    return portFault ? SetCommandStatus::kPortFailure : SetCommandStatus::kRefusedInput;
+    return portFault ? ExitStatus::kPortFailure : ExitStatus::kRefusedInput;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExitStatus.h"
 #include "FrequencyLine.h"
 #include "PortCommand.h"
 #include "SetOutcome.h"
@@ -7,16 +8,6 @@
 #include <QString>
 
 class QTextStream;
-
-// Exit statuses of orlend --set, for scripts.
-namespace SetCommandStatus {
-inline constexpr int kSent = 0;
-inline constexpr int kRefusedInput = 1;
-inline constexpr int kBadUsage = 2;
-inline constexpr int kPortFailure = 3;
-// A server cannot listen where the command line asked it to.
-inline constexpr int kCannotListen = 4;
-} // namespace SetCommandStatus
 
 // The exit status of an outcome other than FrameSent: the port's fault, or
 // the input's.

@@ -63,7 +63,7 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
     case Ending::Done:
     case Ending::Stopped:
     case Ending::Overtaken:
-        emit finished(SetCommandStatus::kSent);
+        emit finished(ExitStatus::kSent);
         return;
     case Ending::LineNotTakingData:
         m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_port.device()))
@@ -76,7 +76,7 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
     case Ending::LineFailed:
         break; // told by tellLineFailure
     }
-    emit finished(SetCommandStatus::kPortFailure);
+    emit finished(ExitStatus::kPortFailure);
 }
 
 void SweepCommand::tellLineFailure(const GeneratorFate& fate)
