@@ -5,10 +5,10 @@
 //   orlend_remote_bench
 #include "FrameScanner.h"
 #include "LineTarget.h"
+#include "ProtocolServer.h"
 #include "PseudoTerminal.h"
-#include "RigctlServer.h"
+#include "RigctlSessions.h"
 #include "ScpiInstrument.h"
-#include "ScpiServer.h"
 #include "ScpiSession.h"
 #include "SynthesizerLine.h"
 #include "SystemSerialPort.h"
@@ -45,9 +45,9 @@ struct Rig
     SynthesizerLine line{
         std::make_unique<SystemSerialPort>([this](std::int16_t) { return pty.slavePath(); })};
     LineTarget target{line.pacer()};
-    RigctlServer server{target};
+    ProtocolServer server{rigctlSessions(target)};
     ScpiInstrument instrument{target, "orlend,bench,0,0"};
-    ScpiServer scpi{scpiConversations(instrument, ScpiSession::scpiAlone()), instrument.identity()};
+    ProtocolServer scpi{scpiConversations(instrument, ScpiSession::scpiAlone())};
     FrameScanner scanner;
     std::vector<std::pair<Clock::time_point, std::int32_t>> frames;
     std::size_t ignored = 0;

@@ -1,10 +1,10 @@
 #include "ServerTable.h"
 
+#include "AnnouncedServer.h"
 #include "LineTarget.h"
 #include "RemoteControlText.h"
 #include "RemoteServers.h"
-#include "RigctlServer.h"
-#include "ScpiServer.h"
+#include "RigctlSessions.h"
 #include "Translations.h"
 #include "Vxi11Finding.h"
 #include "Vxi11Server.h"
@@ -13,24 +13,35 @@
 
 namespace {
 
+// rigctld's, where Hamlib's clients look unless told.
+constexpr quint16 kRigctlPort = 4532;
+// SCPI's raw socket, as instruments have it.
+constexpr quint16 kScpiPort = 5025;
+
 std::optional<ListenAddress> rigctlAddress(const QString& text)
 {
-    return parseListenAddress(text, ListenAddress::kRigctlPort);
+    return parseListenAddress(text, kRigctlPort);
 }
 
 std::optional<ListenAddress> scpiAddress(const QString& text)
 {
-    return parseListenAddress(text, ListenAddress::kScpiPort);
+    return parseListenAddress(text, kScpiPort);
 }
 
 std::unique_ptr<RemoteServer> makeRigctl(RemoteServers& servers)
 {
-    return std::make_unique<RigctlServer>(servers.target());
+    return std::make_unique<ProtocolServer>(rigctlSessions(servers.target()));
 }
 
+// As test scripts reach a signal generator: the instrument's conversations
+// over a raw TCP socket, each its client's session, served on the event
+// loop as rigctl's are, so that each unit of a client's message runs in
+// order against the one instrument and sees what every unit before it did.
+// Beyond the loopback it is announced over mDNS as _scpi-raw._tcp.
 std::unique_ptr<RemoteServer> makeScpi(RemoteServers& servers)
 {
-    return std::make_unique<ScpiServer>(servers.conversations(), servers.identity());
+    return std::make_unique<AnnouncedServer>(servers.conversations(), "_scpi-raw._tcp",
+                                             lxiText(servers.identity()));
 }
 
 std::unique_ptr<RemoteServer> makeVxi11(RemoteServers& servers)

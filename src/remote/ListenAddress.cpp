@@ -42,7 +42,6 @@ bool ListenAddress::isLoopback() const
 std::optional<ListenAddress> parseListenHost(const QString& text)
 {
     ListenAddress listen;
-    listen.port = 0;
     QString host = text;
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
         host = host.mid(1, host.size() - 2);

@@ -20,7 +20,7 @@
 // of the system's choice, the core program's mapped by its portmapper
 // service (rpcbind, or its own on port 111). Beyond the loopback it is
 // announced over mDNS as _vxi-11._tcp. Its links hold the same
-// conversations with the instrument as the SCPI server's clients.
+// conversations with the instrument as the raw socket's clients.
 class Vxi11Server final : public QObject, public RemoteServer
 {
     Q_OBJECT

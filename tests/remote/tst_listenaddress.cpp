@@ -3,6 +3,11 @@
 
 #include <QTest>
 
+namespace {
+// The port a server gives where the text names none.
+constexpr quint16 kDefaultPort = 4532;
+} // namespace
+
 class ListenAddressTest : public QObject
 {
     Q_OBJECT
@@ -48,7 +53,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, loopback);
 
-        const std::optional<ListenAddress> address = parseListenAddress(text);
+        const std::optional<ListenAddress> address = parseListenAddress(text, kDefaultPort);
         QCOMPARE(address ? address->toString() : QString(), expected);
         if (address) {
             QCOMPARE(address->isLoopback(), loopback);

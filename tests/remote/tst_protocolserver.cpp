@@ -9,10 +9,10 @@
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
 #include "LineTarget.h"
+#include "ProtocolServer.h"
 #include "ResidentMemory.h"
-#include "RigctlServer.h"
+#include "RigctlSessions.h"
 #include "ScpiInstrument.h"
-#include "ScpiServer.h"
 #include "ScpiSession.h"
 #include "SetFrequencyAction.h"
 #include "TestSuite.h"
@@ -37,9 +37,9 @@ struct Servers
     SetFrequencyAction action{port};
     FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
     LineTarget target{pacer};
-    RigctlServer rigctl{target};
+    ProtocolServer rigctl{rigctlSessions(target)};
     ScpiInstrument instrument{target, "orlend,test,0,0"};
-    ScpiServer scpi{scpiConversations(instrument, ScpiSession::scpiAlone()), instrument.identity()};
+    ProtocolServer scpi{scpiConversations(instrument, ScpiSession::scpiAlone())};
 
     Servers()
     {

@@ -3,8 +3,9 @@
 #include "FakeSerialPort.h"
 #include "FramePacer.h"
 #include "LineTarget.h"
+#include "ProtocolServer.h"
 #include "ResidentMemory.h"
-#include "RigctlServer.h"
+#include "RigctlSessions.h"
 #include "SetFrequencyAction.h"
 #include "TestSuite.h"
 
@@ -25,7 +26,7 @@ struct Server
     SetFrequencyAction action{port};
     FramePacer pacer{action, FramePacer::synthesizerFrameTime()};
     LineTarget setter{pacer};
-    RigctlServer server{setter};
+    ProtocolServer server{rigctlSessions(setter)};
 
     Server()
     {
@@ -109,17 +110,17 @@ private slots:
     {
         Server server;
         std::vector<std::unique_ptr<QTcpSocket>> silent;
-        for (int i = 0; i < RigctlServer::kMostClients + 4; ++i) {
+        for (int i = 0; i < ProtocolServer::kMostClients + 4; ++i) {
             silent.push_back(server.connect());
             QVERIFY(silent.back()->waitForConnected(2000));
         }
-        QTRY_COMPARE(server.server.clientCount(), RigctlServer::kMostClients);
+        QTRY_COMPARE(server.server.clientCount(), ProtocolServer::kMostClients);
         auto working = server.connect();
         QCOMPARE(ask(*working, "v\n"), QByteArray("VFOA\n"));
         // The ones that gave way were the longest silent.
         QTRY_COMPARE(silent.front()->state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(silent.back()->state(), QAbstractSocket::ConnectedState);
-        QCOMPARE(server.server.clientCount(), RigctlServer::kMostClients);
+        QCOMPARE(server.server.clientCount(), ProtocolServer::kMostClients);
     }
 
     void aClientThatSaysQuitAfterAFloodItDoesNotReadGivesUpItsPlace()
