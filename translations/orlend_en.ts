@@ -74,6 +74,14 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>--generator の「%1」は発振器の種類ではありません。dds、feeltech、jds6600 か、次の機種のどれかを指定してください: %2</source>
+        <translation>&quot;%1&quot; given to --generator is not a kind of generator. Give dds, feeltech, jds6600 or one of these models: %2</translation>
+    </message>
+    <message>
+        <source>この実行でポートの先にある発振器: dds（この DDS、既定）、feeltech、jds6600、または機種（例: feeltech:fy6900、jds6600:psg9080）。機種は発振器に問い合わせて決めます。</source>
+        <translation>The generator behind the port for this run: dds (this DDS, the default), feeltech, jds6600, or a model (e.g. feeltech:fy6900, jds6600:psg9080). The model is asked of the generator.</translation>
+    </message>
+    <message>
         <source>--%1 が2回以上指定されています。</source>
         <translation>--%1 is given more than once.</translation>
     </message>
@@ -336,6 +344,14 @@ A field holds at most %1 characters.</translation>
 </context>
 <context>
     <name>GeneratorLineText</name>
+    <message>
+        <source>%1MHzを超える周波数は設定できません！</source>
+        <translation>Frequencies above %1 MHz cannot be set!</translation>
+    </message>
+    <message>
+        <source>%1Hzを出力中</source>
+        <translation>Outputting %1 Hz</translation>
+    </message>
     <message>
         <source>%1 の発振器は %2 です（最高 %3 MHz）。</source>
         <translation>The generator on %1: %2, up to %3 MHz.</translation>

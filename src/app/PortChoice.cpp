@@ -21,6 +21,22 @@ SynthesizerSetup setupFor(const QString& device, const Invocation& invocation,
     return setup;
 }
 
+LineChoice lineChoiceFor(const QString& device, const Invocation& invocation,
+                         const Preferences& preferences)
+{
+    return invocation.generator.value_or(preferences.generator(device));
+}
+
+void rememberGeneratorModel(Preferences& preferences, const QString& device,
+                            const IdentifiedGenerator& unit)
+{
+    const std::string model =
+        unit.modelName.empty() ? std::string(unit.model->shownName) : unit.modelName;
+    if (const auto problem = preferences.setGeneratorModel(device, QString::fromStdString(model))) {
+        printError(problem->toStdString());
+    }
+}
+
 void rememberLastFrequency(Preferences& preferences, const QString& device,
                            std::optional<std::int32_t> lastSentHz)
 {

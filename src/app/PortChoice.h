@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "IdentifiedGenerator.h"
+#include "LineChoice.h"
 #include "SynthesizerSetup.h"
 
 #include <QString>
@@ -19,6 +21,15 @@ std::string chosenDevice(const Invocation& invocation, const Preferences& prefer
 // command line sets for this run over it.
 SynthesizerSetup setupFor(const QString& device, const Invocation& invocation,
                           const Preferences& preferences);
+
+// What is on the device's line for this run: --generator, else the one
+// remembered for the device, else the DDS.
+LineChoice lineChoiceFor(const QString& device, const Invocation& invocation,
+                         const Preferences& preferences);
+
+// The generator's model found on a device, for the next run's user.
+void rememberGeneratorModel(Preferences& preferences, const QString& device,
+                            const IdentifiedGenerator& unit);
 
 // What the port's line was left at, for remote clients of the next run.
 void rememberLastFrequency(Preferences& preferences, const QString& device,

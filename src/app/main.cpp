@@ -1,4 +1,6 @@
 #include "CommandLine.h"
+#include "GeneratorLine.h"
+#include "GeneratorLineText.h"
 #include "LineJournal.h"
 #include "LineTarget.h"
 #include "MachinePort.h"
@@ -11,6 +13,7 @@
 #include "RemoteControlText.h"
 #include "RemoteServer.h"
 #include "RemoteServers.h"
+#include "SerialPort.h"
 #include "ServerCommand.h"
 #include "ServerTable.h"
 #include "ServersAsked.h"
@@ -75,12 +78,14 @@ std::optional<int> runWithoutPort(const Invocation& invocation, Preferences& pre
 }
 
 // The servers asked for with --no-window, alone on the line, as a service
-// runs them; made after the line and ended before it.
-int serve(SynthesizerLine& line, const ServersAsked& asked, Preferences& preferences,
-          QTextStream& errors)
+// runs them; made after the line and ended before it. afterServing: what is
+// remembered of the line once they have ended.
+template <typename Line>
+int serve(Line& line, FrequencyLine& frequencyLine, const ServersAsked& asked,
+          Preferences& preferences, QTextStream& errors, const std::function<void()>& afterServing)
 {
     const QString device = QString::fromStdString(line.port().device());
-    LineTarget target(line.pacer());
+    LineTarget target(frequencyLine);
     // Read once: nothing changes it before this run ends.
     const std::optional<std::int32_t> earlier = preferences.lastFrequency(device);
     target.setEarlierFrequency([earlier] { return earlier; });
@@ -107,42 +112,94 @@ int serve(SynthesizerLine& line, const ServersAsked& asked, Preferences& prefere
     }
     ServerCommand command(std::move(listening), errors);
     const int status = runToEnd(command, line);
-    rememberLastFrequency(preferences, device, line.action().lastSent());
+    afterServing();
     return command.served() ? 0 : status;
 }
 
-// The modes on the port, without a window: each a command run to its end.
-int runOnPort(const Invocation& invocation, const ServersAsked& asked, Preferences& preferences,
-              QTextStream& errors)
+// The frequency --set or --memory asks for, or nothing when the memory is
+// not there (told).
+std::optional<QString> frequencyAsked(const Invocation& invocation, Preferences& preferences,
+                                      QTextStream& errors)
 {
-    SynthesizerLine line(makeMachinePort(), chosenDevice(invocation, preferences));
-    const QString device = QString::fromStdString(line.port().device());
-    const SynthesizerSetup setup = setupFor(device, invocation, preferences);
-    if (!hasSettableDial(setup)) {
-        return usageError(SetOutcomeText::noSettableDial());
-    }
-    line.action().setSetup(setup);
+    return invocation.mode == Invocation::Mode::Set
+               ? std::optional(invocation.frequency)
+               : memoryFrequency(preferences.memories(), invocation.memoryName, errors);
+}
+
+// A mode on the line, without a window: each a command run to its end.
+template <typename Line>
+int runCommand(
+    const Invocation& invocation, Line& line, FrequencyLine& frequencyLine,
+    const ServersAsked& asked, Preferences& preferences, QTextStream& errors,
+    const std::function<void()>& afterServing = [] {})
+{
     switch (invocation.mode) {
     case Invocation::Mode::Sweep: {
-        SweepCommand command(line.sweep(), line.port(), invocation.sweep, errors,
+        FrequencySweep sweep(frequencyLine);
+        SweepCommand command(sweep, frequencyLine, invocation.sweep, errors,
                              standardErrorIsTerminal());
         return runToEnd(command, line);
     }
     case Invocation::Mode::Set:
     case Invocation::Mode::Memory: {
-        const std::optional<QString> frequency =
-            invocation.mode == Invocation::Mode::Set
-                ? invocation.frequency
-                : memoryFrequency(preferences.memories(), invocation.memoryName, errors);
+        const std::optional<QString> frequency = frequencyAsked(invocation, preferences, errors);
         if (!frequency) {
             return ExitStatus::kRefusedInput;
         }
-        SetCommand command(line.pacer(), *frequency, errors);
+        SetCommand command(frequencyLine, *frequency, errors);
         return runToEnd(command, line);
     }
     default:
-        return serve(line, asked, preferences, errors);
+        return serve(line, frequencyLine, asked, preferences, errors, afterServing);
     }
+}
+
+// The modes on a generator's line: the model found is told on standard
+// error and remembered for the port.
+int runOnGenerator(const Invocation& invocation, std::unique_ptr<SerialPort> port,
+                   const GeneratorChoice& choice, const ServersAsked& asked,
+                   Preferences& preferences, QTextStream& errors)
+{
+    GeneratorLine line(std::move(port), choice, chosenDevice(invocation, preferences));
+    QObject::connect(&line.driver(), &GeneratorDriver::identified, &line.driver(),
+                     [&](const IdentifiedGenerator& unit, const std::string& device) {
+                         errors << "orlend: "
+                                << QString::fromStdString(
+                                       GeneratorLineText::modelFound(unit, device))
+                                       .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                << Qt::endl;
+                         rememberGeneratorModel(preferences, QString::fromStdString(device), unit);
+                     });
+    return runCommand(invocation, line, line.frequencyLine(), asked, preferences, errors);
+}
+
+// The modes on the port, without a window, on whatever the user put on the
+// line.
+int runOnPort(const Invocation& invocation, const ServersAsked& asked, Preferences& preferences,
+              QTextStream& errors)
+{
+    const std::string device = chosenDevice(invocation, preferences);
+    std::unique_ptr<SerialPort> port = makeMachinePort();
+    // Port 1's device where none is chosen, as either line names it.
+    port->setCommPort(1);
+    if (!device.empty()) {
+        port->setDevice(device);
+    }
+    const LineChoice choice =
+        lineChoiceFor(QString::fromStdString(port->device()), invocation, preferences);
+    if (const auto* generator = std::get_if<GeneratorChoice>(&choice)) {
+        return runOnGenerator(invocation, std::move(port), *generator, asked, preferences, errors);
+    }
+    SynthesizerLine line(std::move(port), device);
+    const QString deviceName = QString::fromStdString(line.port().device());
+    const SynthesizerSetup setup = setupFor(deviceName, invocation, preferences);
+    if (!hasSettableDial(setup)) {
+        return usageError(SetOutcomeText::noSettableDial());
+    }
+    line.action().setSetup(setup);
+    return runCommand(invocation, line, line.frequencyLine(), asked, preferences, errors, [&] {
+        rememberLastFrequency(preferences, deviceName, line.action().lastSent());
+    });
 }
 
 // What the command line asked of the servers, or the usage error of an

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Language.h"
+#include "LineChoice.h"
 #include "ServerOption.h"
 #include "SweepPlan.h"
 
@@ -32,10 +33,12 @@ struct Invocation
     };
     Mode mode = Mode::Window;
     std::optional<QString> port; // --port, for this run only
-    QString frequency;           // --set
-    QString memoryName;          // --memory
-    QString memoryFile;          // --import-memories, --export-memories ("-": stdout)
-    SweepSettings sweep;         // --sweep, --dwell, --repeat
+    // --generator, for this run only, over the one remembered for the port.
+    std::optional<LineChoice> generator;
+    QString frequency;   // --set
+    QString memoryName;  // --memory
+    QString memoryFile;  // --import-memories, --export-memories ("-": stdout)
+    SweepSettings sweep; // --sweep, --dwell, --repeat
     // The servers' options given, by name: an address as written (empty
     // for the default), a setting with no value.
     QMap<QString, QString> serverOptions;

@@ -2,6 +2,7 @@
 // read and how.
 #include "CommandLineOptions.h"
 
+#include "ModelTable.h"
 #include "SynthesizerSetup.h"
 #include "Translations.h"
 #include "Utf8Text.h"
@@ -88,6 +89,29 @@ Problem readPort(const QCommandLineParser&, const QString& value, Invocation& in
     return std::nullopt;
 }
 
+// Every model's name as --generator takes it: "feeltech:fy6900, …".
+QString knownModels()
+{
+    QStringList names;
+    for (const GeneratorModel& model : generatorModels()) {
+        names << QString::fromStdString(lineChoiceText(GeneratorChoice{model.family, &model}));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+Problem readGenerator(const QCommandLineParser&, const QString& value, Invocation& invocation)
+{
+    const auto choice = readLineChoice(value.toStdString());
+    if (std::holds_alternative<ChoiceMistake>(choice)) {
+        return translate("CommandLine",
+                         "--generator の「%1」は発振器の種類ではありません。"
+                         "dds、feeltech、jds6600 か、次の機種のどれかを指定してください: %2")
+            .arg(value, knownModels());
+    }
+    invocation.generator = std::get<LineChoice>(choice);
+    return std::nullopt;
+}
+
 Problem readNoWindow(const QCommandLineParser&, const QString&, Invocation& invocation)
 {
     invocation.window = false;
@@ -146,6 +170,13 @@ constexpr CommandLineOption kOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine", "この実行で使うシリアルポート（例: /dev/ttyUSB0、COM3）。"
                                       "記憶したポートは変えません。"),
      OptionPhase::Setup, readPort},
+    {nullptr, "generator", "KIND",
+     QT_TRANSLATE_NOOP(
+         "CommandLine",
+         "この実行でポートの先にある発振器: dds（この DDS、既定）、feeltech、jds6600、"
+         "または機種（例: feeltech:fy6900、jds6600:psg9080）。"
+         "機種は発振器に問い合わせて決めます。"),
+     OptionPhase::Setup, readGenerator},
     {nullptr, "list-ports", nullptr,
      QT_TRANSLATE_NOOP("CommandLine", "システムのシリアルポートを表示して終了します。"),
      OptionPhase::Action, action<Mode::ListPorts>},

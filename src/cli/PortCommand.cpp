@@ -1,5 +1,6 @@
 #include "PortCommand.h"
 
+#include "GeneratorLine.h"
 #include "SynthesizerLine.h"
 #include "TerminationSignals.h"
 
@@ -21,12 +22,22 @@ int runUntilFinished(PortCommand& command)
     return QCoreApplication::exec();
 }
 
-} // namespace
-
-int runToEnd(PortCommand& command, SynthesizerLine& line)
+template <typename Line> int runToEndOn(PortCommand& command, Line& line)
 {
     const int status = runUntilFinished(command);
     command.finish();
     line.close();
     return status;
+}
+
+} // namespace
+
+int runToEnd(PortCommand& command, SynthesizerLine& line)
+{
+    return runToEndOn(command, line);
+}
+
+int runToEnd(PortCommand& command, GeneratorLine& line)
+{
+    return runToEndOn(command, line);
 }

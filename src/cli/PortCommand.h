@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class GeneratorLine;
 class SynthesizerLine;
 
 // A command-line mode that puts frames on the synthesizer's line: --set,
@@ -31,3 +32,4 @@ signals:
 // closes the line: the frame on its way is let leave or dropped, and the
 // port closed, which removes its lock and puts the line's settings back.
 int runToEnd(PortCommand& command, SynthesizerLine& line);
+int runToEnd(PortCommand& command, GeneratorLine& line);

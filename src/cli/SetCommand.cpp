@@ -65,6 +65,9 @@ void SetCommand::end(const GeneratorFate& fate)
 {
     switch (fate.kind) {
     case GeneratorFate::Kind::Holds:
+        m_errors << QString::fromStdString(GeneratorLineText::holding(
+                        *fate.value, m_line.frequencyRange().resolutionPowerOfTen, ","))
+                 << Qt::endl;
         emit finished(ExitStatus::kSent);
         return;
     case GeneratorFate::Kind::Refused:
@@ -84,8 +87,16 @@ void SetCommand::end(const GeneratorFate& fate)
 
 int SetCommand::tell(const SetOutcome& refusal)
 {
-    m_errors << QString::fromStdString(SetOutcomeText::refusal(refusal)) << Qt::endl;
+    m_errors << QString::fromStdString(refusalText(refusal, m_line)) << Qt::endl;
     return refusalStatus(refusal);
+}
+
+std::string refusalText(const SetOutcome& refusal, FrequencyLine& line)
+{
+    if (std::holds_alternative<OutOfRange>(refusal) && line.generator()) {
+        return GeneratorLineText::outOfRange(line.frequencyRange().highestMicrohertz);
+    }
+    return SetOutcomeText::refusal(refusal);
 }
 
 int refusalStatus(const SetOutcome& outcome)

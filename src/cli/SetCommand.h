@@ -12,6 +12,9 @@ class QTextStream;
 // The exit status of an outcome other than FrameSent: the port's fault, or
 // the input's.
 int refusalStatus(const SetOutcome& outcome);
+// A refusal in the words the window's box would use: a generator's range in
+// its model's limit, the rest as the synthesizer's.
+std::string refusalText(const SetOutcome& refusal, FrequencyLine& line);
 
 // orlend --set FREQUENCY (and --memory NAME): the dial through the
 // synthesizer's setup, one frame through the line; it ends once the frame

@@ -1,7 +1,6 @@
 #include "SweepCommand.h"
 
 #include "GeneratorLineText.h"
-#include "LinePort.h"
 #include "SetCommand.h"
 #include "SetOutcomeText.h"
 #include "Translations.h"
@@ -14,9 +13,9 @@ constexpr int kProgressWidth = 30;
 
 } // namespace
 
-SweepCommand::SweepCommand(FrequencySweep& sweep, const LinePort& port,
+SweepCommand::SweepCommand(FrequencySweep& sweep, FrequencyLine& line,
                            const SweepSettings& settings, QTextStream& errors, bool showProgress)
-    : m_sweep(sweep), m_port(port), m_settings(settings), m_errors(errors),
+    : m_sweep(sweep), m_line(line), m_settings(settings), m_errors(errors),
       m_showProgress(showProgress)
 {
     connect(&m_sweep, &FrequencySweep::frameSent, this, &SweepCommand::showProgress);
@@ -30,7 +29,7 @@ std::optional<int> SweepCommand::start()
     if (!refusal) {
         return std::nullopt;
     }
-    m_errors << QString::fromStdString(SetOutcomeText::refusal(*refusal)) << Qt::endl;
+    m_errors << QString::fromStdString(refusalText(*refusal, m_line)) << Qt::endl;
     return refusalStatus(*refusal);
 }
 
@@ -66,11 +65,11 @@ void SweepCommand::end(FrequencySweep::Ending ending, const SetOutcome& outcome)
         emit finished(ExitStatus::kSent);
         return;
     case Ending::LineNotTakingData:
-        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_port.device()))
+        m_errors << QString::fromStdString(SetOutcomeText::lineNotTakingData(m_line.lineDevice()))
                  << Qt::endl;
         break;
     case Ending::PortLost:
-        m_errors << QString::fromStdString(SetOutcomeText::refusal(outcome)) << Qt::endl;
+        m_errors << QString::fromStdString(refusalText(outcome, m_line)) << Qt::endl;
         emit finished(refusalStatus(outcome));
         return;
     case Ending::LineFailed:

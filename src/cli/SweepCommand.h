@@ -6,7 +6,6 @@
 
 #include <optional>
 
-class LinePort;
 class QTextStream;
 
 // orlend --sweep: the sweep on the machine's port, a progress bar on a
@@ -17,8 +16,9 @@ class SweepCommand final : public PortCommand
     Q_OBJECT
 
 public:
-    // port: whose device a stalled line is told of.
-    SweepCommand(FrequencySweep& sweep, const LinePort& port, const SweepSettings& settings,
+    // line: the one the sweep is on, whose device a stalled line is told of
+    // and whose range a refusal.
+    SweepCommand(FrequencySweep& sweep, FrequencyLine& line, const SweepSettings& settings,
                  QTextStream& errors, bool showProgress);
 
     std::optional<int> start() override;
@@ -30,7 +30,7 @@ private:
     void tellLineFailure(const GeneratorFate& fate);
 
     FrequencySweep& m_sweep;
-    const LinePort& m_port;
+    FrequencyLine& m_line;
     SweepSettings m_settings;
     QTextStream& m_errors;
     bool m_showProgress;

@@ -1,6 +1,11 @@
 #include "GeneratorLineText.h"
 
+#include "DecimalText.h"
+#include "FrequencyFrame.h"
+#include "Resolution.h"
 #include "Translations.h"
+
+#include <algorithm>
 
 namespace GeneratorLineText {
 
@@ -96,6 +101,25 @@ std::string modelFound(const IdentifiedGenerator& unit, const std::string& devic
         break;
     }
     return found;
+}
+
+std::string holding(std::int64_t microhertz, int resolutionPowerOfTen,
+                    std::string_view groupSeparator)
+{
+    const int decimals = std::max(0, -resolutionPowerOfTen);
+    const std::int64_t steps = microhertz / powerOfTen(6 - decimals);
+    const std::int64_t scale = powerOfTen(decimals);
+    std::string text = groupedDigits(steps / scale, groupSeparator);
+    if (decimals > 0) {
+        text += decimalText(steps % scale, decimals).substr(1); // ".02"
+    }
+    return filled(translate("GeneratorLineText", "%1Hzを出力中"), text);
+}
+
+std::string outOfRange(std::int64_t highestMicrohertz)
+{
+    return filled(translate("GeneratorLineText", "%1MHzを超える周波数は設定できません！"),
+                  QString::number(double(highestMicrohertz) / 1e12, 'g', 12));
 }
 
 std::optional<std::string> lineFailure(const GeneratorFate& fate)

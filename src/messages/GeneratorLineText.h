@@ -3,8 +3,10 @@
 #include "GeneratorFate.h"
 #include "IdentifiedGenerator.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What the user is told of a generator's line, in the window and on the
 // command line alike: the model found, and a setting the line failed (the
@@ -17,4 +19,11 @@ std::string modelFound(const IdentifiedGenerator& unit, const std::string& devic
 // Nothing for a setting the unit holds, a port lost (its own event tells of
 // it) or a refusal (told as the synthesizer's are).
 std::optional<std::string> lineFailure(const GeneratorFate& fate);
+// "Outputting 1,000.02 Hz": what the unit holds, at its resolution (a power
+// of ten of a hertz), as the synthesizer's status line says its frequency.
+std::string holding(std::int64_t microhertz, int resolutionPowerOfTen,
+                    std::string_view groupSeparator);
+// A frequency above the model's maximum, in the words the synthesizer's
+// range box uses for its own limit.
+std::string outOfRange(std::int64_t highestMicrohertz);
 } // namespace GeneratorLineText

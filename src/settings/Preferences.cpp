@@ -154,6 +154,33 @@ std::optional<QString> Preferences::setSetup(const QString& device, const Synthe
     return save();
 }
 
+LineChoice Preferences::generator(const QString& device) const
+{
+    const QString text = m_settings->value(deviceKey(device, "generator")).toString();
+    const auto choice = readLineChoice(text.toStdString());
+    const auto* read = std::get_if<LineChoice>(&choice);
+    return read ? *read : LineChoice{DdsChoice{}};
+}
+
+std::optional<QString> Preferences::setGenerator(const QString& device, const LineChoice& choice)
+{
+    m_settings->setValue(deviceKey(device, "generator"),
+                         QString::fromStdString(lineChoiceText(choice)));
+    return save();
+}
+
+std::optional<QString> Preferences::generatorModel(const QString& device) const
+{
+    const QVariant model = m_settings->value(deviceKey(device, "generatorModel"));
+    return model.isValid() ? std::optional(model.toString()) : std::nullopt;
+}
+
+std::optional<QString> Preferences::setGeneratorModel(const QString& device, const QString& model)
+{
+    m_settings->setValue(deviceKey(device, "generatorModel"), model);
+    return save();
+}
+
 std::optional<QString> Preferences::save()
 {
     m_settings->sync();

@@ -2,6 +2,7 @@
 
 #include "FrequencyMemory.h"
 #include "Language.h"
+#include "LineChoice.h"
 #include "PreferenceSwitch.h"
 #include "SynthesizerSetup.h"
 
@@ -78,6 +79,15 @@ public:
     // or what is saved is nonsense.
     SynthesizerSetup setup(const QString& device) const;
     std::optional<QString> setSetup(const QString& device, const SynthesizerSetup& setup);
+
+    // What is on a device's line: the DDS where nothing (or nonsense) is
+    // saved.
+    LineChoice generator(const QString& device) const;
+    std::optional<QString> setGenerator(const QString& device, const LineChoice& choice);
+    // The generator's model last found on a device, as the user reads it
+    // ("FY6900-60M"); nothing before the first.
+    std::optional<QString> generatorModel(const QString& device) const;
+    std::optional<QString> setGeneratorModel(const QString& device, const QString& model);
 
 private:
     void warnIfUnreadable() const;

@@ -85,6 +85,15 @@ complete _orlend "$orlend" --memory 'WSPR\ '
 expect "a memory by an escaped start" "WSPR 30m" "$offered"
 complete _orlend "$orlend" --language ''
 expect "the languages" "$(lines ja en)" "$offered"
+complete _orlend "$orlend" --generator ''
+expect "the generators' kinds first" "$(lines dds feeltech jds6600)" "$(head -n 3 <<<"$offered")"
+complete _orlend "$orlend" --generator jds6600:p
+# Readline completes the word after the colon, where the shell split it.
+expect "a model by its start, after the family's colon" "psg9080" "$offered"
+complete _orlend "$orlend" --generator fee
+expect "a family and its models by its start" \
+    "$(lines feeltech feeltech:fy6600 feeltech:fy6800 feeltech:fy6900 feeltech:fy6900-100m \
+        feeltech:fy2300 feeltech:fy6300 feeltech:fy8300)" "$offered"
 complete _orlend "$orlend" --import-memories "$scratch/memories"
 expect "a file to import" "$scratch/memories.csv" "$offered"
 complete _orlend "$orlend" --export-memories ''

@@ -108,6 +108,8 @@ scpi_port=$(free_port)
 (
     export ORLEND_PORT=$(head -n 1 "$scratch/synthesizer") ORLEND_LISTEN=127.0.0.1:$rigctl_port
     export ORLEND_OPTIONS="--scpi 127.0.0.1:$scpi_port" XDG_CONFIG_HOME="$scratch/service"
+    # The unit's own default, as systemd sets it where /etc/default says none.
+    export ORLEND_GENERATOR=dds
     mkdir -m 700 "$scratch/runtime" && export XDG_RUNTIME_DIR="$scratch/runtime"
     # systemd's expansion: ${NAME} one word, $NAME split at blanks.
     eval "exec $(sed -n 's/^ExecStart=//p' "$scratch/orlend.service")" 2>/dev/null
