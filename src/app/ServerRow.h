@@ -2,6 +2,7 @@
 
 #include "ListenAddress.h"
 #include "PreferenceSwitch.h"
+#include "RemoteControlText.h"
 #include "ServerMenuEntry.h"
 #include "ServerNews.h"
 #include "ServerOption.h"
@@ -15,9 +16,6 @@
 
 class RemoteServer;
 class RemoteServers;
-namespace RemoteControlText {
-struct Server;
-}
 
 // One of the program's servers, as every part that offers it reads it:
 // the command line, the user's remembered choice, the window's menu, how
@@ -33,7 +31,7 @@ struct ServerRow
     PreferenceSwitch preference;
     ServerMenuEntry menu;
     // The texts that name it, whatever is told of it.
-    const RemoteControlText::Server& texts;
+    RemoteControlText::Server texts;
     // Makes it, the first time it is wanted, on the servers' line.
     std::unique_ptr<RemoteServer> (*make)(RemoteServers& servers);
     // Tells listener whatever the user is to know of it once it listens

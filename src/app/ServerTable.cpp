@@ -18,6 +18,11 @@ constexpr quint16 kRigctlPort = 4532;
 // SCPI's raw socket, as instruments have it.
 constexpr quint16 kScpiPort = 5025;
 
+const char* const kAddressAndPort = QT_TRANSLATE_NOOP("RemoteControlText", "ADDR:PORT または PORT");
+// Who may hold the port of a server for lab software.
+const char* const kInstrumentSoftware =
+    QT_TRANSLATE_NOOP("RemoteControlText", "計測器のソフトウェア");
+
 std::optional<ListenAddress> rigctlAddress(const QString& text)
 {
     return parseListenAddress(text, kRigctlPort);
@@ -80,7 +85,9 @@ const ServerRow kServers[] = {
      {"remoteControl",
       QT_TRANSLATE_NOOP("WindowMenu", "リモート制御（rigctld、%1）を受け付ける(&R)"),
       QT_TRANSLATE_NOOP("WindowMenu", "リモート制御（rigctld）を受け付ける(&R)")},
-     RemoteControlText::kRigctl,
+     {QT_TRANSLATE_NOOP("RemoteControlText", "リモート制御（rigctld）"),
+      QT_TRANSLATE_NOOP("RemoteControlText", "リモート制御"), "--listen", "rigctld",
+      kAddressAndPort},
      makeRigctl},
     {{"scpi", "ADDR:PORT",
       QT_TRANSLATE_NOOP("CommandLine", "SCPI（計測器の制御）を生のソケットで受け付けます"
@@ -89,7 +96,8 @@ const ServerRow kServers[] = {
      {"scpi/enabled", "SCPI"},
      {"scpi", QT_TRANSLATE_NOOP("WindowMenu", "SCPI（計測器の制御、%1）を受け付ける(&I)"),
       QT_TRANSLATE_NOOP("WindowMenu", "SCPI（計測器の制御）を受け付ける(&I)")},
-     RemoteControlText::kScpi,
+     {QT_TRANSLATE_NOOP("RemoteControlText", "SCPI（計測器の制御）"), "SCPI", "--scpi",
+      kInstrumentSoftware, kAddressAndPort},
      makeScpi},
     {{"vxi11", "ADDR",
       QT_TRANSLATE_NOOP("CommandLine",
@@ -99,7 +107,8 @@ const ServerRow kServers[] = {
      {"vxi11/enabled", "VXI-11"},
      {"vxi11", QT_TRANSLATE_NOOP("WindowMenu", "VXI-11（LAN の計測器、%1）を受け付ける(&V)"),
       QT_TRANSLATE_NOOP("WindowMenu", "VXI-11（LAN の計測器）を受け付ける(&V)")},
-     RemoteControlText::kVxi11,
+     {QT_TRANSLATE_NOOP("RemoteControlText", "VXI-11（LAN の計測器）"), "VXI-11", "--vxi11",
+      kInstrumentSoftware, "ADDR"},
      makeVxi11,
      watchVxi11Finding,
      kVxi11Settings},

@@ -1,7 +1,7 @@
 #include "Vxi11Finding.h"
 
 #include "ListenAddress.h"
-#include "RemoteControlText.h"
+#include "Vxi11FindingText.h"
 #include "Vxi11Reach.h"
 #include "Vxi11Server.h"
 
@@ -15,21 +15,21 @@ std::string vxi11Finding(const Vxi11Reach& reach, const ListenAddress& address)
     case State::Asking:
         return {};
     case State::SystemPortmapper:
-        return RemoteControlText::foundThroughSystemPortmapper();
+        return Vxi11FindingText::foundThroughSystemPortmapper();
     case State::OwnPortmapper:
-        return RemoteControlText::ownPortmapper(address.toString().toStdString());
+        return Vxi11FindingText::ownPortmapper(address.toString().toStdString());
     case State::PortmapperRefused:
-        return RemoteControlText::portmapperUnavailable(address.toString().toStdString(), ports,
-                                                        portmapper.problem);
+        return Vxi11FindingText::portmapperUnavailable(address.toString().toStdString(), ports,
+                                                       portmapper.problem);
     case State::HeldByAnother:
-        return RemoteControlText::mappingOfAnother(portmapper.heldPort, ports);
+        return Vxi11FindingText::mappingOfAnother(portmapper.heldPort, ports);
     case State::StaleOfAnotherUser:
-        return RemoteControlText::staleMappingOfAnotherUser(portmapper.heldPort,
-                                                            portmapper.heldOwner, ports);
+        return Vxi11FindingText::staleMappingOfAnotherUser(portmapper.heldPort,
+                                                           portmapper.heldOwner, ports);
     case State::RpcbindSilent:
-        return RemoteControlText::rpcbindSilent(ports);
+        return Vxi11FindingText::rpcbindSilent(ports);
     case State::RpcbindRefused:
-        return RemoteControlText::rpcbindRefused(ports);
+        return Vxi11FindingText::rpcbindRefused(ports);
     }
     return {};
 }
