@@ -71,7 +71,8 @@ std::variant<ExactNumber, NumberMistake> readNumber(std::string_view text,
 namespace notation {
 // Hertz: "7074000", "7.074M", "7074k", "7.074 MHz", "455kHz", "-9M".
 extern const NumberNotation kHertz;
-// Hertz as Hamlib's clients send them: "7074000.000000", "7.074e6".
+// Hertz as a bare number without a unit, in the forms C's printf writes:
+// "7074000.000000", "7.074e6".
 extern const NumberNotation kRigctlHertz;
 // A millihertz resolution of the same forms as kHertz, for a measurement.
 extern const NumberNotation kMillihertz;
