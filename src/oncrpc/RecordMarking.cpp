@@ -67,11 +67,17 @@ bool RecordReader::next(std::string& record)
 std::string markedRecord(std::string_view message)
 {
     std::string record;
-    record.reserve(kMarkBytes + message.size());
-    const auto mark = static_cast<std::uint32_t>(message.size()) | kLastFragment;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        record += static_cast<char>(mark >> shift & 0xff);
-    }
-    record.append(message);
+    appendMarkedRecord(record, message);
     return record;
+}
+
+void appendMarkedRecord(std::string& out, std::string_view message)
+{
+    const auto mark = static_cast<std::uint32_t>(message.size()) | kLastFragment;
+    const char markBytes[kMarkBytes] = {
+        static_cast<char>(mark >> 24), static_cast<char>(mark >> 16 & 0xff),
+        static_cast<char>(mark >> 8 & 0xff), static_cast<char>(mark & 0xff)};
+    out.reserve(out.size() + kMarkBytes + message.size());
+    out.append(markBytes, kMarkBytes);
+    out.append(message);
 }

@@ -55,3 +55,6 @@ private:
 
 // A message as one record of one fragment.
 std::string markedRecord(std::string_view message);
+// The same record written onto the end of out, which may keep its room
+// from one reply to the next.
+void appendMarkedRecord(std::string& out, std::string_view message);

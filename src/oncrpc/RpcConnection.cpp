@@ -48,7 +48,7 @@ bool RpcConnection::serve(std::string& replies)
         waitedLongEnough = true;
         outcome = m_program(waiting.call, true);
     }
-    replies += markedRecord(std::get<std::string>(outcome));
+    appendMarkedRecord(replies, std::get<std::string>(outcome));
     m_waiting.reset();
     return true;
 }
@@ -60,7 +60,7 @@ bool RpcConnection::serveRecord(std::string& replies)
     case RpcReading::Kind::Garbage:
         return false;
     case RpcReading::Kind::Denied:
-        replies += markedRecord(reading.reply);
+        appendMarkedRecord(replies, reading.reply);
         return true;
     case RpcReading::Kind::Call:
         break;

@@ -13,26 +13,39 @@ constexpr std::uint32_t kAuthError = 1;
 constexpr std::uint32_t kAuthBadCredentials = 1;
 constexpr std::uint32_t kAuthBadVerifier = 3;
 
-std::string replyHead(std::uint32_t xid, std::uint32_t state)
+// A reply's head at its longest, an accepted one's: xid, message type, its
+// state, the verifier (a flavour and an empty body) and the status.
+constexpr std::size_t kAcceptedHeadBytes = 6 * 4;
+
+// room: the bytes that follow the head's first three words, at most, so
+// that the reply is written without growing.
+std::string replyHead(std::uint32_t xid, std::uint32_t state, std::size_t room)
 {
     std::string reply;
-    // The head, the verifier and the status; most results fit beside them.
-    reply.reserve(64);
+    reply.reserve(kAcceptedHeadBytes + room);
     XdrWriter(reply).word(xid).word(kReply).word(state);
+    return reply;
+}
+
+std::string acceptedHead(std::uint32_t xid, AcceptStat status, std::size_t resultsRoom)
+{
+    std::string reply = replyHead(xid, kAccepted, resultsRoom);
+    // The verifier: AUTH_NONE, empty.
+    XdrWriter(reply).word(0).word(0).word(static_cast<std::uint32_t>(status));
     return reply;
 }
 
 // MSG_DENIED for a call of an RPC version other than 2.
 std::string rpcMismatchReply(std::uint32_t xid)
 {
-    std::string reply = replyHead(xid, kDenied);
+    std::string reply = replyHead(xid, kDenied, 3 * 4);
     XdrWriter(reply).word(kRpcMismatch).word(kRpcVersion).word(kRpcVersion);
     return reply;
 }
 
 std::string authErrorReply(std::uint32_t xid, std::uint32_t why)
 {
-    std::string reply = replyHead(xid, kDenied);
+    std::string reply = replyHead(xid, kDenied, 2 * 4);
     XdrWriter(reply).word(kAuthError).word(why);
     return reply;
 }
@@ -75,16 +88,19 @@ RpcReading readRpcCall(std::string_view message)
 
 std::string acceptedReply(std::uint32_t xid, AcceptStat status, std::string_view results)
 {
-    std::string reply = replyHead(xid, kAccepted);
-    // The verifier: AUTH_NONE, empty.
-    XdrWriter(reply).word(0).word(0).word(static_cast<std::uint32_t>(status));
+    std::string reply = acceptedHead(xid, status, results.size());
     reply.append(results);
     return reply;
 }
 
+std::string successReplyHead(std::uint32_t xid, std::size_t resultsRoom)
+{
+    return acceptedHead(xid, AcceptStat::Success, resultsRoom);
+}
+
 std::string programMismatchReply(std::uint32_t xid, std::uint32_t lowest, std::uint32_t highest)
 {
-    std::string reply = acceptedReply(xid, AcceptStat::ProgramMismatch);
+    std::string reply = acceptedHead(xid, AcceptStat::ProgramMismatch, 2 * 4);
     XdrWriter(reply).word(lowest).word(highest);
     return reply;
 }

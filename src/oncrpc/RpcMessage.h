@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ enum class AcceptStat : std::uint32_t
 
 // A reply accepted with its status; results follow for Success only.
 std::string acceptedReply(std::uint32_t xid, AcceptStat status, std::string_view results = {});
+// A Success reply's head, onto which the caller writes results of at most
+// resultsRoom bytes in place, without a copy of them made first.
+std::string successReplyHead(std::uint32_t xid, std::size_t resultsRoom);
 // PROG_MISMATCH, with the versions that are served.
 std::string programMismatchReply(std::uint32_t xid, std::uint32_t lowest, std::uint32_t highest);
 // The reply to a call of another program than the one served

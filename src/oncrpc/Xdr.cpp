@@ -75,7 +75,9 @@ XdrWriter& XdrWriter::word(std::uint32_t value)
 XdrWriter& XdrWriter::opaque(std::string_view bytes)
 {
     word(static_cast<std::uint32_t>(bytes.size()));
-    m_out.append(bytes);
-    m_out.append(padded(bytes.size()) - bytes.size(), '\0');
+    // One growth for the data and its padding, which comes zeroed.
+    const std::size_t at = m_out.size();
+    m_out.resize(at + padded(bytes.size()));
+    bytes.copy(m_out.data() + at, bytes.size());
     return *this;
 }

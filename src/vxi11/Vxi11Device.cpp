@@ -40,14 +40,36 @@ std::string garbage(const RpcCall& call)
     return acceptedReply(call.xid, AcceptStat::GarbageArguments);
 }
 
+// A reply whose results begin with a Device_Error, with room for
+// moreRoom bytes after it that the caller writes in place.
+std::string deviceReply(const RpcCall& call, std::uint32_t error, std::size_t moreRoom)
+{
+    std::string reply = successReplyHead(call.xid, 4 + moreRoom);
+    XdrWriter(reply).word(error);
+    return reply;
+}
+
 // A Device_Error, or the first word of a longer result.
 std::string errorReply(const RpcCall& call, std::uint32_t error, std::string_view more = {})
 {
-    std::string results;
-    XdrWriter(results).word(error);
-    results.append(more);
-    return acceptedReply(call.xid, AcceptStat::Success, results);
+    std::string reply = deviceReply(call, error, more.size());
+    reply.append(more);
+    return reply;
 }
+
+// What follows the error of a call that did nothing: XDR zeros, written
+// once rather than on every call.
+constexpr char kZeros[3 * 4] = {};
+// device_write's size written.
+constexpr std::string_view kNothingWritten{kZeros, 4};
+// device_read's reason and its data, empty.
+constexpr std::string_view kNothingRead{kZeros, 2 * 4};
+// create_link's link, abort port and maxRecvSize.
+constexpr std::string_view kNoLink{kZeros, 3 * 4};
+// device_readstb's status byte.
+constexpr std::string_view kNoStatus{kZeros, 4};
+// device_docmd's data out, empty.
+constexpr std::string_view kNoDataOut{kZeros, 4};
 
 bool isInst0(std::string_view name)
 {
@@ -183,11 +205,8 @@ RpcOutcome Vxi11Device::serveCore(ConnectionId connection, const RpcCall& call,
         return unlock(core);
     case kDestroyLink:
         return destroyLink(core);
-    case kDeviceDocmd: {
-        std::string noData;
-        XdrWriter(noData).opaque({});
-        return errorReply(call, Error::kNotSupported, noData);
-    }
+    case kDeviceDocmd:
+        return errorReply(call, Error::kNotSupported, kNoDataOut);
     case kDeviceEnableSrq:
     case kCreateIntrChan:
     case kDestroyIntrChan:
@@ -233,10 +252,8 @@ RpcOutcome Vxi11Device::createLink(const CoreCall& core)
     if (!in.ok()) {
         return garbage(call);
     }
-    std::string noLink;
-    XdrWriter(noLink).word(0).word(0).word(0);
     if (!isInst0(*device)) {
-        return errorReply(call, Error::kDeviceNotAccessible, noLink);
+        return errorReply(call, Error::kDeviceNotAccessible, kNoLink);
     }
     const auto linksOfConnection =
         std::count_if(m_links.begin(), m_links.end(), [owner = connection](const auto& entry) {
@@ -244,13 +261,13 @@ RpcOutcome Vxi11Device::createLink(const CoreCall& core)
         });
     if (m_links.size() >= m_mostLinks ||
         static_cast<std::size_t>(linksOfConnection) >= kMostLinksPerConnection) {
-        return errorReply(call, Error::kOutOfResources, noLink);
+        return errorReply(call, Error::kOutOfResources, kNoLink);
     }
     if (*lockDevice && m_lockHolder) {
         if (!waitedLongEnough) {
             return RpcWait{RpcWait::For::Lock, milliseconds(*lockTimeout)};
         }
-        return errorReply(call, Error::kLocked, noLink);
+        return errorReply(call, Error::kLocked, kNoLink);
     }
     // Ids are never used twice in a run: a late call on a link that is gone
     // names no other.
@@ -291,20 +308,18 @@ RpcOutcome Vxi11Device::write(const CoreCall& core)
     const auto lockTimeout = in.word();
     const auto flags = in.word();
     const auto data = in.opaque(kMaxRecvSize);
-    std::string nothingWritten;
-    XdrWriter(nothingWritten).word(0);
     if (!in.ok()) {
         // A write longer than create_link said it may be is the client's
         // mistake, not garbage.
-        return in.remaining() > kMaxRecvSize ? errorReply(call, Error::kParameter, nothingWritten)
+        return in.remaining() > kMaxRecvSize ? errorReply(call, Error::kParameter, kNothingWritten)
                                              : garbage(call);
     }
     Link* link = findLink(*id, connection);
     if (!link) {
-        return errorReply(call, Error::kInvalidLink, nothingWritten);
+        return errorReply(call, Error::kInvalidLink, kNothingWritten);
     }
     if (auto locked =
-            lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, nothingWritten)) {
+            lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, kNothingWritten)) {
         return *locked;
     }
     // While *OPC? or *WAI holds the conversation, what follows waits for it:
@@ -317,7 +332,7 @@ RpcOutcome Vxi11Device::write(const CoreCall& core)
         if (!waitedLongEnough) {
             return RpcWait{RpcWait::For::Input, milliseconds(*ioTimeout)};
         }
-        return errorReply(call, Error::kIoTimeout, nothingWritten);
+        return errorReply(call, Error::kIoTimeout, kNothingWritten);
     }
     if (!link->midMessage && !link->output.empty()) {
         // A new message while an answer is unread: IEEE 488.2's query
@@ -328,9 +343,9 @@ RpcOutcome Vxi11Device::write(const CoreCall& core)
     const bool end = *flags & Flag::kEnd;
     link->conversation->feed(*data, end, link->output);
     link->midMessage = !end;
-    std::string written;
-    XdrWriter(written).word(static_cast<std::uint32_t>(data->size()));
-    return errorReply(call, Error::kNone, written);
+    std::string reply = deviceReply(call, Error::kNone, 4);
+    XdrWriter(reply).word(static_cast<std::uint32_t>(data->size()));
+    return reply;
 }
 
 RpcOutcome Vxi11Device::read(const CoreCall& core)
@@ -346,14 +361,12 @@ RpcOutcome Vxi11Device::read(const CoreCall& core)
     if (!in.ok()) {
         return garbage(call);
     }
-    std::string nothingRead;
-    XdrWriter(nothingRead).word(0).opaque({});
     Link* link = findLink(*id, connection);
     if (!link) {
-        return errorReply(call, Error::kInvalidLink, nothingRead);
+        return errorReply(call, Error::kInvalidLink, kNothingRead);
     }
     if (auto locked =
-            lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, nothingRead)) {
+            lockedOut(*link, {call, *flags, *lockTimeout, waitedLongEnough}, kNothingRead)) {
         return *locked;
     }
     if (link->output.empty()) {
@@ -361,14 +374,14 @@ RpcOutcome Vxi11Device::read(const CoreCall& core)
     }
     if (std::exchange(link->aborted, false)) {
         link->reading = false;
-        return errorReply(call, Error::kAbort, nothingRead);
+        return errorReply(call, Error::kAbort, kNothingRead);
     }
     if (link->output.empty()) {
         link->reading = !waitedLongEnough;
         if (link->reading) {
             return RpcWait{RpcWait::For::Input, milliseconds(*ioTimeout)};
         }
-        return errorReply(call, Error::kIoTimeout, nothingRead);
+        return errorReply(call, Error::kIoTimeout, kNothingRead);
     }
     link->reading = false;
     // An answer ends at its newline, the END of its message; a read may
@@ -393,10 +406,11 @@ RpcOutcome Vxi11Device::read(const CoreCall& core)
     if (termEnd == length) {
         reason |= Reason::kCharacter;
     }
-    std::string results;
-    XdrWriter(results).word(reason).opaque(output.substr(0, length));
+    // The reason, then the data as opaque: its length, and padding to a word.
+    std::string reply = deviceReply(call, Error::kNone, 2 * 4 + length + 3);
+    XdrWriter(reply).word(reason).opaque(output.substr(0, length));
     link->output.erase(0, length);
-    return errorReply(call, Error::kNone, results);
+    return reply;
 }
 
 std::variant<Vxi11Device::Link*, RpcOutcome>
@@ -425,17 +439,15 @@ Vxi11Device::grantedLink(const CoreCall& core, bool withIoTimeout, std::string_v
 
 RpcOutcome Vxi11Device::readStatusByte(const CoreCall& core)
 {
-    std::string noStatus;
-    XdrWriter(noStatus).word(0);
-    auto granted = grantedLink(core, true, noStatus);
+    auto granted = grantedLink(core, true, kNoStatus);
     if (auto* refused = std::get_if<RpcOutcome>(&granted)) {
         return *refused;
     }
     Link& link = *std::get<Link*>(granted);
     collect(link);
-    std::string status;
-    XdrWriter(status).word(link.conversation->statusByte(!link.output.empty()));
-    return errorReply(core.call, Error::kNone, status);
+    std::string reply = deviceReply(core.call, Error::kNone, 4);
+    XdrWriter(reply).word(link.conversation->statusByte(!link.output.empty()));
+    return reply;
 }
 
 RpcOutcome Vxi11Device::generic(const CoreCall& core, bool clear)
