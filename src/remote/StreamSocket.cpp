@@ -3,18 +3,20 @@
 #include "SocketCalls.h"
 
 StreamSocket::StreamSocket(qintptr descriptor, QObject* parent)
-    : QObject(parent), m_descriptor(descriptor), m_readable(descriptor, QSocketNotifier::Read),
-      m_writable(descriptor, QSocketNotifier::Write)
+    : QObject(parent), m_descriptor(descriptor),
+      m_readable(descriptor, QSocketNotifier::Read, [this] { tellReader(); }),
+      m_writable(descriptor, QSocketNotifier::Write, [this] { sendKept(); })
 {
     SocketCalls::prepare(descriptor);
     SocketCalls::keepAlive(descriptor);
     m_writable.setEnabled(false);
-    connect(&m_readable, &QSocketNotifier::activated, this, [this] {
-        if (m_reader) {
-            m_reader();
-        }
-    });
-    connect(&m_writable, &QSocketNotifier::activated, this, &StreamSocket::sendKept);
+}
+
+void StreamSocket::tellReader()
+{
+    if (m_reader) {
+        m_reader();
+    }
 }
 
 StreamSocket::~StreamSocket()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ReadyNotifier.h"
+
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <functional>
 #include <string>
@@ -44,14 +45,15 @@ signals:
     void disconnected();
 
 private:
+    void tellReader();
     void sendKept();
     // Closes the stream and tells of it.
     void end();
     void closeDescriptor();
 
     qintptr m_descriptor;
-    QSocketNotifier m_readable;
-    QSocketNotifier m_writable;
+    ReadyNotifier m_readable;
+    ReadyNotifier m_writable;
     std::function<void()> m_reader;
     std::string m_unsent;
     bool m_closing = false;
