@@ -296,6 +296,38 @@ private slots:
                  expected);
     }
 
+    void theGeneratorOfARunIsReadOrRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // "usage": refused; "-": not given; else the choice as written again.
+        QTest::addColumn<QString>("expected");
+
+        row("none", {}, "-");
+        row("the DDS", {"--generator", "dds"}, "dds");
+        row("in either case", {"--generator=FeelTech"}, "feeltech");
+        row("a family", {"--generator", "jds6600", "--set", "1k"}, "jds6600");
+        row("a model named", {"--generator", "jds6600:psg9080"}, "jds6600:psg9080");
+        row("the 100 MHz FY6900", {"--generator", "feeltech:FY6900-100M"}, "feeltech:fy6900-100m");
+        row("a model alone", {"--generator", "fy6900"}, "usage");
+        row("a model of the other family", {"--generator", "feeltech:psg9080"}, "usage");
+        row("the DDS with a model", {"--generator", "dds:fy6900"}, "usage");
+        row("nothing", {"--generator", ""}, "usage");
+    }
+
+    void theGeneratorOfARunIsReadOrRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        QCOMPARE(readBack(arguments,
+                          [](const Invocation& invocation) {
+                              return QStringList{invocation.generator
+                                                     ? QString::fromStdString(
+                                                           lineChoiceText(*invocation.generator))
+                                                     : QStringLiteral("-")};
+                          }),
+                 expected);
+    }
+
     // A refusal states the limit the program applies, whatever it is.
     void aRefusedSetupStatesItsLimit_data()
     {
