@@ -22,7 +22,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vxi11_support import (CORE_PROGRAM, RESOURCES, ProgramTestCase, call, getport,  # noqa: E402
-                           read_record, resident_kib)
+                           read_record, resident_kib, sanitized)
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import connect_when_listening, free_port  # noqa: E402
@@ -319,7 +319,8 @@ class ConnectionsFullOfLinksTest(ProgramTestCase):
                     self.assertEqual(each.write(link, queries), NO_ERROR)
         growth = resident_kib(process.pid) - before
         print(f"resident growth, 496 links' answers unread: {growth} KiB", file=sys.stderr)
-        self.assertLess(growth, 24 * 1024, f"{growth} KiB")
+        if not sanitized():
+            self.assertLess(growth, 24 * 1024, f"{growth} KiB")
         self.assertEqual(opener.write(opener_link[1], b"*IDN?"), NO_ERROR)
 
 

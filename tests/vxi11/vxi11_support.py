@@ -124,6 +124,14 @@ class ToldLines:
                                      None), timeout=timeout, what=f"a line with {pattern!r}")
 
 
+def sanitized():
+    """Whether the program is built with AddressSanitizer, whose red zones
+    and quarantine of freed memory make resident figures say nothing of
+    the program's own."""
+    with open(BINARY, "rb") as binary:
+        return b"__asan_init" in binary.read()
+
+
 def resident_kib(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
