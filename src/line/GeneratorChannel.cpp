@@ -6,6 +6,18 @@
 
 namespace {
 
+struct SettingPair
+{
+    ScpiChannelSetting channel;
+    GeneratorSetting own;
+};
+constexpr SettingPair kSettings[] = {
+    {ScpiChannelSetting::Amplitude, GeneratorSetting::Amplitude},
+    {ScpiChannelSetting::Offset, GeneratorSetting::Offset},
+    {ScpiChannelSetting::Output, GeneratorSetting::Output},
+    {ScpiChannelSetting::Waveform, GeneratorSetting::Waveform},
+};
+
 ScpiChannelRange widestAmplitude()
 {
     ScpiChannelRange widest;
@@ -31,17 +43,13 @@ ScpiChannelRange widestOffset()
 
 GeneratorSetting generatorSettingOf(ScpiChannelSetting setting)
 {
-    switch (setting) {
-    case ScpiChannelSetting::Amplitude:
-        return GeneratorSetting::Amplitude;
-    case ScpiChannelSetting::Offset:
-        return GeneratorSetting::Offset;
-    case ScpiChannelSetting::Output:
-        return GeneratorSetting::Output;
-    case ScpiChannelSetting::Waveform:
-        break;
-    }
-    return GeneratorSetting::Waveform;
+    return std::ranges::find(kSettings, setting, &SettingPair::channel)->own;
+}
+
+std::optional<ScpiChannelSetting> channelSettingOf(GeneratorSetting setting)
+{
+    const auto* found = std::ranges::find(kSettings, setting, &SettingPair::own);
+    return found == std::end(kSettings) ? std::nullopt : std::optional(found->channel);
 }
 
 ScpiChannelRange channelRangeOf(ScpiChannelSetting setting, const GeneratorModel* model)

@@ -3,8 +3,12 @@
 #include "GeneratorModel.h"
 #include "ScpiTarget.h"
 
-// A remote client's channel setting as the generators' driver knows it.
+#include <optional>
+
+// A remote client's channel setting as the generators' driver knows it,
+// and back (the frequency is no channel setting).
 GeneratorSetting generatorSettingOf(ScpiChannelSetting setting);
+std::optional<ScpiChannelSetting> channelSettingOf(GeneratorSetting setting);
 
 // What a remote client may set a channel setting of a generator to: the
 // model's limits once the unit is known (model); before, and where the

@@ -226,20 +226,65 @@ void LineTarget::setChannel(ScpiChannelSetting setting, std::int64_t value, Done
         return;
     }
     GeneratorDriver::Listener listener;
-    listener.done = [this, setting, done](const GeneratorFate& fate) {
-        if (fate.kind == GeneratorFate::Kind::Holds && fate.value) {
-            m_held[setting] = *fate.value;
-        }
+    const GeneratorSetting own = generatorSettingOf(setting);
+    listener.done = [this, own, done](const GeneratorFate& fate) {
+        heard(own, fate);
         done(scpiOutcomeOf(fate));
         emit lineFate(fate);
     };
-    const GeneratorSetting own = generatorSettingOf(setting);
     if (const auto refusal = generator->submit(own, value, std::move(listener))) {
         GeneratorFate fate{GeneratorFate::Kind::Refused, own};
         fate.refusal = *refusal;
         fate.device = m_line.lineDevice();
         done(scpiOutcomeOf(fate));
         emit lineFate(fate);
+    }
+}
+
+void LineTarget::readBack(Done done)
+{
+    GeneratorDriver* generator = m_line.generator();
+    if (!generator) {
+        done(ScpiReachedLine{});
+        return;
+    }
+    // Done once every read has been told; the first failure is the one told.
+    struct Reading
+    {
+        int left = 0;
+        std::optional<ScpiLineOutcome> failure;
+        Done done;
+    };
+    static constexpr GeneratorSetting kRead[] = {
+        GeneratorSetting::Frequency, GeneratorSetting::Amplitude, GeneratorSetting::Offset,
+        GeneratorSetting::Output};
+    auto reading = std::make_shared<Reading>(Reading{std::size(kRead), {}, std::move(done)});
+    const auto told = [reading](ScpiLineOutcome outcome) {
+        if (!std::holds_alternative<ScpiReachedLine>(outcome) && !reading->failure) {
+            reading->failure = std::move(outcome);
+        }
+        if (--reading->left == 0) {
+            reading->done(reading->failure.value_or(ScpiReachedLine{}));
+        }
+    };
+    for (const GeneratorSetting setting : kRead) {
+        GeneratorDriver::Listener listener;
+        listener.done = [this, setting, told](const GeneratorFate& fate) {
+            heard(setting, fate);
+            told(scpiOutcomeOf(fate));
+            emit lineFate(fate);
+        };
+        if (const auto refusal = generator->read(setting, std::move(listener))) {
+            told(scpiOutcomeOf(refusalOutcome(*refusal), m_line.lineDevice()));
+        }
+    }
+}
+
+void LineTarget::heard(GeneratorSetting setting, const GeneratorFate& fate)
+{
+    const auto channel = channelSettingOf(setting);
+    if (channel && fate.kind == GeneratorFate::Kind::Holds && fate.value) {
+        m_held[*channel] = *fate.value;
     }
 }
 

@@ -53,6 +53,7 @@ public:
     std::optional<ScpiChannelRange> channelRange(ScpiChannelSetting setting) const override;
     std::optional<std::int64_t> channelValue(ScpiChannelSetting setting) const override;
     void setChannel(ScpiChannelSetting setting, std::int64_t value, Done done) override;
+    void readBack(Done done) override;
 
 signals:
     // A client's frequency, or a frame of its sweep, has left the port for
@@ -67,6 +68,9 @@ private:
     // refused.
     void put(std::int64_t microhertz, std::function<void(const LineFate&)> told);
     void onSweepFinished(FrequencySweep::Ending ending, const SetOutcome& outcome);
+    // What the generator told of a setting: kept when it holds a value of
+    // the channel's.
+    void heard(GeneratorSetting setting, const GeneratorFate& fate);
 
     FrequencyLine& m_line;
     FrequencySweep m_sweep;
@@ -75,6 +79,6 @@ private:
     // What the generator did that ended the client's sweep, in words.
     std::string m_sweepFailure;
     RigMode m_mode;
-    // What the generator last read back of each channel setting set here.
+    // What the generator last read back of each channel setting.
     std::map<ScpiChannelSetting, std::int64_t> m_held;
 };

@@ -261,6 +261,19 @@ bool ScpiSession::parameterCount(const ScpiUnit& unit, std::size_t least, std::s
     return true;
 }
 
+bool ScpiSession::afterTheLine(const std::function<void()>& ask)
+{
+    if (!std::exchange(m_lineAsked, true)) {
+        ask();
+        waitUntilIdle();
+    }
+    if (m_waiting) {
+        return false;
+    }
+    m_lineAsked = false;
+    return true;
+}
+
 void ScpiSession::waitUntilIdle()
 {
     if (m_instrument.idle()) {

@@ -68,6 +68,11 @@ public:
     bool parameterCount(const ScpiUnit& unit, std::size_t least, std::size_t most);
     // For a frame or sweep of this client's on its way to the line.
     ScpiTarget::Done pendingOperation() { return m_instrument.pendingOperation(m_failures); }
+    // For a query that asks the line before it answers: the first time its
+    // unit runs, ask is called (with operations of its own, pending) and
+    // the conversation is held until nothing is pending; the unit then runs
+    // again, and this says it may answer.
+    bool afterTheLine(const std::function<void()>& ask);
 
 private:
     // A setting of one number, in both forms: "<header> <n>|MIN|MAX|DEF"
@@ -165,7 +170,8 @@ private:
     // The header path that relative headers continue.
     std::vector<std::string> m_path;
     std::string m_replies;
-    bool m_waiting = false; // *OPC? or *WAI holds the conversation
+    bool m_waiting = false;   // *OPC? or *WAI holds the conversation
+    bool m_lineAsked = false; // the waiting unit asked the line (afterTheLine)
     // This client's operations that failed to reach the line, and how many
     // of them its last *OPC? had seen.
     std::shared_ptr<std::uint64_t> m_failures = std::make_shared<std::uint64_t>(0);

@@ -97,4 +97,9 @@ public:
     {
         done(ScpiNotSettable{});
     }
+    // Asks the device what it holds of the frequency and the channel's
+    // settings, so that what is told next is its own; done exactly once,
+    // when it has told or the line failed. A line that cannot be asked (the
+    // DDS, which only listens) is done at once.
+    virtual void readBack(Done done) { done(ScpiReachedLine{}); }
 };

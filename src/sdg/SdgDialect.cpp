@@ -42,6 +42,19 @@ ScpiCommandTable::Run answering(std::function<std::string(ScpiSession&)> answer)
     };
 }
 
+// A query that tells what the line holds, asked of it first.
+ScpiCommandTable::Run answeringFromTheLine(std::function<std::string(ScpiSession&)> answer)
+{
+    return [answer = std::move(answer)](ScpiSession& session, const ScpiUnit& unit) {
+        const auto ask = [&session] {
+            session.instrument().target().readBack(session.pendingOperation());
+        };
+        if (session.parameterCount(unit, 0, 0) && session.afterTheLine(ask)) {
+            session.answer(answer(session));
+        }
+    };
+}
+
 } // namespace
 
 const SdgDialect::KeptValue* SdgDialect::keptValue(std::string_view key)
@@ -64,12 +77,14 @@ SdgDialect::SdgDialect()
                true},
               {"C[1]:BSWV", false,
                [this](ScpiSession& session, const ScpiUnit& unit) { basicWave(session, unit); }},
-              {"C[1]:BSWV", true,
-               answering([this](ScpiSession& session) { return basicWaveAnswer(session); })},
+              {"C[1]:BSWV", true, answeringFromTheLine([this](ScpiSession& session) {
+                   return basicWaveAnswer(session);
+               })},
               {"C[1]:OUTP", false,
                [this](ScpiSession& session, const ScpiUnit& unit) { output(session, unit); }},
-              {"C[1]:OUTP", true,
-               answering([this](ScpiSession& session) { return outputAnswer(session); })},
+              {"C[1]:OUTP", true, answeringFromTheLine([this](ScpiSession& session) {
+                   return outputAnswer(session);
+               })},
           },
           "the synthesizer has channel 1 alone")
 {

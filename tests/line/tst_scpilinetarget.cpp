@@ -154,6 +154,27 @@ private slots:
         QCOMPARE(lab.target.channelRange(ScpiChannelSetting::Offset)->highest, 9'990'000);
     }
 
+    // Asked to read back, the unit tells what it holds, whoever set it.
+    void aGeneratorReadsBackWhatItHolds()
+    {
+        GeneratorLab lab({":r23=100000,0.", ":r25=2000.", ":r27=1050.", ":r20=1,0."});
+        lab.target.readBack(lab.record());
+        QTRY_COMPARE(lab.outcomes, std::vector<std::string>{"reached"});
+        QCOMPARE(lab.port->output(), std::string(":r00=0.\r\n:r20=0.\r\n"
+                                                 ":r23=0.\r\n:r25=0.\r\n:r27=0.\r\n"
+                                                 ":r20=0.\r\n"));
+        QCOMPARE(lab.target.frequencyMicrohertz(), 1000 * 1'000'000);
+        QCOMPARE(lab.target.channelValue(ScpiChannelSetting::Amplitude), 2'000'000);
+        QCOMPARE(lab.target.channelValue(ScpiChannelSetting::Offset), 500'000);
+        QCOMPARE(lab.target.channelValue(ScpiChannelSetting::Output), 1);
+
+        // A silent unit: told once, for all four, within the timeout.
+        GeneratorLab silent({});
+        silent.target.readBack(silent.record());
+        QTRY_COMPARE_WITH_TIMEOUT(silent.outcomes.size(), std::size_t(1), 10'000);
+        QVERIFY2(silent.outcomes[0] != "reached", silent.outcomes[0].c_str());
+    }
+
     // A read-back that contradicts the set is the line's failure, and the
     // value is not told as held.
     void aContradictingReadBackIsALineFault()

@@ -225,6 +225,34 @@ private slots:
                              "+1.08890430E+01\n"));
     }
 
+    // The queries ask the generator first, and wait for it: what it holds
+    // now is told, even what another hand changed on its panel.
+    void onAGeneratorTheQueriesAskItFirst()
+    {
+        RecordingScpiTarget line = RecordingScpiTarget::generator();
+        line.answerLater = true;
+        Generator generator(true, std::move(line));
+        generator.target.held[ScpiChannelSetting::Amplitude] = 2'000'000;
+        QCOMPARE(generator.run("C1:BSWV?;OUTP?"), std::string());
+        QCOMPARE(generator.target.readBacks, 1);
+        QVERIFY(!generator.session.wantsInput());
+        generator.target.held[ScpiChannelSetting::Amplitude] = 3'000'000;
+        generator.target.held[ScpiChannelSetting::Output] = 1;
+        std::exchange(generator.target.unanswered[0], {})(ScpiReachedLine{});
+        // OUTP? asks again, once BSWV? has answered.
+        QCOMPARE(generator.session.feed(""), std::string());
+        QCOMPARE(generator.target.readBacks, 2);
+        std::exchange(generator.target.unanswered[1], {})(ScpiLineFault{"no reply"});
+        QCOMPARE(generator.session.feed(""),
+                 std::string("C1:BSWV WVTP,SINE,FRQ,0HZ,AMP,3V,OFST,0V,PHSE,0;"
+                             "C1:OUTP ON,LOAD,HZ\n"));
+        QCOMPARE(generator.errors(), (std::vector<int>{-240}));
+
+        // The synthesizer has nothing to tell: answered at once.
+        Generator synthesizer;
+        QCOMPARE(synthesizer.run("C1:OUTP?"), std::string("C1:OUTP OFF,LOAD,HZ\n"));
+    }
+
     // *OPC? waits for every value of the message, and tells a failed one.
     void onAGeneratorOpcWaitsForTheWholeWave()
     {

@@ -14,7 +14,8 @@
 // nothing. Given channel ranges, it is a generator instead, of micro-hertz
 // steps: it records every value put on the line, frequencies (in
 // micro-hertz) and channel settings, in order, and holds each channel
-// setting it answered.
+// setting it answered; asked to read back, it holds what the device was
+// given to hold (onTheDevice).
 struct RecordingScpiTarget final : ScpiTarget
 {
     // One value put on the line: a frequency in micro-hertz (no setting), or
@@ -34,6 +35,8 @@ struct RecordingScpiTarget final : ScpiTarget
     std::map<ScpiChannelSetting, ScpiChannelRange> channel;
     std::map<ScpiChannelSetting, std::int64_t> held;
     int resolution = 0;
+    std::map<ScpiChannelSetting, std::int64_t> onTheDevice;
+    int readBacks = 0;
 
     // A generator of 0 to 60 MHz, 0.001 to 20 V peak to peak, ±10 V offset.
     static RecordingScpiTarget generator()
@@ -87,6 +90,17 @@ struct RecordingScpiTarget final : ScpiTarget
         line.push_back({setting, value});
         if (!lineFails && !answerLater) {
             held[setting] = value;
+        }
+        answer(std::move(done));
+    }
+
+    void readBack(Done done) override
+    {
+        ++readBacks;
+        if (!lineFails && !answerLater) {
+            for (const auto& [setting, value] : onTheDevice) {
+                held[setting] = value;
+            }
         }
         answer(std::move(done));
     }
