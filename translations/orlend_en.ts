@@ -983,6 +983,18 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
 <context>
     <name>WindowMenu</name>
     <message>
+        <source>発振器: JDS6600 の仲間</source>
+        <translation>Generator: JDS6600 family</translation>
+    </message>
+    <message>
+        <source>発振器: FeelTech FY6x00</source>
+        <translation>Generator: FeelTech FY6x00</translation>
+    </message>
+    <message>
+        <source>発振器: この DDS</source>
+        <translation>Generator: this DDS</translation>
+    </message>
+    <message>
         <source>リモート制御（rigctld、%1）を受け付ける(&amp;R)</source>
         <translation>Accept &amp;remote control (rigctld, %1)</translation>
     </message>

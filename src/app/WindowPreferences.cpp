@@ -22,7 +22,7 @@ constexpr PreferenceSwitch kLiveTuning{"window/liveTuning",
 
 } // namespace
 
-void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& preferences,
+void wireToPreferences(Form31& form, SetFrequencyAction* synthesizer, Preferences& preferences,
                        const Invocation& invocation)
 {
     // What is wrong in the settings file gets a box once the window is up,
@@ -45,9 +45,10 @@ void wireToPreferences(Form31& form, SetFrequencyAction& action, Preferences& pr
     };
     // Each port has its synthesizer, and so its setup. The command line's
     // part of it may leave no dial with a port's own: the port's alone then.
-    const auto useSetupOf = [&action, &preferences, &invocation, tell](const QString& device) {
-        if (!action.setSetup(setupFor(device, invocation, preferences))) {
-            action.setSetup(preferences.setup(device));
+    // A generator has none: what the window dials it outputs.
+    const auto useSetupOf = [synthesizer, &preferences, &invocation, tell](const QString& device) {
+        if (synthesizer && !synthesizer->setSetup(setupFor(device, invocation, preferences))) {
+            synthesizer->setSetup(preferences.setup(device));
             tell(QString::fromStdString(SetOutcomeText::noSettableDial()));
         }
     };

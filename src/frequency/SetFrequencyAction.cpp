@@ -29,13 +29,19 @@ SetFrequencyAction::dialOfFields(const FrequencyFields& fields, std::string_view
 
 bool SetFrequencyAction::setSetup(const SynthesizerSetup& setup)
 {
-    const std::optional<DialRange> range = ::dialRange(setup);
+    const std::optional<DialRange> range = ::dialRange(setup, m_highestWireHz);
     if (!isValid(setup) || !range) {
         return false;
     }
     m_setup = setup;
     m_dialRange = *range;
     return true;
+}
+
+void SetFrequencyAction::setHighestWire(std::int64_t hertz)
+{
+    m_highestWireHz = hertz;
+    m_dialRange = ::dialRange(m_setup, hertz).value_or(DialRange{0, 0});
 }
 
 std::variant<std::int32_t, OutOfRange> SetFrequencyAction::settableDial(std::int64_t hertz) const
@@ -55,7 +61,7 @@ std::optional<OutOfRange> SetFrequencyAction::refusedRange(std::int32_t dialHz) 
 {
     // A dial below 0 Hz means nothing, whatever it would come to.
     const std::int64_t wireHz = wireFrequency(dialHz, m_setup);
-    if (dialHz >= 0 && wireHz >= 0 && wireHz <= kHighestFrequencyHz) {
+    if (dialHz >= 0 && wireHz >= 0 && wireHz <= m_highestWireHz) {
         return std::nullopt;
     }
     if (m_setup.isIdentity()) {

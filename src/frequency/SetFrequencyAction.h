@@ -31,6 +31,10 @@ public:
     // that leaves no dial to set is refused and the one before kept.
     bool setSetup(const SynthesizerSetup& setup);
     const SynthesizerSetup& setup() const { return m_setup; }
+    // The most the device on the line outputs: the synthesizer's
+    // kHighestFrequencyHz unless a generator's model says otherwise (its
+    // line then carries its own commands, never this action's frames).
+    void setHighestWire(std::int64_t hertz);
     // The dials the setup can output: never empty.
     const DialRange& dialRange() const { return m_dialRange; }
     // A dial in whole hertz, or why the synthesizer cannot output it.
@@ -60,6 +64,7 @@ private:
 
     SerialPort& m_port;
     SynthesizerSetup m_setup;
+    std::int64_t m_highestWireHz = kHighestFrequencyHz;
     DialRange m_dialRange = *::dialRange(SynthesizerSetup{});
     std::optional<std::int32_t> m_lastSent;
     std::optional<std::int32_t> m_lastWire;

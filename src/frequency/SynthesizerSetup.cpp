@@ -49,15 +49,15 @@ double dialFrequency(std::int64_t wireHz, const SynthesizerSetup& setup)
     return output / setup.multiplier - setup.offsetHz;
 }
 
-std::optional<DialRange> dialRange(const SynthesizerSetup& setup)
+std::optional<DialRange> dialRange(const SynthesizerSetup& setup, std::int64_t highestWireHz)
 {
     // The wire grows with |dial + offset|: find the most that magnitude may
     // be, from an estimate that rounding may put a hertz or so out.
     const auto fits = [&](std::int64_t magnitude) {
-        return wireFrequency(magnitude - setup.offsetHz, setup) <= kHighestFrequencyHz;
+        return wireFrequency(magnitude - setup.offsetHz, setup) <= highestWireHz;
     };
     std::int64_t reach = std::max<std::int64_t>(
-        0, std::llround(dialFrequency(kHighestFrequencyHz, setup) + setup.offsetHz));
+        0, std::llround(dialFrequency(highestWireHz, setup) + setup.offsetHz));
     while (reach > 0 && !fits(reach)) {
         --reach;
     }

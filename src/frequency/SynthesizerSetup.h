@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrequencyFrame.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,7 +51,10 @@ struct DialRange
     std::int64_t lowestHz;
     std::int64_t highestHz;
 };
-std::optional<DialRange> dialRange(const SynthesizerSetup& setup);
+// highestWireHz: the most the device outputs, the synthesizer's unless a
+// generator's model says otherwise.
+std::optional<DialRange> dialRange(const SynthesizerSetup& setup,
+                                   std::int64_t highestWireHz = kHighestFrequencyHz);
 
 // Whether the setup is valid and leaves a dial from 0 Hz to set: the only
 // setups orlend takes.

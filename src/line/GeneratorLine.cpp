@@ -18,6 +18,12 @@ GeneratorLine::GeneratorLine(std::unique_ptr<SerialPort> port, GeneratorChoice c
     if (!device.empty()) {
         m_port->setDevice(device);
     }
+    m_action.setHighestWire(m_frequencyLine.frequencyRange().highestMicrohertz /
+                            kMicrohertzPerHertz);
+    QObject::connect(&m_driver, &GeneratorDriver::identified, &m_driver,
+                     [this](const IdentifiedGenerator& unit, const std::string&) {
+                         m_action.setHighestWire(unit.maximumMicrohertz / kMicrohertzPerHertz);
+                     });
     QObject::connect(&m_linePort, &LinePort::lineEvent, &m_driver, [this](std::int16_t event) {
         if (event == CommEvents::comEvReceive) {
             m_driver.received();

@@ -1,15 +1,15 @@
 #include "DialSender.h"
 
-#include "FramePacer.h"
+#include "FrequencyLine.h"
 #include "SetFrequencyAction.h"
 #include "StatusLine.h"
 
 #include <QPointer>
 #include <QWidget>
 
-DialSender::DialSender(QWidget& window, SetFrequencyAction& action, FramePacer& pacer,
+DialSender::DialSender(QWidget& window, SetFrequencyAction& action, FrequencyLine& line,
                        StatusLine& statusLine)
-    : QObject(&window), m_action(action), m_pacer(pacer), m_statusLine(statusLine)
+    : QObject(&window), m_action(action), m_line(line), m_statusLine(statusLine)
 {
 }
 
@@ -32,21 +32,21 @@ void DialSender::sendTuned(std::int32_t dialHz)
 
 void DialSender::send(std::int32_t dialHz)
 {
-    FramePacer::Listener listener;
+    FrequencyLine::Listener listener;
     // Set as the frame is written, as the user expects of Set; taken back
-    // if it never reaches the line.
+    // if it never reaches the line. A generator's is set once it holds it.
     // The line outlives the window: news that comes after it is dropped.
-    listener.written = [sender = QPointer(this)](const FrameSent& sent) {
-        if (sender) {
-            sender->m_statusLine.present(sent);
+    listener.written = [sender = QPointer(this)](const LineWritten& written) {
+        if (const auto* sent = std::get_if<FrameSent>(&written); sender && sent) {
+            sender->m_statusLine.present(*sent);
         }
     };
-    listener.done = [sender = QPointer(this)](const FrameFate& fate) {
+    listener.done = [sender = QPointer(this)](const LineFate& fate) {
         if (sender) {
-            sender->m_statusLine.presentFate(fate);
+            std::visit([&](const auto& own) { sender->m_statusLine.presentFate(own); }, fate);
         }
     };
-    if (const auto refusal = m_pacer.submit(dialHz, std::move(listener))) {
+    if (const auto refusal = m_line.setFrequency(microhertzOf(dialHz), std::move(listener))) {
         m_statusLine.present(*refusal);
     }
 }

@@ -7,21 +7,21 @@
 #include <cstdint>
 #include <string>
 
-class FramePacer;
+class FrequencyLine;
 class QWidget;
 class SetFrequencyAction;
 class StatusLine;
 
 // The window's own dial on its way to the line, Set's and live tuning's:
-// the status line follows each frame to what became of it, or says why
-// none was sent.
+// the status line follows each frame (or generator's setting) to what
+// became of it, or says why none was sent.
 class DialSender final : public QObject
 {
     Q_OBJECT
 
 public:
     // window: its parent. All outlive it.
-    DialSender(QWidget& window, SetFrequencyAction& action, FramePacer& pacer,
+    DialSender(QWidget& window, SetFrequencyAction& action, FrequencyLine& line,
                StatusLine& statusLine);
 
     // Set: the dial the fields say, or why there is none.
@@ -34,6 +34,6 @@ private:
     void send(std::int32_t dialHz);
 
     SetFrequencyAction& m_action;
-    FramePacer& m_pacer;
+    FrequencyLine& m_line;
     StatusLine& m_statusLine;
 };

@@ -3,6 +3,7 @@
 #include "DialSender.h"
 #include "FormControls.h"
 #include "FrequencyEntry.h"
+#include "GeneratorDriver.h"
 #include "JapaneseFont.h"
 #include "KeyboardScrollBar.h"
 #include "ReturnPressButton.h"
@@ -32,9 +33,9 @@ NumberFormat userNumberFormat()
 
 } // namespace
 
-Form31::Form31(SynthesizerLine& line, MessageBoxService* messageBox, QWidget* parent)
-    : QWidget(parent), m_port(line.port()), m_setFrequency(line.action()), m_pacer(line.pacer()),
-      m_sweep(line.sweep()), m_messageBox(messageBox ? *messageBox : m_ownMessageBox),
+Form31::Form31(WindowLine line, MessageBoxService* messageBox, QWidget* parent)
+    : QWidget(parent), m_port(line.port), m_setFrequency(line.action), m_line(line.frequencyLine),
+      m_sweep(line.sweep), m_messageBox(messageBox ? *messageBox : m_ownMessageBox),
       m_numberFormat(userNumberFormat())
 {
     setWindowTitle(tr("DDSコントロールプログラム\u3000Ver3.1"));
@@ -69,14 +70,16 @@ void Form31::createControls()
     lblHz[0] = label(this, "lblHz(0)", {3840, 1320, 375, 255}, tr("Ｈｚ"));
     lblKHz[0] = label(this, "lblKHz(0)", {2640, 1320, 255, 255}, tr("ｋ"));
     lblMHz[0] = label(this, "lblMHz(0)", {1440, 1320, 255, 255}, tr("Ｍ"));
-    m_statusLine =
-        new StatusLine(*lblOut, m_setFrequency, m_messageBox, m_numberFormat.groupSeparator, this);
+    m_statusLine = new StatusLine(*lblOut, m_setFrequency, m_line, m_messageBox,
+                                  m_numberFormat.groupSeparator, this);
     m_menu = new WindowMenu(this);
     m_entry = new FrequencyEntry({txtMHz, hsbMHz}, {txtKHz, hsbKHz}, {txtHz, hsbHz}, m_numberFormat,
                                  m_setFrequency, this);
     m_memories = new WindowMemories(*this, *m_entry, *m_statusLine, m_messageBox);
     m_dialogs = new WindowDialogs(*this, m_sweep, m_setFrequency, m_port);
-    m_sender = new DialSender(*this, m_setFrequency, m_pacer, *m_statusLine);
+    m_sender = new DialSender(*this, m_setFrequency, m_line, *m_statusLine);
+    m_menu->state().setupOffered = !m_line.generator();
+    followRange();
 }
 
 void Form31::setTabOrder()
@@ -126,6 +129,26 @@ void Form31::connectEvents()
             [this](std::int32_t frequencyHz) { showTunedFrequency(frequencyHz); });
     connect(&m_port, &LinePort::lineEvent, this,
             [this](std::int16_t event) { m_commEventReporter.report(event); });
+    if (GeneratorDriver* generator = m_line.generator()) {
+        connect(generator, &GeneratorDriver::identified, this, &Form31::showGenerator);
+    }
+}
+
+void Form31::showGenerator(const IdentifiedGenerator& unit, const std::string& device)
+{
+    m_statusLine->presentModel(unit, device);
+    followRange();
+}
+
+void Form31::followRange()
+{
+    // The synthesizer's bar goes to 17 MHz, a generator's to its model's
+    // maximum, as far as the field's two digits go.
+    if (m_line.generator()) {
+        const std::int64_t megahertz =
+            m_line.frequencyRange().highestMicrohertz / (kMicrohertzPerHertz * 1'000'000);
+        hsbMHz->setMaximum(static_cast<int>(std::min<std::int64_t>(megahertz, 99)));
+    }
 }
 
 QString Form31::device() const

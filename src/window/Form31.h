@@ -7,6 +7,7 @@
 #include "PortListing.h"
 #include "QtMessageBoxService.h"
 #include "SynthesizerLine.h"
+#include "WindowLine.h"
 
 #include <QWidget>
 
@@ -39,7 +40,7 @@ public:
     // line: what the window borrows for its whole life; the line is made,
     // configured and closed by its owner. messageBox replaces the window's
     // own modal boxes (for tests).
-    explicit Form31(SynthesizerLine& line, MessageBoxService* messageBox = nullptr,
+    explicit Form31(WindowLine line, MessageBoxService* messageBox = nullptr,
                     QWidget* parent = nullptr);
 
     using PortLister = std::function<std::vector<PortInfo>()>;
@@ -115,6 +116,9 @@ private:
     void showContextMenu(const QPoint& globalPosition);
     void choosePort(const QString& device);
     void showDeviceOnButton();
+    // A generator's: its model told, the MHz bar to its maximum.
+    void showGenerator(const IdentifiedGenerator& unit, const std::string& device);
+    void followRange();
 
     void Form_Load();
     void Command1_Click();
@@ -140,7 +144,7 @@ private:
 
     LinePort& m_port;
     SetFrequencyAction& m_setFrequency;
-    FramePacer& m_pacer;
+    FrequencyLine& m_line;
     FrequencySweep& m_sweep;
     QtMessageBoxService m_ownMessageBox{this};
     MessageBoxService& m_messageBox;

@@ -1,15 +1,16 @@
 #include "StatusLine.h"
 
 #include "FieldFont.h"
+#include "GeneratorLineText.h"
 #include "MessageBoxService.h"
 #include "SetFrequencyAction.h"
 #include "SetOutcomeText.h"
 
 #include <QLabel>
 
-StatusLine::StatusLine(QLabel& label, const SetFrequencyAction& action,
+StatusLine::StatusLine(QLabel& label, const SetFrequencyAction& action, FrequencyLine& line,
                        MessageBoxService& messageBox, std::string groupSeparator, QObject* parent)
-    : QObject(parent), m_label(label), m_action(action), m_messageBox(messageBox),
+    : QObject(parent), m_label(label), m_action(action), m_line(line), m_messageBox(messageBox),
       m_groupSeparator(std::move(groupSeparator)), m_font(label.font())
 {
 }
@@ -32,7 +33,54 @@ void StatusLine::present(const SetOutcome& outcome)
         return;
     }
     clearIfOffTheLine(outcome);
-    m_messageBox.showCritical(SetOutcomeText::refusal(outcome), SetOutcomeText::title());
+    m_messageBox.showCritical(refusalText(outcome), SetOutcomeText::title());
+}
+
+std::string StatusLine::refusalText(const SetOutcome& refusal)
+{
+    if (std::holds_alternative<OutOfRange>(refusal) && m_line.generator()) {
+        return GeneratorLineText::outOfRange(m_line.frequencyRange().highestMicrohertz);
+    }
+    return SetOutcomeText::refusal(refusal);
+}
+
+void StatusLine::presentFate(const GeneratorFate& fate)
+{
+    switch (fate.kind) {
+    case GeneratorFate::Kind::Holds:
+        show(QString::fromStdString(GeneratorLineText::holding(
+            *fate.value, m_line.frequencyRange().resolutionPowerOfTen, m_groupSeparator)));
+        return;
+    case GeneratorFate::Kind::Refused: {
+        const SetOutcome refusal = refusalOutcome(*fate.refusal);
+        clearIfOffTheLine(refusal);
+        showCriticalLater(refusalText(refusal), SetOutcomeText::title());
+        return;
+    }
+    case GeneratorFate::Kind::Lost:
+        clear(); // the port's own event tells the user the device went
+        return;
+    case GeneratorFate::Kind::Stalled:
+        clear();
+        if (fate.stallNumber == m_stallShown) {
+            return;
+        }
+        m_stallShown = fate.stallNumber;
+        break;
+    case GeneratorFate::Kind::LineError:
+    case GeneratorFate::Kind::NotIdentified:
+        clear();
+        break;
+    }
+    if (auto text = GeneratorLineText::lineFailure(fate)) {
+        showCriticalLater(std::move(*text), SetOutcomeText::title());
+    }
+}
+
+void StatusLine::presentModel(const IdentifiedGenerator& unit, const std::string& device)
+{
+    show(QString::fromStdString(GeneratorLineText::modelFound(unit, device))
+             .replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 void StatusLine::presentFate(const FrameFate& fate)

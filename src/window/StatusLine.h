@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FramePacer.h"
+#include "FrequencyLine.h"
+#include "IdentifiedGenerator.h"
 #include "SetOutcome.h"
 
 #include <QFont>
@@ -26,23 +27,32 @@ class StatusLine final : public QObject
     Q_OBJECT
 
 public:
-    // action: whose setup says what the wire carries.
-    StatusLine(QLabel& label, const SetFrequencyAction& action, MessageBoxService& messageBox,
-               std::string groupSeparator, QObject* parent = nullptr);
+    // action: whose setup says what the wire carries; line: whose range a
+    // generator's refusal states.
+    StatusLine(QLabel& label, const SetFrequencyAction& action, FrequencyLine& line,
+               MessageBoxService& messageBox, std::string groupSeparator,
+               QObject* parent = nullptr);
 
     // A frame written, or why it was refused, told at once.
     void present(const SetOutcome& outcome);
     // What became of a frame after it was handed to the line.
     void presentFate(const FrameFate& fate);
+    // What became of a generator's setting: what it holds, at its
+    // resolution, or a box that says why it holds nothing said.
+    void presentFate(const GeneratorFate& fate);
+    // The generator's model, found on device.
+    void presentModel(const IdentifiedGenerator& unit, const std::string& device);
 
 private:
     void show(const QString& text);
     void clear() { show(QString()); }
     void clearIfOffTheLine(const SetOutcome& refusal);
+    std::string refusalText(const SetOutcome& refusal);
     void showCriticalLater(std::string text, std::string title);
 
     QLabel& m_label;
     const SetFrequencyAction& m_action;
+    FrequencyLine& m_line;
     MessageBoxService& m_messageBox;
     std::string m_groupSeparator;
     // The label's own type, for a text that fits in it.

@@ -25,6 +25,7 @@ void WindowMenu::exec(const QPoint& globalPosition, const QString& device,
     connect(sweep, &QAction::triggered, this, &WindowMenu::sweepAsked);
     QAction* setup = menu.addAction(tr("DDSの補正・オフセット・逓倍(&D)…"));
     setup->setObjectName(QStringLiteral("synthesizerSetup"));
+    setup->setEnabled(state.setupOffered);
     connect(setup, &QAction::triggered, this, &WindowMenu::setupAsked);
     addLanguages(menu, state.language);
     menu.exec(globalPosition);

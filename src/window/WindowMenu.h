@@ -30,6 +30,8 @@ public:
     {
         bool liveTuning = false;
         Language language = Language::Japanese;
+        // The synthesizer's setup, which a generator's line has none of.
+        bool setupOffered = true;
     };
 
     // A check item the program adds after the ports, in the order added
