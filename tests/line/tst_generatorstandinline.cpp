@@ -2,13 +2,11 @@
 // stand-ins over a real pseudo-terminal: each model asked and set as a
 // program sets it, and the stand-in's faults told as the driver tells them.
 #include "GeneratorLine.h"
+#include "GeneratorStandIn.h"
 #include "SystemSerialPort.h"
 #include "TestSuite.h"
 
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -20,64 +18,6 @@ constexpr auto kReplyTimeout = 300ms;
 
 using Kind = GeneratorFate::Kind;
 using Setting = GeneratorSetting;
-
-// orlend-dds-sim --json as a generator, on its own pseudo-terminal; what it
-// took read from its reports.
-class StandIn
-{
-public:
-    explicit StandIn(const QStringList& arguments)
-    {
-        m_process.start(qEnvironmentVariable("ORLEND_SIMULATOR", "orlend-dds-sim"),
-                        QStringList{"--json"} + arguments);
-        // Its first line on standard error names its pseudo-terminal.
-        m_process.setReadChannel(QProcess::StandardError);
-        if (m_process.waitForStarted(10'000) &&
-            QTest::qWaitFor([&] { return m_process.canReadLine() || !running(); }, 10'000)) {
-            m_device = QString::fromUtf8(m_process.readLine()).trimmed();
-        }
-        m_process.setReadChannel(QProcess::StandardOutput);
-    }
-    ~StandIn()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(10'000);
-    }
-
-    const QString& device() const { return m_device; }
-    // Started, on a pseudo-terminal, never on a port of the machine.
-    bool onPty() const { return m_device.startsWith(QStringLiteral("/dev/pts/")); }
-    bool running() const { return m_process.state() == QProcess::Running; }
-
-    // Every command it took so far, as it reported them.
-    const std::vector<QJsonObject>& taken()
-    {
-        while (m_process.canReadLine()) {
-            const QJsonObject report = QJsonDocument::fromJson(m_process.readLine()).object();
-            if (report.contains(QStringLiteral("command"))) {
-                m_taken.push_back(report);
-            }
-        }
-        return m_taken;
-    }
-    // What it took for the sets, in order: "frequency 1000000000".
-    QStringList sets()
-    {
-        QStringList sets;
-        for (const QJsonObject& report : taken()) {
-            if (report[QStringLiteral("kind")] == QStringLiteral("set")) {
-                sets << report[QStringLiteral("setting")].toString() + ' ' +
-                            QString::number(report[QStringLiteral("value")].toInteger());
-            }
-        }
-        return sets;
-    }
-
-private:
-    QProcess m_process;
-    QString m_device;
-    std::vector<QJsonObject> m_taken;
-};
 
 struct DriverOnPty
 {
