@@ -1058,6 +1058,10 @@ The frequency did not reach the DDS. Check the cable and the DDS&apos;s power.</
 <context>
     <name>main</name>
     <message>
+        <source>--ppm、--offset、--multiplier は DDS（--generator dds）だけに使えます。</source>
+        <translation>--ppm, --offset and --multiplier are for the DDS alone (--generator dds).</translation>
+    </message>
+    <message>
         <source>「orlend --help」で使い方を表示します。</source>
         <translation>&quot;orlend --help&quot; shows how to use it.</translation>
     </message>

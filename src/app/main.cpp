@@ -188,6 +188,13 @@ int runOnPort(const Invocation& invocation, const ServersAsked& asked, Preferenc
     const LineChoice choice =
         lineChoiceFor(QString::fromStdString(port->device()), invocation, preferences);
     if (const auto* generator = std::get_if<GeneratorChoice>(&choice)) {
+        // A generator outputs what it is set to: no setup to go through.
+        if (invocation.ppmThousandths || invocation.offsetHz || invocation.multiplier) {
+            return usageError(translate("main",
+                                        "--ppm、--offset、--multiplier は DDS（--generator dds）"
+                                        "だけに使えます。")
+                                  .toStdString());
+        }
         return runOnGenerator(invocation, std::move(port), *generator, asked, preferences, errors);
     }
     SynthesizerLine line(std::move(port), device);

@@ -181,6 +181,15 @@ class GeneratorCommandLineTest(unittest.TestCase):
                 self.assertTrue(reports)
                 self.assertFalse([report for report in reports if report["kind"] == "set"])
 
+    def test_the_synthesizers_setup_is_a_usage_error_on_a_generator(self):
+        stand_in = self.stand_in("feeltech")
+        for option in (["--ppm", "20"], ["--offset", "9M"], ["--multiplier", "2"]):
+            with self.subTest(option=option[0]):
+                result = self.orlend(stand_in, "feeltech", "--set", "1k", *option)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("are for the DDS alone", result.stderr)
+        self.assertEqual(stand_in.commands(timeout=0.5), [])
+
     def test_a_choice_that_is_none_is_a_usage_error_naming_the_models(self):
         stand_in = self.stand_in("feeltech")
         for choice in ("fy6900", "feeltech:fy9999"):
