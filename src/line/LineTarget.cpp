@@ -2,7 +2,6 @@
 
 #include "GeneratorChannel.h"
 #include "GeneratorDriver.h"
-#include "GeneratorLineText.h"
 
 namespace {
 
@@ -88,18 +87,48 @@ ScpiLineOutcome scpiOutcomeOf(const SetOutcome& refusal, const std::string& devi
     return ScpiLineFault{faultOf(refusal, device)};
 }
 
+// A generator's failure, on one line, as SYSTem:ERRor? reads it.
+std::string faultOf(LineFault fault, const std::string& device)
+{
+    switch (fault) {
+    case LineFault::Silence:
+        break;
+    case LineFault::Garbage:
+        return device + " answered what is no reply to the command";
+    case LineFault::Contradiction:
+        return device + " read back another value than the one set";
+    }
+    return device + " did not answer in time";
+}
+
+std::string faultOf(const NotIdentified& unidentified, const std::string& device)
+{
+    const std::string family =
+        unidentified.family == GeneratorFamily::FeelTech ? "FeelTech" : "JDS6600";
+    switch (unidentified.failure) {
+    case IdentificationFailure::NoAnswer:
+        break;
+    case IdentificationFailure::UnknownModel:
+        return device + " is a " + family + " model not known here: " + unidentified.modelName;
+    case IdentificationFailure::NoFrequencyFormat:
+        return device + " read back the frequency written in neither of " + family + "'s formats";
+    }
+    return "no " + family + " answer on " + device;
+}
+
 ScpiLineOutcome scpiOutcomeOf(const GeneratorFate& fate)
 {
     switch (fate.kind) {
     case GeneratorFate::Kind::Holds:
         return ScpiReachedLine{};
     case GeneratorFate::Kind::Stalled:
-        return ScpiLineFault{fate.device + " did not answer in time"};
+        return ScpiLineFault{faultOf(LineFault::Silence, fate.device)};
     case GeneratorFate::Kind::Lost:
         return ScpiLineFault{fate.device + " is gone"};
     case GeneratorFate::Kind::LineError:
+        return ScpiLineFault{faultOf(*fate.fault, fate.device)};
     case GeneratorFate::Kind::NotIdentified:
-        return ScpiLineFault{GeneratorLineText::lineFailure(fate).value_or(fate.device)};
+        return ScpiLineFault{faultOf(*fate.unidentified, fate.device)};
     case GeneratorFate::Kind::Refused:
         break;
     }
@@ -130,7 +159,9 @@ LineTarget::LineTarget(FrequencyLine& line, QObject* parent)
             [this](std::int32_t frequencyHz) { emit frequencySent(frequencyHz); });
     connect(&m_sweep, &FrequencySweep::finished, this, &LineTarget::onSweepFinished);
     connect(&m_sweep, &FrequencySweep::lineFailed, this, [this](const GeneratorFate& fate) {
-        m_sweepFailure = GeneratorLineText::lineFailure(fate).value_or(std::string());
+        const ScpiLineOutcome outcome = scpiOutcomeOf(fate);
+        const auto* fault = std::get_if<ScpiLineFault>(&outcome);
+        m_sweepFailure = fault ? fault->what : std::string();
     });
 }
 

@@ -14,6 +14,8 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
 namespace {
 
 constexpr auto kFrameTime = 50ms;
@@ -46,14 +48,17 @@ struct Lab
     Lab() { port.setDevice("/dev/ttyUSB0"); }
 };
 
-// A JDS6600 on a fake port that answers its model, then the replies given.
+// A JDS6600 on a fake port that answers its model (unless it is no JDS6600
+// at all), then the replies given.
 struct GeneratorLab
 {
-    explicit GeneratorLab(std::vector<std::string> replies)
+    explicit GeneratorLab(std::vector<std::string> replies, bool isJds6600 = true)
     {
         port->setDevice("/dev/ttyUSB0");
         port->setRThreshold(1);
-        replies.insert(replies.begin(), {":r00=60.", ":r20=1,0."});
+        if (isJds6600) {
+            replies.insert(replies.begin(), {":r00=60.", ":r20=1,0."});
+        }
         for (const std::string& reply : replies) {
             port->replies.push_back({reply + "\r\n", 0});
         }
@@ -175,15 +180,32 @@ private slots:
         QVERIFY2(silent.outcomes[0] != "reached", silent.outcomes[0].c_str());
     }
 
-    // A read-back that contradicts the set is the line's failure, and the
-    // value is not told as held.
-    void aContradictingReadBackIsALineFault()
+    // A reply that contradicts the set, garbage, or a unit of another kind
+    // is the line's failure, in one line of English naming the port, as
+    // SYSTem:ERRor? reads it; the value is not told as held.
+    void aGeneratorsFailureIsOneLineOfTheQueue_data()
     {
-        GeneratorLab lab({":ok", ":r25=1000."});
+        QTest::addColumn<std::vector<std::string>>("replies");
+        QTest::addColumn<bool>("isJds6600");
+        QTest::addColumn<std::string>("outcome");
+        QTest::newRow("another value read back")
+            << std::vector<std::string>{":ok", ":r25=1000."} << true
+            << std::string("/dev/ttyUSB0 read back another value than the one set");
+        QTest::newRow("garbage") << std::vector<std::string>{":ok", "\x85\xA5"} << true
+                                 << std::string("/dev/ttyUSB0 answered what is no reply to the "
+                                                "command");
+        QTest::newRow("another kind of unit") << std::vector<std::string>(6, "FY6900-60M") << false
+                                              << std::string("no JDS6600 answer on /dev/ttyUSB0");
+    }
+    void aGeneratorsFailureIsOneLineOfTheQueue()
+    {
+        QFETCH(std::vector<std::string>, replies);
+        QFETCH(bool, isJds6600);
+        QFETCH(std::string, outcome);
+        GeneratorLab lab(replies, isJds6600);
         lab.target.setChannel(ScpiChannelSetting::Amplitude, 1'500'000, lab.record());
-        QTRY_COMPARE(lab.outcomes.size(), std::size_t(1));
-        QVERIFY2(lab.outcomes[0].find("/dev/ttyUSB0") != std::string::npos,
-                 lab.outcomes[0].c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(lab.outcomes.size(), std::size_t(1), 10'000);
+        QCOMPARE(lab.outcomes[0], outcome);
         QVERIFY(!lab.target.channelValue(ScpiChannelSetting::Amplitude));
     }
 
