@@ -66,11 +66,11 @@ class StandIn(Simulator):
     """orlend-dds-sim --json standing in for the model, its replies late;
     its log read as the DDS's frames are."""
 
-    def __init__(self, model):
+    def __init__(self, model, *faults):
         self.process = subprocess.Popen(
             [SIMULATOR, "--json", "--generator", model.family, "--model", model.name,
-             "--reply-delay", REPLY_DELAY_MS], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            bufsize=0)
+             "--reply-delay", REPLY_DELAY_MS, *faults], stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, bufsize=0)
         self.device = self.process.stderr.readline().decode().strip()
         assert self.device.startswith("/dev/pts/"), self.device
         self.pending = b""
@@ -97,12 +97,12 @@ class GeneratorClientsTest(unittest.TestCase):
                 finally:
                     self.doCleanups()
 
-    def serve(self, model):
-        """orlend on the model's stand-in, with a home of its own, serving
-        rigctl, SCPI and VXI-11; the stand-in."""
+    def serve(self, model, *faults):
+        """orlend on the model's stand-in (with the faults asked of it), with
+        a home of its own, serving rigctl, SCPI and VXI-11; the stand-in."""
         home = tempfile.TemporaryDirectory()
         self.addCleanup(home.cleanup)
-        stand_in = StandIn(model)
+        stand_in = StandIn(model, *faults)
         self.addCleanup(stand_in.close)
         self.rigctl_port, self.scpi_port = free_port(), free_port()
         environment = {**os.environ, **PROGRAM_ENVIRONMENT, "HOME": home.name,
@@ -130,22 +130,32 @@ class GeneratorClientsTest(unittest.TestCase):
         self.assertEqual(commands, expected)
         return taken
 
+    def raw_scpi(self, command):
+        """lxi-tools over SCPI's raw socket: the answer."""
+        return lxi("scpi", "-a", "127.0.0.1", "-p", str(self.scpi_port), "-r",
+                   command).stdout.strip()
+
     def rigctl(self, *commands):
         result = subprocess.run(["rigctl", "-m", "2", "-r", f"127.0.0.1:{self.rigctl_port}",
                                  *commands], capture_output=True, text=True, timeout=30)
         return result.stdout + result.stderr
 
-    def dump_state(self):
-        """What rigctl -m 2 asks on opening, read as it reads it: the
-        receive range on its fourth line."""
+    def rigctl_protocol(self, command, end):
+        """What the server answers a command of rigctl's protocol, as
+        rigctl -m 2 reads it: up to the end that closes it."""
         with socket.create_connection(("127.0.0.1", self.rigctl_port), timeout=10) as client:
-            client.sendall(b"\\dump_state\n")
+            client.sendall(command.encode() + b"\n")
             received = b""
-            while not received.endswith(b"done\n"):
+            while not received.endswith(end):
                 chunk = client.recv(65536)
                 self.assertTrue(chunk, received)
                 received += chunk
-        return received.decode().splitlines()
+        return received.decode()
+
+    def dump_state(self):
+        """What rigctl -m 2 asks on opening: the receive range on its fourth
+        line."""
+        return self.rigctl_protocol("\\dump_state", b"done\n").splitlines()
 
     def visa(self, resource):
         manager = pyvisa.ResourceManager("@py")
@@ -172,10 +182,7 @@ class GeneratorClientsTest(unittest.TestCase):
 
     def test_lab_clients_set_the_channel_over_scpi_and_vxi11(self):
         def check(model, stand_in):
-
-            def raw(command):
-                return lxi("scpi", "-a", "127.0.0.1", "-p", str(self.scpi_port), "-r",
-                           command).stdout.strip()
+            raw = self.raw_scpi
             self.assertEqual(raw("FREQ 1 KHZ;:VOLT 1.5;:OUTP ON;*OPC?"), "1")
             self.assert_line(stand_in, [*model.kilohertz, *model.amplitude, *model.output_on],
                              after_identification=True)
@@ -257,6 +264,30 @@ class GeneratorClientsTest(unittest.TestCase):
                               for report in stand_in.taken()], [("set", 0), ("read", None)])
             self.assertEqual(scope.command("SYST:ERR?").strip(), '0,"No error"')
         self.for_each_model(check)
+
+    def test_a_missing_or_garbled_reply_is_each_clients_error(self):
+        # After the unit has told its model and its frequency format (four
+        # commands), its replies do not come, or come garbled.
+        # The fault, its words in the queue, rigctl's report, and the
+        # commands written: nothing after a write that got no reply, its
+        # read-back after a garbled acknowledgement, whose reply is garbled.
+        faults = [("--no-reply-after", "did not answer in time", "RPRT -5",
+                   ["WMF1000.000000", "WMA1.0000"]),
+                  ("--garble-after", "answered what is no reply to the command", "RPRT -6",
+                   ["WMF1000.000000", "RMF", "WMA1.0000", "RMA"])]
+        for option, words, rigctl_report, written in faults:
+            with self.subTest(fault=option):
+                try:
+                    stand_in = self.serve(MODELS[0], option, "4")
+                    # Hamlib's timeout and I/O error, as rigctl -m 2 reads them.
+                    self.assertEqual(self.rigctl_protocol("F 1000", b"\n"), rigctl_report + "\n")
+                    self.assertEqual(self.raw_scpi("VOLT 1;*OPC?"), "0")
+                    self.assertEqual(self.raw_scpi("SYST:ERR?"),
+                                     f'-240,"Hardware error; {stand_in.device} {words}"')
+                    commands = [report["command"] for report in stand_in.taken()]
+                    self.assertEqual(commands[-len(written):], written)
+                finally:
+                    self.doCleanups()
 
 
 if __name__ == "__main__":
