@@ -46,13 +46,16 @@ LineRange GeneratorFrequencyLine::frequencyRange() const
 std::variant<std::int64_t, OutOfRange>
 GeneratorFrequencyLine::settable(std::int64_t microhertz) const
 {
+    // Rounded once, to the step of the model found: before the unit has
+    // told it, the driver rounds the value asked for once it knows.
     const LineRange range = frequencyRange();
-    const std::int64_t rounded = stepsOf(microhertz, range.resolutionPowerOfTen + 6) *
-                                 powerOfTen(range.resolutionPowerOfTen + 6);
-    if (checkFrequency(rounded, range.highestMicrohertz) != RangeCheck::Within) {
+    const int step = range.resolutionPowerOfTen + 6;
+    const std::int64_t value =
+        m_driver.unit() ? stepsOf(microhertz, step) * powerOfTen(step) : microhertz;
+    if (checkFrequency(value, range.highestMicrohertz) != RangeCheck::Within) {
         return OutOfRange{};
     }
-    return rounded;
+    return value;
 }
 
 std::optional<SetOutcome> GeneratorFrequencyLine::setFrequency(std::int64_t microhertz,

@@ -9,7 +9,8 @@ class LinePort;
 // A generator's driver as every caller's line: the frequency of channel 1
 // in micro-hertz, its range and resolution the model's once the unit has
 // told it (or the user named it); before, the widest of the family's
-// models, finer values rounded by the driver once the model is known.
+// models, a finer value left for the driver to round once it knows the
+// model (rounded twice, 1000.0051 Hz would come to the JDS6600's 1000.00).
 class GeneratorFrequencyLine final : public FrequencyLine
 {
 public:

@@ -116,6 +116,22 @@ private slots:
         QVERIFY(line.generator() == &unit.line.driver());
     }
 
+    void aFrequencyAskedBeforeTheModelIsKnownIsRoundedOnceToItsStep()
+    {
+        // The family's finest step is the PSG9080's millihertz; rounded to it
+        // first, 1000.0051 Hz would be 1000.005 and then the JDS6600's 1000.00.
+        Jds6600 unit;
+        unit.port->replies.back() = {":r23=100001,0.\r\n", 0};
+        FrequencyLine& line = unit.line.frequencyLine();
+        QCOMPARE(settable(line, 1000 * kHertz + 5'100), 1000 * kHertz + 5'100);
+        std::optional<LineFate> fate;
+        QVERIFY(!line.setFrequency(1000 * kHertz + 5'100,
+                                   {{}, [&](const LineFate& told) { fate = told; }}));
+        QTRY_VERIFY(fate.has_value());
+        QCOMPARE(takenMicrohertz(*fate), 1000 * kHertz + 10'000);
+        QVERIFY(unit.port->output().find(":w23=100001,0.\r\n") != std::string::npos);
+    }
+
     void aRefusalIsToldInTheSynthesizersWords()
     {
         GeneratorLine generator{std::make_unique<FakeSerialPort>(), choice("feeltech")};
