@@ -10,12 +10,13 @@ are the test's own; no X display is used.
 import os
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import Simulator  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from server_clients import private_environment  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 SIMULATOR = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
@@ -69,12 +70,7 @@ HIGHEST_MEGAHERTZ = {"fy6900": 60, "fy6900-100m": 100, "fy6800": 60, "jds6600": 
 
 class GeneratorCommandLineTest(unittest.TestCase):
     def setUp(self):
-        home = tempfile.TemporaryDirectory()
-        self.addCleanup(home.cleanup)
-        self.environment = {key: value for key, value in os.environ.items()
-                            if key != "DISPLAY"}
-        self.environment.update(XDG_CONFIG_HOME=os.path.join(home.name, "config"),
-                                XDG_RUNTIME_DIR=home.name, HOME=home.name)
+        self.environment = private_environment(self)
 
     def stand_in(self, *arguments):
         stand_in = StandIn(*arguments)

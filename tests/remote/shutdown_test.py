@@ -12,13 +12,12 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
 from e2e_support import free_port, lock_file, lock_holder, stalled_line, wait_for  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from server_clients import listening  # noqa: E402
+from server_clients import listening, private_environment  # noqa: E402
 
 BINARY = os.path.abspath(os.environ.get("ORLEND_BINARY", "build/orlend"))
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
@@ -32,13 +31,7 @@ def connect(port):
 
 class ShutdownTest(unittest.TestCase):
     def setUp(self):
-        home = tempfile.TemporaryDirectory()
-        self.addCleanup(home.cleanup)
-        self.environment = {key: value for key, value in os.environ.items()
-                            if key != "DISPLAY"}
-        self.environment.update(XDG_CONFIG_HOME=os.path.join(home.name, "config"),
-                                XDG_RUNTIME_DIR=home.name, HOME=home.name,
-                                QT_QPA_PLATFORM="offscreen")
+        self.environment = private_environment(self, QT_QPA_PLATFORM="offscreen")
 
     def check_ends_cleanly(self, window):
         _, device = stalled_line(self)

@@ -1,12 +1,13 @@
 """What the servers' tests do as their clients do: see whether a server
 listens, ask it through lxi-tools' command, start the program (or a client
-program) for the length of a test, and read what a switch left in the
+program) for the length of a test in a home of its own, and read what a switch left in the
 program's settings.
 """
 
 import os
 import socket
 import subprocess
+import tempfile
 
 
 def listening(port, host="127.0.0.1"):
@@ -18,6 +19,18 @@ def listening(port, host="127.0.0.1"):
 def lxi(*arguments):
     """lxi-tools' command, as a user types it: its whole result."""
     return subprocess.run(["lxi", *arguments], capture_output=True, text=True, timeout=30)
+
+
+def private_environment(test, **extra):
+    """The test's environment for the program, without a display, with a
+    home, settings and runtime folder of the test's own (removed at its
+    end), and extra beside."""
+    home = tempfile.TemporaryDirectory()
+    test.addCleanup(home.cleanup)
+    environment = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+    environment.update(XDG_CONFIG_HOME=os.path.join(home.name, "config"),
+                       XDG_RUNTIME_DIR=home.name, HOME=home.name, **extra)
+    return environment
 
 
 def started(test, command, **options):
