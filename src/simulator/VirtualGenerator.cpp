@@ -160,7 +160,9 @@ void VirtualGenerator::reply(std::string bytes)
         return;
     }
     ++m_repliesOnTheirWay;
-    QTimer::singleShot(m_options.replyDelayMs, this, [this, send] {
+    // Precise: a coarse timer may fire 5 % late, which would be told as the
+    // program's slowness.
+    QTimer::singleShot(m_options.replyDelayMs, Qt::PreciseTimer, this, [this, send] {
         send();
         --m_repliesOnTheirWay;
     });
