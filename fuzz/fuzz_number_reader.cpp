@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (const NumberNotation* notation :
-         {&notation::kHertz, &notation::kRigctlHertz, &notation::kMillihertz,
+         {&notation::kHertz, &notation::kBareHertz, &notation::kMillihertz,
           &notation::kPpmThousandths, &notation::kMicroseconds}) {
         const auto read = readNumber(text, *notation);
         const auto* number = std::get_if<ExactNumber>(&read);

@@ -179,7 +179,7 @@ constexpr NumberUnit kDurationUnits[] = {
 } // namespace
 
 const NumberNotation kHertz{kHertzUnits, 0, false};
-const NumberNotation kRigctlHertz{{}, 0, true};
+const NumberNotation kBareHertz{{}, 0, true};
 const NumberNotation kMillihertz{kMillihertzUnits, 3, false};
 const NumberNotation kPpmThousandths{{}, 3, false};
 const NumberNotation kMicroseconds{kDurationUnits, 3, false};

@@ -73,7 +73,7 @@ namespace notation {
 extern const NumberNotation kHertz;
 // Hertz as a bare number without a unit, in the forms C's printf writes:
 // "7074000.000000", "7.074e6".
-extern const NumberNotation kRigctlHertz;
+extern const NumberNotation kBareHertz;
 // A millihertz resolution of the same forms as kHertz, for a measurement.
 extern const NumberNotation kMillihertz;
 // Thousandths of a ppm: "12.345", "-0.5", "+20".

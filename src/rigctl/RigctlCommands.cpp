@@ -47,14 +47,14 @@ int checkVfo(std::string_view name)
 // allowed, rounded to the whole number nearest it.
 std::optional<std::int64_t> number(std::string_view text)
 {
-    const auto read = readNumber(text, notation::kRigctlHertz);
+    const auto read = readNumber(text, notation::kBareHertz);
     const auto* number = std::get_if<ExactNumber>(&read);
     return number ? std::optional(number->rounded()) : std::nullopt;
 }
 
 std::optional<long> wholeNumber(std::string_view text)
 {
-    const auto read = readNumber(text, notation::kRigctlHertz);
+    const auto read = readNumber(text, notation::kBareHertz);
     const auto* number = std::get_if<ExactNumber>(&read);
     const std::optional<std::int64_t> value = number ? number->whole() : std::nullopt;
     if (!value || std::llabs(*value) > 1'000'000'000) {

@@ -17,7 +17,7 @@ const NumberNotation* notationNamed(const QString& name)
         return &notation::kHertz;
     }
     if (name == "rigctl") {
-        return &notation::kRigctlHertz;
+        return &notation::kBareHertz;
     }
     if (name == "ppm") {
         return &notation::kPpmThousandths;
