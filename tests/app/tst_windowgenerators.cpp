@@ -28,19 +28,7 @@ struct WindowWithGenerators
     {
     }
 
-    // Runs look on the window's menu while it is open.
-    void withMenu(const std::function<void(QMenu&)>& look)
-    {
-        QTimer::singleShot(0, [&look] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            look(*menu);
-            menu->close();
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                window.form->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(window.form.get(), &event);
-    }
+    void withMenu(const std::function<void(QMenu&)>& look) { window.withMenu(look); }
     QStringList checked()
     {
         QStringList names;

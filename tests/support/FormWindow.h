@@ -5,12 +5,17 @@
 #include "RecordingMessageBoxes.h"
 #include "SynthesizerLine.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // The window on a line with a fake port, and recorded message boxes.
@@ -76,4 +81,19 @@ struct Window
         scrollBar->setSliderPosition(value);
     }
     void release(const char* barName) const { bar(barName)->setSliderDown(false); }
+
+    // Runs look on the window's menu while it is open, as a right click
+    // opens it, and closes it after.
+    void withMenu(const std::function<void(QMenu&)>& look) const
+    {
+        QTimer::singleShot(0, [&look] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            look(*menu);
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                form->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(form.get(), &event);
+    }
 };
