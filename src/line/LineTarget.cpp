@@ -132,7 +132,11 @@ ScpiLineOutcome scpiOutcomeOf(const GeneratorFate& fate)
     case GeneratorFate::Kind::Refused:
         break;
     }
-    return scpiOutcomeOf(refusalOutcome(*fate.refusal), fate.device);
+    const SetOutcome refusal = refusalOutcome(*fate.refusal);
+    if (std::holds_alternative<OutOfRange>(refusal)) {
+        return ScpiNotSettable{"not settable on the generator on " + fate.device};
+    }
+    return scpiOutcomeOf(refusal, fate.device);
 }
 
 ScpiLineOutcome scpiOutcomeOf(const FrameFate& fate)

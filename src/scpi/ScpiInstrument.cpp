@@ -57,8 +57,8 @@ void ScpiInstrument::reportFailure(const ScpiLineOutcome& outcome,
     }
     if (const auto* fault = std::get_if<ScpiLineFault>(&outcome)) {
         m_status.reportLineFault(fault->what);
-    } else if (std::holds_alternative<ScpiNotSettable>(outcome)) {
-        m_status.report({ScpiCode::kDataOutOfRange, "not settable with the synthesizer's setup"});
+    } else if (const auto* notSettable = std::get_if<ScpiNotSettable>(&outcome)) {
+        m_status.report({ScpiCode::kDataOutOfRange, notSettable->what});
     }
 }
 

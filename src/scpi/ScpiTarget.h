@@ -13,10 +13,13 @@
 struct ScpiReachedLine
 {
 };
-// The setup changed under the client: the frequency is no longer one the
-// synthesizer can output. Nothing was sent.
+// The frequency is not one the line can output after all: the
+// synthesizer's setup changed under the client, or the generator, once it
+// told its model, does not reach it. Nothing was sent. What the error queue
+// says of it.
 struct ScpiNotSettable
 {
+    std::string what = "not settable with the synthesizer's setup";
 };
 // The line did not take it: what happened, naming the port.
 struct ScpiLineFault

@@ -209,6 +209,24 @@ private slots:
         QVERIFY(!lab.target.channelValue(ScpiChannelSetting::Amplitude));
     }
 
+    // A frequency within the family's reach that the unit, once it has told
+    // its model, does not reach is not settable on it, and the error queue
+    // says so in the generator's terms, not the synthesizer's setup's;
+    // nothing of it is written.
+    void aFrequencyTheModelDoesNotReachIsNotSettableOnTheGenerator()
+    {
+        GeneratorLab lab({});
+        std::vector<ScpiLineOutcome> outcomes;
+        lab.target.setFrequencyMicrohertz(
+            70'000'000'000'000,
+            [&outcomes](const ScpiLineOutcome& outcome) { outcomes.push_back(outcome); });
+        QTRY_COMPARE(outcomes.size(), std::size_t(1));
+        const auto* notSettable = std::get_if<ScpiNotSettable>(&outcomes[0]);
+        QVERIFY(notSettable);
+        QCOMPARE(notSettable->what, std::string("not settable on the generator on /dev/ttyUSB0"));
+        QCOMPARE(lab.port->output(), std::string(":r00=0.\r\n:r20=0.\r\n"));
+    }
+
     void aSweepIsToldWhenItEndsAndFollowedByTheWindow()
     {
         Lab lab;
