@@ -11,7 +11,6 @@ import signal
 import socket
 import subprocess
 import sys
-import termios
 import time
 import unittest
 
@@ -133,15 +132,13 @@ class RealClientsTest(DesktopTest):
         self.assertEqual(self.synthesizer.frames(), [1000000])
 
         # The far end stops taking data, as a stalled adapter does.
-        stopper = os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
-        self.addCleanup(os.close, stopper)
-        termios.tcflow(stopper, termios.TCOOFF)
+        self.synthesizer.stop_taking()
         with socket.create_connection(("127.0.0.1", self.port), timeout=10) as client:
             client.sendall(b"F 2000000\nf\n")
             reader = client.makefile()
             replies = reader.readline(), reader.readline()
         self.assertEqual(replies, ("RPRT -5\n", "1000000\n"))
-        termios.tcflow(stopper, termios.TCOON)
+        self.synthesizer.take_again()
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])  # nothing of it later
 
     def test_before_anything_is_set_clients_read_what_the_fields_say(self):

@@ -10,7 +10,6 @@ import os
 import socket
 import subprocess
 import sys
-import termios
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
@@ -157,9 +156,7 @@ class LabClientsTest(DesktopTest):
         self.assertEqual(self.synthesizer.frames(), [1000000])
 
         # The far end stops taking data, as a stalled adapter does.
-        stopper = os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
-        self.addCleanup(os.close, stopper)
-        termios.tcflow(stopper, termios.TCOOFF)
+        self.synthesizer.stop_taking()
         instrument.write("FREQ 2000000")
         self.assertEqual(instrument.query("*OPC?"), "0")
         self.assertEqual(instrument.query("*ESR?"), str(8 + 16))  # device and execution errors
@@ -167,7 +164,7 @@ class LabClientsTest(DesktopTest):
         self.assertTrue(error.startswith('-240,"Hardware error; '), error)
         self.assertIn(self.synthesizer.device, error)
         self.assertEqual(instrument.query("FREQ?"), "+1.00000000E+06")
-        termios.tcflow(stopper, termios.TCOON)
+        self.synthesizer.take_again()
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])  # nothing of it later
 
     def test_a_sweep_puts_exactly_its_frames_on_the_line_and_abort_ends_it(self):

@@ -20,7 +20,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "window"))
@@ -150,9 +149,7 @@ class Vxi11ClientsTest(ProgramTestCase):
         self.assertEqual(self.synthesizer.frames(), [1000])
         # The far end stops taking data: *OPC? waits past the read's timeout
         # for the line's fate (a second), then answers 0, unread.
-        stopper = os.open(self.synthesizer.device, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
-        self.addCleanup(os.close, stopper)
-        termios.tcflow(stopper, termios.TCOOFF)
+        self.synthesizer.stop_taking()
         instrument.write("FREQ 2000;*OPC?")
         with self.assertRaises(pyvisa.errors.VisaIOError) as timed_out:
             instrument.read()
@@ -164,7 +161,7 @@ class Vxi11ClientsTest(ProgramTestCase):
         self.assertTrue(instrument.query("SYST:ERR?").startswith('-240,"Hardware error; '))
         self.assertEqual(instrument.query("SYST:ERR?"), '-410,"Query INTERRUPTED"')
         self.assertEqual(instrument.query("SYST:ERR?"), '0,"No error"')
-        termios.tcflow(stopper, termios.TCOON)
+        self.synthesizer.take_again()
         self.assertEqual(self.synthesizer.frames(timeout=0.5), [])  # nothing of it later
 
     def test_pymeasure_sets_through_the_visa_adapter(self):

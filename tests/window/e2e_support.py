@@ -198,6 +198,8 @@ LABEL_TITLE = centre(1680, 480, 1215, 255)
 class Simulator:
     """orlend-dds-sim --json (ORLEND_SIMULATOR), its frames read line by line."""
 
+    stopper = None  # a descriptor of the device, to stall it with
+
     def __init__(self):
         binary = os.path.abspath(os.environ.get("ORLEND_SIMULATOR", "build/orlend-dds-sim"))
         # Unbuffered: a buffered reader would take in lines that select()
@@ -230,7 +232,21 @@ class Simulator:
             timeout = 0.3
         return found
 
+    def stop_taking(self):
+        """The far end stops taking data, as a stalled adapter does, until
+        take_again()."""
+        import termios
+        if self.stopper is None:
+            self.stopper = os.open(self.device, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        termios.tcflow(self.stopper, termios.TCOOFF)
+
+    def take_again(self):
+        import termios
+        termios.tcflow(self.stopper, termios.TCOON)
+
     def close(self):
+        if self.stopper is not None:
+            os.close(self.stopper)
         self.process.terminate()
         self.process.wait()
         self.process.stdout.close()
