@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -82,8 +83,10 @@ QString parserComplaint(const QCommandLineParser& parser)
 
 QString localisedHelp(const QString& description, const QList<QCommandLineOption>& options)
 {
+    // The program's file alone, not the folders it was started from, which
+    // would stretch the line past any terminal's width.
     const QString program = QCoreApplication::instance()
-                                ? QCoreApplication::arguments().constFirst()
+                                ? QFileInfo(QCoreApplication::arguments().constFirst()).fileName()
                                 : QStringLiteral("<executable_name>");
     QString help = translate("CommandLine", "使い方: %1 [オプション]").arg(program) + u'\n';
     help += wrapped(description, kHelpColumns);

@@ -9,6 +9,7 @@
 #include "TestSuite.h"
 #include "Translations.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <QTextStream>
@@ -416,6 +417,14 @@ private slots:
         }
         const QString help = commandLineHelp(serverOptions());
         QVERIFY(help.contains(QStringLiteral("--vxi11-alternate-ports")));
+        // The program named by its file, whatever folder it was started from.
+        const QString usage = help.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(usage.contains(QLatin1Char(' ') +
+                                QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
+                                QLatin1Char(' ')),
+                 qPrintable(usage));
+        QVERIFY2(!usage.contains(QLatin1Char('/')) && !usage.contains(QLatin1Char('\\')),
+                 qPrintable(usage));
         for (const QString& line : help.split(QLatin1Char('\n'))) {
             qsizetype columns = 0;
             for (const QChar c : line) {
